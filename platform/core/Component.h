@@ -115,7 +115,7 @@ class Component : public Object {
   std::uint8_t hooks_ = 0;  // Hook bits this type overrides
   bool enabled_ = true;
   bool created_ = false;
-  bool live_ = false;        // onEnable ran and onDisable has not
+  bool live_ = false;  // onEnable ran and onDisable has not
   bool startQueued_ = false;
   bool started_ = false;
   bool destroyRequested_ = false;

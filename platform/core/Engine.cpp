@@ -363,14 +363,14 @@ void Engine::runRoutines() {
 }
 
 std::size_t Engine::runningRoutineCount() const {
-  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                                [](const RoutineEntry& e) { return !e.finished; }));
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.finished; }));
 }
 
 // ---- delayed calls
 
-DelayedCallId Engine::scheduleCall(Component& owner, Component::Method method, std::function<void()> call,
-                                   float delay, float interval) {
+DelayedCallId Engine::scheduleCall(Component& owner, Component::Method method, std::function<void()> call, float delay,
+                                   float interval) {
   BL_ASSERT(interval >= 0.0f, "a repeating call needs a positive interval");
   if (!owner.gameObject().activeInHierarchy() || owner.destroyRequested_) {
     log::warn("delayed call not scheduled: \"{}\" is inactive", owner.gameObject().name());
@@ -415,8 +415,8 @@ void Engine::runDelayedCalls() {
     if (method != nullptr) {
       (owner->*method)();
     } else {
-      std::function<void()> call = delayedCalls_[i].interval > 0.0f ? delayedCalls_[i].call
-                                                                      : std::move(delayedCalls_[i].call);
+      std::function<void()> call =
+          delayedCalls_[i].interval > 0.0f ? delayedCalls_[i].call : std::move(delayedCalls_[i].call);
       call();
     }
   }
@@ -424,8 +424,8 @@ void Engine::runDelayedCalls() {
 }
 
 std::size_t Engine::pendingDelayedCallCount() const {
-  return static_cast<std::size_t>(std::count_if(delayedCalls_.begin(), delayedCalls_.end(),
-                                                [](const DelayedCall& c) { return !c.cancelled; }));
+  return static_cast<std::size_t>(
+      std::count_if(delayedCalls_.begin(), delayedCalls_.end(), [](const DelayedCall& c) { return !c.cancelled; }));
 }
 
 // ---- searches

@@ -9,7 +9,8 @@ namespace bl::test {
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "busline-test-XXXXXX").string();
   char* made = ::mkdtemp(pattern.data());
-  if (made == nullptr) throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
+  if (made == nullptr)
+    throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
   path_ = made;
 }
 

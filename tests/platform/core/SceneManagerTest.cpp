@@ -80,9 +80,8 @@ TEST_F(SceneManagerTest, ObjectsMarkedToSurviveOutliveLoads) {
 
 TEST_F(SceneManagerTest, AFailingBuilderKeepsTheRunningSceneAndReportsTheError) {
   std::string reported;
-  engine.scenes().setOnLoadFailed([&](const std::string& scene, const std::string& error) {
-    reported = scene + ": " + error;
-  });
+  engine.scenes().setOnLoadFailed(
+      [&](const std::string& scene, const std::string& error) { reported = scene + ": " + error; });
   ASSERT_TRUE(engine.scenes().loadSceneNow("Menu").ok());
   failNext = true;
   engine.scenes().loadScene("Level");

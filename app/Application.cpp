@@ -1,0 +1,96 @@
+#include "app/Application.h"
+
+#include <csignal>
+#include <fstream>
+#include <system_error>
+
+#include "platform/core/Log.h"
+
+namespace bl::app {
+
+namespace {
+
+constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+
+// Set by SIGINT / SIGTERM so that the loop ends cleanly and the store commits.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void onStopSignal(int) { gStopSignal = 1; }
+
+// Commits the store's dirty keys at the end of every frame and when the game pauses.
+class StoreCommitter final : public EngineSystem {
+ public:
+  explicit StoreCommitter(Store& store) : store_(store) {}
+  void onFrameEnd(Engine&) override { (void)store_.commit(); }  // a failure is logged by the store and retried
+  void onPause(Engine&) override { (void)store_.commit(); }
+
+ private:
+  Store& store_;
+};
+
+Status checkDataDir(const std::filesystem::path& dir) {
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) return fail("data directory " + dir.string() + " cannot be created: " + error.message());
+  const std::filesystem::path probe = dir / ".write-test";
+  {
+    std::ofstream out(probe);
+    out << "ok";
+    if (!out) return fail("data directory " + dir.string() + " is not writable");
+  }
+  std::filesystem::remove(probe, error);
+  return {};
+}
+
+void registerPlaceholderScene(Engine& engine) {
+  // Until the game's scenes are registered, headless runs an empty scene.
+  engine.scenes().registerScene({"Empty", 0, [](Scene&) -> Status { return {}; }});
+}
+
+}  // namespace
+
+Result<std::unique_ptr<Application>> Application::create(const AppOptions& options) {
+  if (Status dir = checkDataDir(options.dataDir); !dir) return fail(dir.error());
+  return std::unique_ptr<Application>(new Application(options));
+}
+
+Application::Application(AppOptions options) : options_(std::move(options)) {
+  log::setLevel(options_.logLevel);
+  store_ = Store::open(options_.dataDir);
+  storeCommitter_ = std::make_unique<StoreCommitter>(*store_);
+  engine_ = std::make_unique<Engine>(EngineSettings{.seed = options_.seed});
+  engine_->services().provide<Store>(store_.get());
+  engine_->addSystem(*storeCommitter_);
+  registerPlaceholderScene(*engine_);
+  std::signal(SIGINT, onStopSignal);
+  std::signal(SIGTERM, onStopSignal);
+}
+
+Application::~Application() {
+  engine_.reset();  // last hooks run while the store is still there
+  (void)store_->commit();
+}
+
+bool Application::shouldStop() const {
+  if (gStopSignal != 0 || engine_->quitRequested()) return true;
+  if (options_.frames && engine_->time().frameCount() >= *options_.frames) return true;
+  if (options_.seconds && engine_->time().unscaledTime() >= *options_.seconds - 1e-9) return true;
+  return false;
+}
+
+int Application::run() {
+  if (Status loaded = engine_->scenes().loadSceneNow(engine_->scenes().nameOf(0)); !loaded) {
+    log::error("the start-up scene could not be loaded: {}", loaded.error());
+    return 1;
+  }
+  if (!options_.headless) log::info("no window yet: running headless");
+  return runHeadless();
+}
+
+int Application::runHeadless() {
+  while (!shouldStop()) engine_->tick(kHeadlessFrameSeconds);
+  engine_->pause();
+  return engine_->exitCode();
+}
+
+}  // namespace bl::app

@@ -1,0 +1,39 @@
+#pragma once
+// Application: the store, the engine and its systems, the scenes, and the frame loop.
+//
+// Construction order is destruction order reversed: the store outlives the engine (the last hooks may write to it),
+// the engine's systems outlive the engine. Headless runs fixed frames of 1/60 s as fast as the CPU allows.
+
+#include <memory>
+
+#include "app/AppOptions.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Result.h"
+#include "platform/store/Store.h"
+
+namespace bl::app {
+
+class Application {
+ public:
+  // Checks that the data directory can be created and written; the error names the path.
+  static Result<std::unique_ptr<Application>> create(const AppOptions& options);
+  ~Application();
+
+  // Runs until a stop condition of the options, a quit request or a signal. Returns the exit code.
+  int run();
+
+  Engine& engine() { return *engine_; }
+  Store& store() { return *store_; }
+
+ private:
+  explicit Application(AppOptions options);
+  bool shouldStop() const;
+  int runHeadless();
+
+  AppOptions options_;
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<EngineSystem> storeCommitter_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace bl::app

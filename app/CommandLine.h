@@ -1,0 +1,31 @@
+#pragma once
+// Parses the command line. `busline [options]` runs the game; `busline prefs [--data-dir DIR]` prints the saved
+// state as JSON and changes nothing.
+
+#include <string>
+#include <variant>
+
+#include "app/AppOptions.h"
+
+namespace bl::app {
+
+struct RunGame {
+  AppOptions options;
+};
+struct PrintPrefs {
+  std::filesystem::path dataDir;
+};
+// Help was asked for, or the input was bad: print `text` and exit with `exitCode` (0 for help, 2 for bad input).
+struct ExitNow {
+  int exitCode;
+  std::string text;
+};
+
+using Command = std::variant<RunGame, PrintPrefs, ExitNow>;
+
+Command parseCommandLine(int argc, const char* const* argv);
+
+// The data directory to use when none is given.
+std::filesystem::path defaultDataDir();
+
+}  // namespace bl::app

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace bl::app {
+namespace {
+
+Command parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "busline");
+  return parseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLineTest, BadInputExitsTwoWithTheUsageAndHelpExitsZero) {
+  struct Case {
+    std::vector<const char*> args;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {{"--no-such-option"}, 2}, {{"--frames", "-3"}, 2}, {{"--frames"}, 2}, {{"--help"}, 0}, {{"prefs", "--bogus"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const Command command = parse(c.args);
+    const auto* exitNow = std::get_if<ExitNow>(&command);
+    ASSERT_NE(exitNow, nullptr);
+    EXPECT_EQ(exitNow->exitCode, c.exitCode);
+    EXPECT_NE(exitNow->text.find("--data-dir"), std::string::npos) << "the usage is printed";
+  }
+}
+
+TEST(CommandLineTest, GameOptionsAndThePrefsCommand) {
+  const Command run = parse({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--seed", "7"});
+  const auto& options = std::get<RunGame>(run).options;
+  EXPECT_TRUE(options.headless);
+  EXPECT_EQ(options.frames.value(), 120u);
+  EXPECT_FALSE(options.seconds.has_value());
+  EXPECT_EQ(options.dataDir, "/tmp/d");
+  EXPECT_EQ(options.seed, 7u);
+
+  const Command prefs = parse({"prefs", "--data-dir", "/tmp/d"});
+  EXPECT_EQ(std::get<PrintPrefs>(prefs).dataDir, "/tmp/d");
+}
+
+}  // namespace
+}  // namespace bl::app
