@@ -43,4 +43,18 @@ struct OverlayList {
   }
 };
 
+// What the UI needs of a renderer: textures, the overlay list and the framebuffer size. The renderer implements it
+// and provides it as a service (`services().get<OverlayTarget>()`); tests use a fake. Main thread only.
+class OverlayTarget {
+ public:
+  virtual ~OverlayTarget() = default;
+  // channels: 1 (alpha / coverage) or 4 (RGBA8). Pixels are copied; rows top to bottom.
+  virtual TextureId createTexture(int width, int height, int channels, const std::uint8_t* pixels, bool smooth) = 0;
+  virtual void updateTexture(TextureId texture, int width, int height, int channels, const std::uint8_t* pixels) = 0;
+  virtual void destroyTexture(TextureId texture) = 0;
+  // Filled during the frame, drawn after the cameras, cleared by the renderer after drawing.
+  virtual OverlayList& overlay() = 0;
+  virtual glm::ivec2 framebufferSize() const = 0;
+};
+
 }  // namespace bl
