@@ -2,6 +2,10 @@
 
 function(busline_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  # g++ 12 at -O3 reports overlapping memcpy inside std::string concatenation that cannot happen (GCC bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # busline_library(NAME busline_core SOURCES a.cpp b.cpp DEPS glm::glm)
