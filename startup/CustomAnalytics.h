@@ -1,0 +1,61 @@
+#pragma once
+// CustomAnalytics: the game's one way to log an analytics design event.
+//
+// Contract
+// - AnalyticsOKToUse is false at process start and becomes true only when the analytics service has passed its
+//   dependency check in this run. The check's completion writes it on a worker thread; the main thread reads it.
+// - logDesignEvent drops every event while the flag is false (a log line says so); dropped events are never sent
+//   later. Once it is true, spaces in the name become underscores and the event goes to the attached service; a
+//   name ending in "LevelNo_" and a number also records that number as the event's level.
+// - Nothing reaches the caller: a failure of the service is caught and logged.
+// Main thread only, apart from the flag.
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/analytics/AnalyticsService.h"
+
+namespace bl {
+
+class CustomAnalytics {
+ public:
+  inline static std::atomic<bool> AnalyticsOKToUse{false};  // NOLINT(readability-identifier-naming)
+
+  class [[nodiscard]] Attachment {
+   public:
+    Attachment() = default;
+    ~Attachment();
+    Attachment(Attachment&& other) noexcept;
+    Attachment& operator=(Attachment&& other) noexcept;
+    Attachment(const Attachment&) = delete;
+    Attachment& operator=(const Attachment&) = delete;
+
+   private:
+    friend class CustomAnalytics;
+    explicit Attachment(std::uint64_t generation) : generation_(generation) {}
+    void release();
+    std::uint64_t generation_ = 0;  // 0: none
+  };
+
+  // The service must outlive the returned guard. Attaching again replaces the earlier attachment, whose guard then
+  // does nothing.
+  static Attachment attach(AnalyticsService& service);
+  static AnalyticsService* service() { return service_; }
+
+  static void logDesignEvent(std::string_view eventName);
+
+  // The level a design event's name carries: "User_Failed_LevelNo_12" gives 12; other names give none.
+  static std::optional<int> levelOf(std::string_view eventName);
+
+  // Back to the state at process start, detached (tests).
+  static void reset();
+
+ private:
+  inline static AnalyticsService* service_ = nullptr;
+  inline static std::uint64_t liveGeneration_ = 0;  // of the live attachment
+};
+
+}  // namespace bl
