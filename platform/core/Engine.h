@@ -132,6 +132,10 @@ class Engine {
   DeferredHooks deferHooks() { return DeferredHooks(*this); }
   bool hooksDeferred() const { return deferDepth_ > 0; }
 
+  // Game time accumulated towards the next fixed step, in seconds (0 to one step). The physics world interpolates
+  // rendered poses with it.
+  double fixedStepRemainderSeconds() const { return fixedAccumulator_; }
+
   // Counts for tests and benchmarks.
   std::size_t runningRoutineCount() const;
   std::size_t pendingDelayedCallCount() const;

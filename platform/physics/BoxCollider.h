@@ -1,0 +1,33 @@
+#pragma once
+// An axis-aligned box in its object's local space: size (full extents) around center().
+
+#include "platform/physics/Collider.h"
+
+namespace bl {
+
+struct BoxColliderSettings {
+  glm::vec3 size{1.0f};
+  glm::vec3 center{0.0f};
+  bool isTrigger = false;
+  CollisionFilter filter{};
+};
+
+class BoxCollider : public Collider {
+ public:
+  explicit BoxCollider(const BoxColliderSettings& settings = {}) : size_(settings.size) {
+    setCenter(settings.center);
+    setTrigger(settings.isTrigger);
+    setFilter(settings.filter);
+  }
+  const glm::vec3& size() const { return size_; }
+  void setSize(const glm::vec3& size) {
+    size_ = size;
+    shapeChanged();
+  }
+  ShapeDesc shapeDesc() const override { return {.kind = ShapeDesc::Kind::Box, .size = size_}; }
+
+ private:
+  glm::vec3 size_;
+};
+
+}  // namespace bl
