@@ -13,8 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/internal/PhysicsState.h"
-
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include "platform/physics/internal/RayCast.h"
 
 namespace bl {
 namespace physics_detail {
@@ -70,34 +69,6 @@ std::unique_ptr<btCollisionShape> makeShape(const Collider& collider) {
   return std::make_unique<btSphereShape>(0.5f);
 }
 
-// The ray of a query: groups in the mask, triggers only when asked, never the ignored body.
-struct QueryRayCallback : btCollisionWorld::ClosestRayResultCallback {
-  QueryRayCallback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {
-    // The default (sub-simplex) cast misses flat ground by up to 2 cm, which shakes the suspension.
-    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if ((static_cast<CollisionGroupMask>(proxy->m_collisionFilterGroup) & mask) == 0) return false;
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object == skipObject) return false;
-    if (!hitTriggers && !object->hasContactResponse()) return false;
-    if (skipBody != nullptr && object->getUserIndex() == static_cast<int>(OwnerKind::Collider) &&
-        static_cast<const ColliderState*>(object->getUserPointer())->body == skipBody) {
-      return false;
-    }
-    return true;
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-    child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
-  }
-  CollisionGroupMask mask = collision_groups::kAll;
-  bool hitTriggers = false;
-  const btCollisionObject* skipObject = nullptr;
-  const Rigidbody* skipBody = nullptr;
-  int child = -1;
-};
-
 }  // namespace
 
 bool isFinite(const glm::mat4& m) {
@@ -121,19 +92,20 @@ BodyState::~BodyState() = default;
 // ---- wheel simulation
 
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
-  QueryRayCallback callback(from, to);
-  callback.skipObject = &chassis_;
-  callback.skipBody = static_cast<const BodyState*>(chassis_.getUserPointer())->self;
+  RayFilter filter;
+  filter.skipObject = &chassis_;
+  filter.skipBody = static_cast<const BodyState*>(chassis_.getUserPointer())->self;
+  filter.hitFromInside = true;
   if (const btBroadphaseProxy* proxy = chassis_.getBroadphaseHandle()) {
-    callback.mask = static_cast<CollisionGroupMask>(proxy->m_collisionFilterMask);
+    filter.mask = static_cast<CollisionGroupMask>(proxy->m_collisionFilterMask);
   }
-  world_.rayTest(from, to, callback);
+  const RayResult ray = physics_detail::castRay(world_, from, to, filter);
   Hit hit;
-  if (callback.hasHit()) {
-    hit = {callback.m_collisionObject, callback.child};
-    result.m_hitPointInWorld = callback.m_hitPointWorld;
-    result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
-    result.m_distFraction = callback.m_closestHitFraction;
+  if (ray.hit()) {
+    hit = {ray.object, ray.child};
+    result.m_hitPointInWorld = ray.point;
+    result.m_hitNormalInWorld = ray.normal;
+    result.m_distFraction = ray.fraction;
   }
   if (next_ < hits_.size()) hits_[next_++] = hit;
   return hit.object != nullptr ? const_cast<btCollisionObject*>(hit.object) : nullptr;
@@ -1071,23 +1043,21 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
   syncStatics();
   const btVector3 from = toBt(origin);
   const btVector3 to = toBt(origin + direction / length * maxDistance);
-  physics_detail::QueryRayCallback callback(from, to);
-  callback.mask = options.mask;
-  callback.hitTriggers = options.hitTriggers;
-  callback.skipBody = options.ignore;
-  if (options.ignore != nullptr && options.ignore->state_->placed) callback.skipObject = options.ignore->state_->body.get();
-  state_->world.rayTest(from, to, callback);
-  if (!callback.hasHit()) return std::nullopt;
+  physics_detail::RayFilter filter;
+  filter.mask = options.mask;
+  filter.hitTriggers = options.hitTriggers;
+  filter.skipBody = options.ignore;
+  const physics_detail::RayResult ray = physics_detail::castRay(state_->world, from, to, filter);
+  if (!ray.hit()) return std::nullopt;
   RaycastHit hit;
-  hit.point = toGlm(callback.m_hitPointWorld);
-  hit.normal = glm::normalize(toGlm(callback.m_hitNormalWorld));
-  hit.distance = callback.m_closestHitFraction * maxDistance;
-  hit.collider = WorldState::colliderOf(callback.m_collisionObject, callback.child);
+  hit.point = toGlm(ray.point);
+  hit.normal = toGlm(ray.normal);
+  hit.distance = ray.fraction * maxDistance;
+  hit.collider = WorldState::colliderOf(ray.object, ray.child);
   if (hit.collider != nullptr) {
     hit.rigidbody = hit.collider->attachedRigidbody();
-  } else if (callback.m_collisionObject->getUserIndex() ==
-             static_cast<int>(physics_detail::OwnerKind::Body)) {
-    hit.rigidbody = static_cast<const BodyState*>(callback.m_collisionObject->getUserPointer())->self;
+  } else if (ray.object->getUserIndex() == static_cast<int>(physics_detail::OwnerKind::Body)) {
+    hit.rigidbody = static_cast<const BodyState*>(ray.object->getUserPointer())->self;
   }
   return hit;
 }

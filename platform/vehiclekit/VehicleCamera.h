@@ -1,0 +1,55 @@
+#pragma once
+// VehicleCamera: the follow camera controller. Moves its own object (the camera rig) after every frame's late
+// update, following the target's shown (interpolated) pose, so it never jitters whatever the frame rate.
+//
+// Modes, in changeCamera() order: Chase (config distance and height), CloseChase, HighOverview, Cab (fixed at the
+// config's cab offset, looking ahead). The chase modes swing round behind the vehicle's heading with a time
+// constant of headingLagSeconds; the distance and height come from the target's VehicleCameraConfig (defaults when
+// it has none). A new target or mode is framed at once, with no swing from the old one. Works in unscaled time, so
+// the camera settles while the game is paused.
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+
+namespace bl {
+
+enum class CameraMode { Chase, CloseChase, HighOverview, Cab };
+
+struct VehicleCameraSettings {
+  float headingLagSeconds = 0.35f;
+  float heightLagSeconds = 0.2f;
+  float lookHeight = 1.5f;  // the point looked at, above the target's origin
+};
+
+class VehicleCamera : public Component {
+ public:
+  static constexpr int kModeCount = 4;
+
+  explicit VehicleCamera(const VehicleCameraSettings& settings = {}) : settings_(settings) {}
+
+  GameObject* target() const { return target_.get(); }
+  void setTarget(GameObject* target);
+  CameraMode mode() const { return mode_; }
+  void setMode(CameraMode mode);
+  // Steps to the next mode (after the last, the first again).
+  void changeCamera();
+
+  // The distance and height the current mode uses for the current target.
+  float currentDistance() const;
+  float currentHeight() const;
+
+  void onLateUpdate() override;
+
+ private:
+  void frame(bool snap);
+
+  VehicleCameraSettings settings_;
+  Handle<GameObject> target_;
+  CameraMode mode_ = CameraMode::Chase;
+  float yaw_ = 0.0f;  // radians, the heading the chase camera sits behind
+  float height_ = 0.0f;
+  bool snap_ = true;
+};
+
+}  // namespace bl
