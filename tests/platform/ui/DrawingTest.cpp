@@ -1,0 +1,252 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/Text.h"
+#include "tests/platform/ui/UiFixture.h"
+
+namespace bl {
+namespace {
+
+class DrawingTest : public test::UiFixture {
+ protected:
+  test::FakeOverlayTarget target;
+
+  DrawingTest() { useOverlay(target); }
+
+  // One frame's overlay, as the renderer would see it before clearing it.
+  const OverlayList& drawFrame() {
+    target.list.clear();
+    runFrames(1);
+    return target.list;
+  }
+
+  static float area(const OverlayList& list) {
+    float total = 0.0f;
+    for (std::size_t i = 0; i + 2 < list.indices.size(); i += 3) {
+      const glm::vec2 a = list.vertices[list.indices[i]].position;
+      const glm::vec2 b = list.vertices[list.indices[i + 1]].position;
+      const glm::vec2 c = list.vertices[list.indices[i + 2]].position;
+      total += 0.5f * std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+    }
+    return total;
+  }
+  static Rect bounds(const OverlayList& list) {
+    glm::vec2 lo(std::numeric_limits<float>::max());
+    glm::vec2 hi(-std::numeric_limits<float>::max());
+    for (const OverlayVertex& v : list.vertices) {
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+    }
+    return Rect::fromMinMax(lo, hi);
+  }
+};
+
+TEST_F(DrawingTest, FillAmountIsClampedToZeroToOne) {
+  makeCanvas();
+  Image& gauge = imageElement("Fuel", {0, 0}, {100, 10});
+  const struct {
+    float given, kept;
+  } cases[] = {{-2.0f, 0.0f},
+               {0.0f, 0.0f},
+               {0.25f, 0.25f},
+               {1.0f, 1.0f},
+               {1.3f, 1.0f},
+               {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+               {std::numeric_limits<float>::infinity(), 1.0f}};
+  for (const auto& c : cases) {
+    gauge.setFillAmount(c.given);
+    EXPECT_EQ(gauge.fillAmount(), c.kept) << "given " << c.given;
+  }
+}
+
+TEST_F(DrawingTest, FilledImagesDrawOnlyTheirShare) {
+  struct Case {
+    const char* what;
+    FillMethod method;
+    FillOrigin origin;
+    float amount;
+    Rect expectedBounds;  // overlay pixels, +Y down; the image covers x 540..740, y 310..410
+  };
+  const Case cases[] = {
+      {"horizontal from the left", FillMethod::Horizontal, FillOrigin::Left, 0.25f, {540, 310, 50, 100}},
+      {"horizontal from the right", FillMethod::Horizontal, FillOrigin::Right, 0.25f, {690, 310, 50, 100}},
+      {"vertical from the bottom", FillMethod::Vertical, FillOrigin::Bottom, 0.3f, {540, 380, 200, 30}},
+      {"vertical from the top", FillMethod::Vertical, FillOrigin::Top, 0.3f, {540, 310, 200, 30}},
+      {"overfilled horizontal", FillMethod::Horizontal, FillOrigin::Left, 7.0f, {540, 310, 200, 100}},
+  };
+  for (const Case& c : cases) {
+    makeCanvas();
+    Image& image = imageElement("Gauge", {0, 0}, {200, 100});
+    image.setType(ImageType::Filled);
+    image.setFillMethod(c.method);
+    image.setFillOrigin(c.origin);
+    image.setFillAmount(c.amount);
+    const OverlayList& list = drawFrame();
+    const Rect b = bounds(list);
+    EXPECT_NEAR(b.x, c.expectedBounds.x, 1e-3f) << c.what;
+    EXPECT_NEAR(b.y, c.expectedBounds.y, 1e-3f) << c.what;
+    EXPECT_NEAR(b.width, c.expectedBounds.width, 1e-3f) << c.what;
+    EXPECT_NEAR(b.height, c.expectedBounds.height, 1e-3f) << c.what;
+  }
+}
+
+TEST_F(DrawingTest, RadialFillSweepsItsShareOfTheArea) {
+  // The sweep is even in angle, so the area share equals the fill at every eighth of a turn.
+  for (const float amount : {0.125f, 0.25f, 0.5f, 0.625f, 0.875f, 1.0f}) {
+    makeCanvas();
+    Image& dial = imageElement("Dial", {0, 0}, {200, 100});
+    dial.setType(ImageType::Filled);
+    dial.setFillMethod(FillMethod::Radial360);
+    dial.setFillOrigin(FillOrigin::Top);
+    dial.setFillAmount(amount);
+    const OverlayList& list = drawFrame();
+    EXPECT_NEAR(area(list), amount * 200.0f * 100.0f, 1.0f) << "fill " << amount;
+    // The sweep starts straight up and turns clockwise: a quarter covers the top-right part.
+    if (amount == 0.25f) {
+      const Rect b = bounds(list);
+      EXPECT_NEAR(b.x, 640, 1e-3f);
+      EXPECT_NEAR(b.y, 310, 1e-3f);
+      EXPECT_NEAR(b.width, 100, 1e-3f);
+      EXPECT_NEAR(b.height, 50, 1e-3f);
+    }
+  }
+  makeCanvas();
+  Image& empty = imageElement("Empty", {0, 0}, {200, 100});
+  empty.setType(ImageType::Filled);
+  empty.setFillMethod(FillMethod::Radial360);
+  empty.setFillAmount(0.0f);
+  EXPECT_TRUE(drawFrame().indices.empty());
+}
+
+TEST_F(DrawingTest, SlicedPanelKeepsItsCornersAtAnySize) {
+  makeCanvas();
+  Image& panel = imageElement("Panel", {0, 0}, {400, 100});
+  panel.setSprite(ui.sprites().roundedRect(24));
+  panel.setType(ImageType::Sliced);
+  const OverlayList& list = drawFrame();
+  ASSERT_EQ(list.indices.size(), 9u * 6u) << "nine parts";
+  EXPECT_NEAR(area(list), 400.0f * 100.0f, 1e-2f);
+  // The first part is the bottom-left corner: 24 x 24 pixels, with the sprite's whole corner in it.
+  const OverlayVertex& bottomLeft = list.vertices[0];
+  const OverlayVertex& topRight = list.vertices[2];
+  EXPECT_NEAR(topRight.position.x - bottomLeft.position.x, 24.0f, 1e-3f);
+  EXPECT_NEAR(bottomLeft.position.y - topRight.position.y, 24.0f, 1e-3f);
+  EXPECT_NEAR(topRight.uv.x, 24.0f / 50.0f, 1e-5f);
+  // Smaller than its corners, the panel shrinks them to fit instead of overlapping them.
+  panel.gameObject().getComponent<RectTransform>()->setSizeDelta({30, 20});
+  EXPECT_NEAR(area(drawFrame()), 30.0f * 20.0f, 1e-2f);
+}
+
+TEST_F(DrawingTest, OverlayIsInPixelsFromTheTopLeftWithGroupAlphaAndColour) {
+  makeCanvas();
+  GameObject& corner = element("Corner", {0, 0}, {0, 0});
+  auto& rect = *corner.getComponent<RectTransform>();
+  rect.setAnchors({0, 0}, {0, 0});
+  rect.setPivot({0, 0});
+  rect.setSizeDelta({100, 50});
+  Image& image = corner.addComponent<Image>();
+  image.setColour({1.0f, 0.5f, 0.0f, 1.0f});
+  corner.addComponent<CanvasGroup>().setAlpha(0.5f);
+  const OverlayList& list = drawFrame();
+  EXPECT_EQ(bounds(list), (Rect{0, 670, 100, 50})) << "the screen's bottom-left is the overlay's y = 720";
+  ASSERT_FALSE(list.vertices.empty());
+  EXPECT_EQ(list.vertices[0].colour, glm::u8vec4(255, 128, 0, 128));
+  ASSERT_EQ(list.draws.size(), 1u);
+  EXPECT_EQ(list.draws[0].texture, 0u) << "no sprite: the plain white texel";
+
+  image.setEnabled(false);
+  EXPECT_TRUE(drawFrame().vertices.empty());
+}
+
+TEST_F(DrawingTest, SpriteTextureIsUploadedOnceAndFreedWhenNobodyHoldsIt) {
+  makeCanvas();
+  Image& a = imageElement("A", {-100, 0}, {64, 64});
+  Image& b = imageElement("B", {100, 0}, {64, 64});
+  auto star = std::make_shared<Sprite>(2, 2, std::vector<std::uint8_t>(16, 255));
+  a.setSprite(star);
+  b.setSprite(star);
+  runFrames(10);
+  EXPECT_EQ(target.created, 1);
+  const OverlayList& list = drawFrame();
+  ASSERT_EQ(list.draws.size(), 1u) << "the two images share one draw";
+  EXPECT_EQ(list.draws[0].indexCount, 12u);
+  a.setSprite(nullptr);
+  b.setSprite(nullptr);
+  star.reset();
+  runFrames(300);
+  EXPECT_EQ(target.destroyed, 1);
+}
+
+TEST_F(DrawingTest, TextDrawsGlyphsFromACoverageAtlasInsideItsRectangle) {
+  makeCanvas();
+  GameObject& label = element("Label", {0, 0}, {300, 40});
+  auto& text = label.addComponent<Text>();
+  text.setText("Bus 42");
+  text.setFontSize(30);
+  text.setAlignment(TextAnchor::MiddleCenter);
+  const OverlayList& list = drawFrame();
+  ASSERT_EQ(list.draws.size(), 1u);
+  EXPECT_TRUE(list.draws[0].alphaTexture);
+  EXPECT_EQ(list.indices.size(), 5u * 6u) << "five visible glyphs, the space has none";
+  const Rect b = bounds(list);
+  EXPECT_GT(b.x, 490.0f);
+  EXPECT_LT(b.x + b.width, 790.0f);
+  EXPECT_NEAR(b.x + 0.5f * b.width, 640.0f, 6.0f) << "centred";
+  const auto& atlas = target.textures.at(list.draws[0].texture);
+  EXPECT_EQ(atlas.channels, 1);
+}
+
+TEST_F(DrawingTest, ImmediateGroupClipsTheProgressBarToItsShare) {
+  // A loading bar centred at (960, 540) on a 1920 x 1080 screen, 1200 x 67.5, half loaded.
+  target.size = {1920, 1080};
+  struct Bar : GuiDrawer {
+    std::shared_ptr<const Sprite> empty, full;
+    float progress = 0.5f;
+    void onGui(Gui& gui) override {
+      const Rect r{960 - 600, 540 - 33.75f, 1200, 67.5f};
+      gui.drawTexture(r, empty);
+      gui.beginGroup({r.x, r.y, r.width * progress, r.height});
+      gui.drawTexture({0, 0, r.width, r.height}, full);
+      gui.endGroup();
+    }
+  } bar;
+  bar.empty = ui.sprites().roundedRect(8);
+  bar.full = ui.sprites().circle();
+  makeCanvas();
+  const auto connection = ui.addGuiDrawer(bar);
+  const OverlayList& list = drawFrame();
+  ASSERT_EQ(list.draws.size(), 2u);
+  EXPECT_EQ(list.draws[0].clip, glm::ivec4(0)) << "the empty bar is not clipped";
+  // Whole pixels outwards: 506.25 .. 573.75 becomes 506 .. 574.
+  EXPECT_EQ(list.draws[1].clip, glm::ivec4(360, 506, 600, 68));
+  const OverlayVertex& fullTopLeft = list.vertices[5];
+  EXPECT_NEAR(fullTopLeft.position.x, 360.0f, 1e-3f) << "the full bar is drawn whole and clipped";
+  EXPECT_NEAR(fullTopLeft.position.y, 506.25f, 1e-3f);
+  EXPECT_NEAR(list.vertices[6].position.x, 1560.0f, 1e-3f);
+}
+
+TEST_F(DrawingTest, DrawerStopsDrawingWhenItsConnectionEnds) {
+  struct Counter : GuiDrawer {
+    int calls = 0;
+    void onGui(Gui&) override { ++calls; }
+  } counter;
+  makeCanvas();
+  {
+    const auto connection = ui.addGuiDrawer(counter);
+    drawFrame();
+    EXPECT_EQ(counter.calls, 1);
+  }
+  drawFrame();
+  EXPECT_EQ(counter.calls, 1);
+  engine.services().provide<OverlayTarget>(nullptr);
+  const auto headless = ui.addGuiDrawer(counter);
+  runFrames(1);
+  EXPECT_EQ(counter.calls, 1) << "headless draws nothing";
+}
+
+}  // namespace
+}  // namespace bl

@@ -1,0 +1,137 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/Font.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/internal/Utf8.h"
+#include "tests/platform/ui/UiFixture.h"
+
+namespace bl {
+namespace {
+
+class TextLayoutTest : public ::testing::Test {
+ protected:
+  FontLibrary fonts;
+  const FontAtlas& atlas = *fonts.atlas(FontStyle::Regular, 20);
+  TextLayout layout;
+
+  // The text of each line, rebuilt from the glyph counts (spaces have no glyph, so compare without them).
+  std::vector<std::size_t> glyphsPerLine() const {
+    std::vector<std::size_t> counts;
+    for (const TextLine& line : layout.lines()) counts.push_back(line.glyphCount);
+    return counts;
+  }
+};
+
+TEST_F(TextLayoutTest, WrapsAtSpacesWithinTheWidthAndBreaksOverlongWords) {
+  struct Case {
+    const char* text;
+    float width;
+    std::vector<std::size_t> glyphs;  // per line
+  };
+  const Case cases[] = {
+      {"Drive to the bus stop", 0.0f, {17}},  // no width: one line
+      {"Drive to the bus stop", 1000.0f, {17}},
+      {"Drive to the bus stop", 90.0f, {7, 6, 4}},  // "Drive to" / "the bus" / "stop"
+      {"Drive   to", 60.0f, {5, 2}},                // runs of spaces are one break
+      {"Supercalifragilistic", 80.0f, {}},          // checked below: every line fits
+      {"one\ntwo\n\nfour", 1000.0f, {3, 3, 0, 4}},
+      {"trailing   ", 1000.0f, {8}},
+  };
+  for (const Case& c : cases) {
+    layout.build(atlas, c.text, {.boxSize = {c.width, 100.0f}, .wrap = true});
+    if (!c.glyphs.empty()) {
+      EXPECT_EQ(glyphsPerLine(), c.glyphs) << c.text << " in " << c.width;
+    }
+    if (c.width <= 0.0f) continue;
+    for (const TextLine& line : layout.lines()) EXPECT_LE(line.width, c.width + 0.5f) << c.text << " in " << c.width;
+    for (const PlacedGlyph& g : layout.glyphs()) {
+      EXPECT_LE(g.max.x, c.width + 2.0f) << c.text << ": no glyph sticks out of the box";
+    }
+  }
+  layout.build(atlas, "Supercalifragilistic", {.boxSize = {80.0f, 100.0f}});
+  EXPECT_GT(layout.lines().size(), 2u) << "a word wider than the box breaks between characters";
+
+  layout.build(atlas, "Drive to the bus stop", {.boxSize = {90.0f, 100.0f}, .wrap = false});
+  EXPECT_EQ(layout.lines().size(), 1u) << "wrapping off";
+}
+
+TEST_F(TextLayoutTest, LinesStackByLineHeightAndAlignInTheirBox) {
+  layout.build(atlas, "ab\nabcd", {.boxSize = {200, 100}, .alignment = TextAnchor::LowerRight});
+  ASSERT_EQ(layout.lines().size(), 2u);
+  EXPECT_NEAR(layout.height(), 2.0f * atlas.lineHeight(), 1e-4f);
+  // Right-aligned: both lines end at the box's right edge (within a glyph's side bearing).
+  const PlacedGlyph& lastOfFirst = layout.glyphs()[1];
+  const PlacedGlyph& lastOfSecond = layout.glyphs()[5];
+  EXPECT_NEAR(lastOfFirst.max.x, lastOfSecond.max.x, 2.0f);
+  EXPECT_NEAR(lastOfSecond.max.x, 200.0f, 3.0f);
+  // Bottom-aligned: the last line's baseline sits a descent above the bottom.
+  EXPECT_NEAR(lastOfSecond.max.y, 100.0f - atlas.descent(), 3.0f);
+  EXPECT_GT(lastOfSecond.min.y, lastOfFirst.min.y + atlas.lineHeight() - 1.0f);
+
+  layout.build(atlas, "Centre", {.boxSize = {200, 100}, .alignment = TextAnchor::MiddleCenter});
+  const float left = layout.glyphs().front().min.x;
+  const float right = layout.glyphs().back().max.x;
+  EXPECT_NEAR(left + right, 200.0f, 3.0f);
+}
+
+TEST_F(TextLayoutTest, Utf8DecodesAndBadBytesBecomeReplacementCharacters) {
+  struct Case {
+    std::string bytes;
+    std::u32string decoded;
+  };
+  const Case cases[] = {
+      {"Bus", U"Bus"},
+      {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},  // été
+      {"\xE2\x82\xAC"
+       "5",
+       U"\u20AC5"},                         // €5
+      {"\xF0\x9F\x9A\x8C", U"\U0001F68C"},  // a bus, outside the atlas but decoded
+      {"a\xFF"
+       "b",
+       U"a\uFFFD"
+       "b"},                                    // a stray byte
+      {"\xC3", U"\uFFFD"},                      // cut short
+      {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong
+      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+  };
+  for (const Case& c : cases) {
+    std::u32string out;
+    for (std::size_t pos = 0; pos < c.bytes.size();) out.push_back(ui_detail::decodeUtf8(c.bytes, pos));
+    EXPECT_EQ(out, c.decoded);
+  }
+  // Accented letters are in the atlas; characters outside it draw as the replacement glyph.
+  EXPECT_TRUE(atlas.hasGlyph(U'\u00E9'));
+  EXPECT_TRUE(atlas.hasGlyph(U'\u20AC'));
+  EXPECT_FALSE(atlas.hasGlyph(U'\U0001F68C'));
+  EXPECT_EQ(&atlas.glyph(U'\U0001F68C'), &atlas.glyph(U'\uFFFD'));
+}
+
+class TextComponentTest : public test::UiFixture {};
+
+TEST_F(TextComponentTest, LayoutFollowsTheCanvasScaleAndIsRebuiltOnlyOnChange) {
+  makeCanvas();
+  GameObject& o = element("Story", {0, 0}, {300, 200});
+  auto& text = o.addComponent<Text>();
+  text.setText("Pick up the passenger at the station and drop them at the school before the bell rings.");
+  text.setFontSize(24);
+  const std::size_t lines = text.lineCount();
+  EXPECT_GT(lines, 2u);
+  const PlacedGlyph* before = text.layout().glyphs().data();
+  text.setText(text.text());  // same text: no new layout
+  EXPECT_EQ(text.layout().glyphs().data(), before);
+  EXPECT_EQ(text.lineCount(), lines);
+
+  // On a screen twice the size the glyphs are baked twice as large, and the lines break the same way.
+  test::FakeOverlayTarget big;
+  big.size = {2560, 1440};
+  useOverlay(big);
+  EXPECT_EQ(text.lineCount(), lines);
+  EXPECT_NEAR(text.layout().height(), 2.0f * ui.fonts().atlas(FontStyle::Regular, 24)->lineHeight() * lines, 2.0f);
+  engine.services().provide<OverlayTarget>(nullptr);
+}
+
+}  // namespace
+}  // namespace bl
