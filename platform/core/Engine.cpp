@@ -280,6 +280,8 @@ void Engine::flushDestroys() {
 }
 
 void Engine::tearDownScene(Scene& scene) {
+  // An empty scene owes nobody anything; this also lets a fixture unload early and drop its systems first.
+  if (scene.objectCount() == 0) return;
   for (EngineSystem* system : systems_) system->onSceneUnloading(*this, scene);
   for (std::size_t i = 0; i < scene.rootCount(); ++i) destroy(scene.root(i));
   flushDestroys();
