@@ -1,0 +1,337 @@
+#pragma once
+// GameplayScript: the level controller of a gameplay scene. It sets up the chosen level, runs the level clock and the
+// fuel drain, ends the level (failure or completion) with its presentation, counts the reward into "XP", unlocks the
+// next level, owns the in-level buttons (pause, handbrake, gear, camera, control scheme) and the rewarded offers.
+//
+// Sections: statics and constants / scene wiring (levels, vehicle, dialogs and HUD, lighting and sound, cargo) /
+// run-time state / operations (set-up; clock; outcomes; leaving; pause and driving; offers).
+//
+// Contract
+// - Creation (onCreate, before any component of the scene starts): publishes itself in gsh, activates the chapter's
+//   environment, sizes the minimap for chapter 1, and switches the banners.
+// - Start (onStart): reads chapter, level and vehicle, substitutes level 2 for levels 1, 3, 7 and 8 when the vehicle
+//   number is above 4, activates the level object, places the driven vehicle on the level's spawn point, sets clock,
+//   control scheme and lighting, and shows the objective. FinalSelectedBus must have run its creation already (the
+//   engine creates every component of a scene before starting any).
+// - Damaged saves: a level number without a time limit, objective or spawn point, a chapter without level lists, and
+//   a control scheme other than 1 or 2 are taken as their defaults (level 1, chapter 0, scheme 1) with a log line.
+// - Outcomes: GameComplete and the failure operations do not test whether the level has ended; every caller tests
+//   isGameComplete first (the clock does, ParkingScript does). Once the level has ended no later outcome changes it.
+// - Cash: every count-up adds its 300 to the balance stored when it writes, so overlapping count-ups never lose one
+//   another's cash; a count-up cut short by leaving the scene pays its 300 when the controller is disabled.
+// - The rate prompt's buttons show the complete dialog again without a second count-up or completion event.
+// - Services: Store (required), InputSystem (back key), AdService (rewarded-video notifications), VehicleKit
+//   (steering-wheel switch), RenderWorld (graphics memory); each but the store is optional.
+// Fields are wired by the scene builder before the hooks run; unwired ones are skipped. Main thread only.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "level/WatchVideoType.h"
+#include "platform/adservice/AdPlacement.h"
+#include "platform/adservice/Signal.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+
+namespace bl {
+
+class AudioClip;
+class AudioSource;
+class Camera;
+class Image;
+class Material;
+class MobileInput;
+class ParticleSystem;
+class Rigidbody;
+class SceneEnvironment;
+class Sprite;
+class Store;
+class Text;
+class VehicleKit;
+
+class GameplayScript : public Component {
+ public:
+  // ---- statics and constants
+
+  // The controller of the running gameplay scene; replaced by the next one, null once its scene is gone.
+  inline static Handle<GameplayScript> gsh;
+
+  static constexpr float kWarningSeconds = 10.0f;
+  static constexpr float kFuelDrainPerSecond = 0.002f;
+  static constexpr int kCashPerLevel = 300;
+  static constexpr int kCashSteps = 10;
+  static constexpr float kCashStepSeconds = 0.1f;
+  static constexpr float kCashPauseSeconds = 1.0f;
+  static constexpr float kLevelEndAdDelaySeconds = 2.0f;
+  static constexpr float kGameOverAdDelaySeconds = 1.5f;
+  static constexpr float kPausedTimeScale = 0.01f;
+  static constexpr float kSlidingMenuDelaySeconds = 3.0f;
+  static constexpr float kLevel3IntroSeconds = 6.3f;
+  static constexpr float kTimeRewardSeconds = 80.0f;
+  static constexpr float kHealthRewardSeconds = 20.0f;
+  static constexpr float kCargoRewardSeconds = 20.0f;
+  static constexpr float kGasRewardFill = 0.7f;
+  static constexpr float kNightAmbienceVolume = 0.18f;
+  static constexpr float kChapter1MinimapSize = 147.89f;
+  static constexpr float kChapter1PlayerDotScale = 140.274f;
+  static constexpr float kLowMemoryFarClip = 250.0f;   // graphics memory of at most 256 MB
+  static constexpr float kHighMemoryFarClip = 600.0f;  // 258 MB or more
+
+  static constexpr const char* kLevel3Objective = "The truck is out of order. Go and help your fellow.";
+  static constexpr const char* kTimeOverText = "Time Over!!!";
+  static constexpr const char* kHealthLostText = "You Lost the health!!!";
+  static constexpr const char* kHitManText = "You Hit A Man!!!";
+  static constexpr const char* kPedestrianText = "You dropped your cargo or you ran over somebody !!!";
+
+  // ---- scene wiring: levels and chapters (per chapter: indexed by GameConstant::currentChapter)
+
+  int levelNumber = 0;  // the level played, 1-based; set at start
+  bool istesting = false;
+  int chapterindex = 0;
+  std::vector<Handle<GameObject>> env;
+  // Child i is the object of level i + 1; the child count is the chapter's number of levels.
+  std::vector<Handle<GameObject>> Modes;             // NOLINT(readability-identifier-naming): the design's names
+  std::vector<Handle<GameObject>> modesSpawnpoints;  // child i: the spawn pose of level i + 1
+  std::vector<Handle<GameObject>> SpownPoint_3rdLevel;  // NOLINT(readability-identifier-naming)
+  std::vector<Handle<GameObject>> SpownPoint_8rdLevel;  // NOLINT(readability-identifier-naming)
+  std::vector<Handle<GameObject>> Modes_Anim_camears;   // NOLINT(readability-identifier-naming): child 0 = intro rig
+  std::vector<float> levelTime;        // per level, seconds
+  std::vector<std::string> levelobj;   // per level, objective text
+
+  // ---- scene wiring: driven vehicle and the vehicle kit
+
+  Handle<GameObject> BUS;    // NOLINT(readability-identifier-naming): the shared bus body of vehicles 1-3
+  Handle<GameObject> truck;  // body of vehicles 1-3 for freeze / release; deactivated when the level ends
+  // The kit's camera object: a Camera (far clip) and an AudioListener; its grandparent carries the VehicleCamera.
+  Handle<GameObject> vehicleCam;
+  Handle<MobileInput> mobileButtonsHandler;
+
+  // ---- scene wiring: dialogs, HUD and controls
+
+  Handle<GameObject> ObjectiveDialog;  // NOLINT(readability-identifier-naming)
+  Handle<Text> objectiveText;
+  Handle<Text> ObjectiveText;  // NOLINT(readability-identifier-naming): written by the level-3 intro
+  Handle<GameObject> Canvas;   // NOLINT(readability-identifier-naming)
+  Handle<GameObject> pauseDialog;
+  Handle<GameObject> LevelFailDialog;      // NOLINT(readability-identifier-naming)
+  Handle<GameObject> LevelCompleteDialog;  // NOLINT(readability-identifier-naming)
+  Handle<GameObject> RateUsDialogue;       // NOLINT(readability-identifier-naming)
+  Handle<GameObject> RewardedVideoDialogue;            // NOLINT(readability-identifier-naming)
+  Handle<GameObject> RewardedVideoDialogue_health;     // NOLINT(readability-identifier-naming)
+  Handle<GameObject> RewardedVideoDialogue_cargofall;  // NOLINT(readability-identifier-naming)
+  Handle<GameObject> NotEnoughCash;                    // NOLINT(readability-identifier-naming)
+  Handle<Text> GameOverText;  // NOLINT(readability-identifier-naming)
+  Handle<GameObject> TimeBar;  // NOLINT(readability-identifier-naming)
+  Handle<Text> TimeText;       // NOLINT(readability-identifier-naming)
+  Handle<Image> healthBar;     // filled 0-1
+  Handle<Image> GasFiller;     // NOLINT(readability-identifier-naming): filled 0-1, the fuel level
+  Handle<Text> xpText;
+  Handle<Text> totalxpText;
+  Handle<GameObject> Animation_Coins;      // NOLINT(readability-identifier-naming): carries an Animation
+  Handle<GameObject> Animation_TotalCash;  // NOLINT(readability-identifier-naming): carries an Animation
+  Handle<GameObject> completePackage;
+  std::vector<Handle<GameObject>> controls;  // one per control scheme
+  std::vector<Handle<GameObject>> remainingControls;
+  std::vector<Handle<GameObject>> controlsArr;  // one layout per control scheme (index scheme - 1)
+  Handle<GameObject> ControlsButton;  // NOLINT(readability-identifier-naming): carries an Image
+  std::shared_ptr<const Sprite> control1;
+  std::shared_ptr<const Sprite> control2;
+  Handle<Image> GearButton;  // NOLINT(readability-identifier-naming)
+  std::shared_ptr<const Sprite> gearF;
+  std::shared_ptr<const Sprite> gearR;
+  Handle<GameObject> handBrakToogle;  // child 0: the "off" face, child 1: the "on" face
+  Handle<GameObject> PauseButton;     // NOLINT(readability-identifier-naming)
+  Handle<GameObject> mirror;  // unwired: the object tagged "mirror"
+  Handle<GameObject> mirror_bg;
+  Handle<GameObject> sliding_menu;  // carries an Animator ("IsInAnim", "IsOutAnim")
+  std::vector<Handle<GameObject>> playerdot;
+  Handle<Camera> Minimapcam;  // NOLINT(readability-identifier-naming)
+
+  // ---- scene wiring: lighting and sound
+
+  std::shared_ptr<Material> DaySkyBox;  // NOLINT(readability-identifier-naming)
+  std::shared_ptr<Material> nightSkyBox;
+  std::shared_ptr<Material> rainySkyBox;
+  Handle<GameObject> directionallight_day;
+  Handle<GameObject> directionalLight_night;
+  // Where the sky and ambient go; unwired: the first SceneEnvironment of the scene.
+  Handle<SceneEnvironment> sceneEnvironment;
+  // Ambient light of day and night: sky, equator and ground colours.
+  std::array<glm::vec3, 3> dayAmbient{{{0.62f, 0.68f, 0.78f}, {0.50f, 0.50f, 0.48f}, {0.32f, 0.30f, 0.26f}}};
+  std::array<glm::vec3, 3> nightAmbient{{{0.16f, 0.18f, 0.34f}, {0.12f, 0.12f, 0.20f}, {0.06f, 0.06f, 0.09f}}};
+  // Raining turns on this fog.
+  glm::vec3 rainFogColour{0.55f, 0.58f, 0.62f};
+  float rainFogStartMeters = 25.0f;
+  float rainFogEndMeters = 220.0f;
+  // The 3D rain effect around the main camera, played by Raining.
+  Handle<ParticleSystem> rainEffect;
+  Handle<AudioSource> GPSound;  // NOLINT(readability-identifier-naming): ambience
+  std::shared_ptr<const AudioClip> GPSound1;  // NOLINT(readability-identifier-naming): day
+  std::shared_ptr<const AudioClip> GPSound2;  // NOLINT(readability-identifier-naming): night
+  Handle<AudioSource> rainsound;
+  Handle<AudioSource> buttonClickSound;
+  Handle<AudioSource> LevelCompeleteSound;  // NOLINT(readability-identifier-naming)
+  Handle<AudioSource> LevelFailSound;       // NOLINT(readability-identifier-naming)
+  Handle<AudioSource> brakesound;
+  Handle<AudioSource> coinssound;
+  Handle<AudioSource> warninigSound;
+  Handle<AudioSource> checkpointSound;
+  Handle<AudioSource> deathsound;
+
+  // ---- scene wiring: cargo levels
+
+  Handle<GameObject> drums;
+  Handle<GameObject> woodlogs;
+  Handle<GameObject> drums_reward;
+  Handle<GameObject> woodlogs_reward;
+  Handle<GameObject> sidecollider_1truck;
+  Handle<GameObject> sidecollider_2truck;
+  Handle<GameObject> sidecollider_3truck;
+
+  // ---- run-time state (false / 0 when the scene loads)
+
+  float totalTime = 0.0f;       // seconds left on the clock
+  bool isGameComplete = false;  // the level has ended or is being finished
+  bool IsGameStarted = false;   // NOLINT(readability-identifier-naming): the clock runs only while set
+  bool isTrailerAttached = false;
+  bool isRewardedVideo = false;  // the time offer has been used in this level
+  bool isTimeStoped = false;     // the vehicle stands in a bay: the countdown holds (fuel still drains)
+  WatchVideoType RewardType = WatchVideoType::TimeReward;  // NOLINT(readability-identifier-naming)
+  bool cargofalls = false;
+  bool afterreward_cargofal = false;
+  bool damageRewardo_once = false;
+  bool healthLossHandled = false;
+
+  // ---- hooks
+
+  void onCreate() override;
+  void onEnable() override;
+  void onStart() override;
+  void onUpdate() override;
+  void onDisable() override;
+
+  // ---- set-up
+
+  void ShowObjectiveDialog();  // NOLINT(readability-identifier-naming)
+  void HideObjectiveDialog();  // NOLINT(readability-identifier-naming)
+  void okButtonClicked();
+  void DayScene();   // NOLINT(readability-identifier-naming)
+  void NightScene();  // NOLINT(readability-identifier-naming)
+  void Raining();    // NOLINT(readability-identifier-naming)
+
+  // ---- clock
+
+  void HideTimeBar();  // NOLINT(readability-identifier-naming)
+  // Minutes, then " : " (seconds >= 10) or " : 0", then seconds; both truncated: 65 -> "1 : 05", 0.4 -> "0 : 00".
+  static std::string ToMinuteSeconds(float time);  // NOLINT(readability-identifier-naming)
+
+  // ---- outcomes (callers test isGameComplete first)
+
+  void GameComplete();             // NOLINT(readability-identifier-naming)
+  void ShowLevelCompleteDialog();  // NOLINT(readability-identifier-naming)
+  void ShowGameOverDialog();       // NOLINT(readability-identifier-naming)
+  void GameOver();                 // NOLINT(readability-identifier-naming)
+  void TimeOver();                 // NOLINT(readability-identifier-naming)
+  void Gameover_HitMan();          // NOLINT(readability-identifier-naming)
+  void Gameover_HealthLost();      // NOLINT(readability-identifier-naming)
+  void ShowRanOutFuelDialog();     // NOLINT(readability-identifier-naming)
+  // Starts the end-of-level interstitial routine: after 2 s, one request unless one was made since the pause
+  // dialog last closed.
+  void showAds();
+  void ShowGameGameOverAd();  // NOLINT(readability-identifier-naming)
+  void ShowGameCompleteAd();  // NOLINT(readability-identifier-naming)
+
+  // ---- leaving the level, the rate prompt
+
+  void NextButtonClicked();  // NOLINT(readability-identifier-naming)
+  void restartButtonClicked();
+  void homeButtonClicked();
+  void Respawn();  // NOLINT(readability-identifier-naming)
+  void RateUsCliShowLevelCompleteDialogcked();  // NOLINT(readability-identifier-naming)
+  void NotNowClicked();   // NOLINT(readability-identifier-naming)
+  void DislikeClicked();  // NOLINT(readability-identifier-naming)
+
+  // ---- pause and driving controls
+
+  void pauseButtonClicked();
+  void ShowPauseDialog();  // NOLINT(readability-identifier-naming)
+  void resumeButtonClicked();
+  void HidePauseDialog();     // NOLINT(readability-identifier-naming)
+  void VehiclePaused();       // NOLINT(readability-identifier-naming)
+  void VehicleResume();       // NOLINT(readability-identifier-naming)
+  void HandBrakeOn();         // NOLINT(readability-identifier-naming)
+  void HandBrakeOff();        // NOLINT(readability-identifier-naming)
+  void PressureBrakeSound();  // NOLINT(readability-identifier-naming)
+  void GearButtonClicked();   // NOLINT(readability-identifier-naming)
+  void changeCamera();
+  void ControlSelectedButtonClicked();  // NOLINT(readability-identifier-naming)
+  void HideControls();  // NOLINT(readability-identifier-naming)
+  void ShowControls();  // NOLINT(readability-identifier-naming)
+  void ShowEvadeUI();   // NOLINT(readability-identifier-naming)
+  // For scene animation events of the evade sequence only: ends the level's running state, hides the controls.
+  void StartEvading();  // NOLINT(readability-identifier-naming)
+
+  // ---- rewarded offers
+
+  void WatchVideoClicked_TimeEarn();      // NOLINT(readability-identifier-naming)
+  void WatchVideoClicked_GasFilling();    // NOLINT(readability-identifier-naming)
+  void WatchVideoClicked_PlayerHealth();  // NOLINT(readability-identifier-naming)
+  void WatchVideoClicked_DoubleReward();  // NOLINT(readability-identifier-naming)
+  void WatchVideoClicked_CargoFall();     // NOLINT(readability-identifier-naming)
+  void RewardedAd();  // NOLINT(readability-identifier-naming)
+  // Applies the reward of RewardType; the placement is ignored.
+  void Reward(AdPlacement placement);  // NOLINT(readability-identifier-naming)
+  void cross();
+  void NotEnoughCashDialgueActive();    // NOLINT(readability-identifier-naming)
+  void NotEnoughCashDialgueDeActive();  // NOLINT(readability-identifier-naming)
+
+  // ---- queries (autopilot, tests)
+
+  // The driven vehicle: BUS for vehicle numbers up to 3, FinalSelectedBus::Sbh->Vehicles[vehicleNo] above.
+  GameObject* drivenVehicle() const;
+  // Cash count-ups started and not yet written to "XP".
+  int pendingCountUps() const { return pendingCountUps_; }
+  bool isForwardGear() const { return isForward; }
+  int currentControls() const { return selectedControls; }
+  bool adShownSincePauseClosed() const { return displayAdsOnce; }
+  bool timeOfferShown() const { return once; }
+  bool timeWarningGiven() const { return onceWarning; }
+  bool timeOfferDeclined() const { return isTimeEnd; }
+
+ private:
+  Store& store() const;
+  VehicleKit* controlHandling() const;
+  void SetControls();  // NOLINT(readability-identifier-naming)
+  void setVehicleFrozen(bool frozen);
+  void watchVideo(WatchVideoType type);
+  void failWith(const char* message);
+  void showTotal(int balance);
+  void payUnwrittenCash();
+  void applyFarClip();
+  void placeVehicle(GameObject& vehicle, const GameObject& pose);
+  Routine Wait_for_3rdlevelAnim();  // NOLINT(readability-identifier-naming)
+  Routine slideMenuOut();
+  Routine showAdsRoutine();
+  Routine CashCalculate();         // NOLINT(readability-identifier-naming)
+  Routine CashCalculate_double();  // NOLINT(readability-identifier-naming)
+
+  bool isForward = true;
+  int selectedControls = 1;
+  bool displayAdsOnce = false;
+  bool once = false;
+  bool onceWarning = false;
+  bool isTimeEnd = false;
+
+  bool completionShown_ = false;  // the complete dialog's count-up and event have run
+  int pendingCountUps_ = 0;
+  int unwrittenCash_ = 0;  // cash of the count-ups running, not yet in "XP"
+  int countedCash_ = 0;    // of that, how much the running count-ups have shown so far
+  Connection rewardConnection_;
+};
+
+}  // namespace bl

@@ -1,0 +1,7 @@
+#include "vehicle/AllEngineSounds.h"
+
+namespace bl {
+
+void AllEngineSounds::DisableAllSounds() {}
+
+}  // namespace bl

@@ -1,0 +1,7 @@
+#include "vehicle/BusEngineSoundHandler.h"
+
+namespace bl {
+
+void BusEngineSoundHandler::onUpdate() {}
+
+}  // namespace bl

@@ -1,0 +1,7 @@
+#include "vehicle/SelectedBus.h"
+
+namespace bl {
+
+void SelectedBus::onStart() {}
+
+}  // namespace bl
