@@ -328,6 +328,13 @@ void WorldState::detachAll() {
   events.clear();
 }
 
+void WorldState::setRelativePose(Collider& collider, const glm::mat4& relToBody) {
+  ColliderState& s = *collider.state_;
+  s.relToBody = isFinite(relToBody) ? relToBody : glm::mat4(1.0f);
+  s.ridingOrigin = glm::vec3(s.relToBody * glm::vec4(collider.center(), 1.0f));
+  s.ridingRotation = poseOf(s.relToBody).rotation;
+}
+
 void WorldState::forgetPairs(const Collider& collider) {
   auto involves = [&](const PairRecord& p) { return p.a == &collider || p.b == &collider; };
   std::erase_if(triggerPairs, involves);
@@ -406,7 +413,7 @@ void WorldState::placeCollider(Collider& collider, Rigidbody* rb) {
   s.placed = true;
   if (rb != nullptr) {
     const Pose bodyPose = objectPose(rb->transform());
-    s.relToBody = glm::inverse(unscaledFrame(bodyPose)) * collider.transform().localToWorld();
+    setRelativePose(collider, glm::inverse(unscaledFrame(bodyPose)) * collider.transform().localToWorld());
   }
   if (rb != nullptr && !collider.isTrigger()) {
     s.inCompound = true;
@@ -433,7 +440,7 @@ void WorldState::placeCollider(Collider& collider, Rigidbody* rb) {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
     object.forceActivationState(ISLAND_SLEEPING);
     world = collider.transform().localToWorld();
-    s.lastWorld = world;
+    statics.push_back({&collider, &collider.transform(), world});
   }
   object.setCollisionFlags(flags);
   const glm::vec3 origin = isFinite(world) ? glm::vec3(world * glm::vec4(collider.center(), 1.0f)) : glm::vec3(0);
@@ -453,7 +460,11 @@ void WorldState::unplaceCollider(Collider& collider) {
     b.shapeDirty = true;
   } else {
     world.removeCollisionObject(s.object.get());
-    if (s.body != nullptr) std::erase(s.body->state_->triggers, &collider);
+    if (s.body != nullptr) {
+      std::erase(s.body->state_->triggers, &collider);
+    } else {
+      std::erase_if(statics, [&](const StaticEntry& e) { return e.collider == &collider; });
+    }
   }
   s.placed = false;
   s.inCompound = false;
@@ -519,7 +530,7 @@ void WorldState::rebuildCompound(Rigidbody& rb) {
     group |= groupOf(*c);
     mask |= maskOf(*c);
   }
-  for (Collider* c : s.triggers) c->state_->relToBody = toBody * c->transform().localToWorld();
+  for (Collider* c : s.triggers) setRelativePose(*c, toBody * c->transform().localToWorld());
   if (s.colliders.empty()) {
     group = static_cast<int>(collision_groups::kDefault);
     mask = static_cast<int>(collision_groups::kAll);
@@ -741,22 +752,23 @@ void PhysicsWorld::onFixedStep(Engine& engine, float stepSeconds) {
 
 void PhysicsWorld::stepBulletOnly(float stepSeconds) { state_->world.stepSimulation(stepSeconds, 0); }
 
+void PhysicsWorld::prepareBulletOnlyStep(float stepSeconds) { syncBeforeStep(stepSeconds); }
+
 // ---- sync
 
 void PhysicsWorld::syncStatics() {
   WorldState& w = *state_;
-  for (Collider* c : w.colliders) {
-    ColliderState& s = *c->state_;
-    if (!s.placed || s.inCompound || s.body != nullptr) continue;
-    const glm::mat4& world = c->transform().localToWorld();
-    if (physics_detail::sameMatrix(world, s.lastWorld)) continue;
-    s.lastWorld = world;
+  for (physics_detail::StaticEntry& e : w.statics) {
+    const glm::mat4& world = e.transform->localToWorld();
+    if (physics_detail::sameMatrix(world, e.lastWorld)) continue;
+    e.lastWorld = world;
     if (!physics_detail::isFinite(world)) {
       noteRejectedInput("collider pose");
       continue;
     }
+    ColliderState& s = *e.collider->state_;
     const Pose pose = physics_detail::poseOf(world);
-    s.object->setWorldTransform(toBt(glm::vec3(world * glm::vec4(c->center(), 1.0f)), pose.rotation));
+    s.object->setWorldTransform(toBt(glm::vec3(world * glm::vec4(e.collider->center(), 1.0f)), pose.rotation));
     w.world.updateSingleAabb(s.object.get());
   }
 }
@@ -798,9 +810,9 @@ void PhysicsWorld::syncBeforeStep(float stepSeconds) {
       s.preStepVelocity = toGlm(body.getLinearVelocity());
     }
     for (Collider* c : s.triggers) {
-      const glm::mat4 world = WorldState::unscaledFrame(s.current) * c->state_->relToBody;
-      c->state_->object->setWorldTransform(
-          toBt(glm::vec3(world * glm::vec4(c->center(), 1.0f)), physics_detail::poseOf(world).rotation));
+      const ColliderState& cs = *c->state_;
+      cs.object->setWorldTransform(toBt(s.current.position + s.current.rotation * cs.ridingOrigin,
+                                        s.current.rotation * cs.ridingRotation));
     }
     w.applyWheelInputs(*rb, stepSeconds);
   }
@@ -879,7 +891,8 @@ void PhysicsWorld::collectEvents() {
   w.events.clear();
   w.contactBuffer.clear();
   std::vector<PairRecord>& triggers = w.scratchTriggers;
-  std::vector<TouchingManifold> contacts;
+  static thread_local std::vector<TouchingManifold> contacts;  // reused: no allocation per step
+  contacts.clear();
   triggers.clear();
 
   const int manifoldCount = w.dispatcher.getNumManifolds();
@@ -918,8 +931,10 @@ void PhysicsWorld::collectEvents() {
   std::size_t i = 0;
   std::size_t j = 0;
   const std::vector<PairRecord>& old = w.triggerPairs;
-  std::vector<PairRecord> stays;
-  std::vector<PairRecord> enters;
+  std::vector<PairRecord>& stays = w.scratchStays;
+  std::vector<PairRecord>& enters = w.scratchEnters;
+  stays.clear();
+  enters.clear();
   while (i < old.size() || j < triggers.size()) {
     if (j == triggers.size() || (i < old.size() && old[i] < triggers[j])) {
       push(PhysicsEvent::Kind::TriggerExit, old[i++]);
@@ -935,8 +950,8 @@ void PhysicsWorld::collectEvents() {
   for (const PairRecord& p : stays) push(PhysicsEvent::Kind::TriggerStay, p);
   w.triggerPairs.swap(triggers);
 
-  std::vector<PairRecord> touching;
-  touching.reserve(contacts.size());
+  std::vector<PairRecord>& touching = w.scratchTouching;
+  touching.clear();
   for (const TouchingManifold& t : contacts) {
     touching.push_back(t.pair);
     if (std::binary_search(w.contactPairs.begin(), w.contactPairs.end(), t.pair)) continue;

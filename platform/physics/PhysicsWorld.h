@@ -82,8 +82,10 @@ class PhysicsWorld : public EngineSystem {
   std::size_t triggerPairCount() const;
   std::size_t contactPairCount() const;
 
-  // For benchmarks: one Bullet step of the current world alone (no syncing, no events).
+  // For benchmarks: one Bullet step of the current world alone (no syncing, no events), and the syncing that the
+  // fixed step does before its Bullet step, so that a bare step sees the same motion.
   void stepBulletOnly(float stepSeconds);
+  void prepareBulletOnlyStep(float stepSeconds);
 
   // Internal, for the physics components.
   physics_detail::WorldState& state() { return *state_; }

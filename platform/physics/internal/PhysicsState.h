@@ -65,8 +65,17 @@ struct ColliderState {
   bool inCompound = false;
   bool shapeDirty = true;
   bool triggerWhenPlaced = false;
-  glm::mat4 lastWorld{0.0f};   // standalone static: the Transform matrix last synced
   glm::mat4 relToBody{1.0f};   // attached: the collider's object in the body's (unscaled) frame
+  // A riding trigger: its shape's centre and rotation in the body's frame (relToBody with the centre applied).
+  glm::vec3 ridingOrigin{0.0f};
+  glm::quat ridingRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// A static standalone collider, kept densely so that the per-step "did it move" check stays cheap.
+struct StaticEntry {
+  Collider* collider = nullptr;
+  const Transform* transform = nullptr;
+  glm::mat4 lastWorld{0.0f};
 };
 
 struct WheelState {
@@ -226,7 +235,11 @@ struct WorldState {
   bool bodiesChanged = false;
   std::uint64_t nextSerial = 1;
   std::vector<std::string> loggedRejections;
+  std::vector<StaticEntry> statics;
   std::vector<PairRecord> scratchTriggers;
+  std::vector<PairRecord> scratchEnters;
+  std::vector<PairRecord> scratchStays;
+  std::vector<PairRecord> scratchTouching;
 
   std::vector<PairRecord> triggerPairs;  // sorted
   std::vector<PairRecord> contactPairs;  // sorted
@@ -253,6 +266,7 @@ struct WorldState {
   void placeBody(Rigidbody& body);
   void unplaceBody(Rigidbody& body);
   void forgetPairs(const Collider& collider);
+  void setRelativePose(Collider& collider, const glm::mat4& relToBody);
   void applyWheelInputs(Rigidbody& body, float stepSeconds);
 
   // The collider behind a collision object (and a compound child index), or null.

@@ -1,0 +1,142 @@
+// The physics fixed step of a representative level world: 1 driven bus, 20 path-following traffic cars on kinematic
+// bodies (each with a detection trigger), 200 static boxes and 30 static triggers, every object carrying a
+// component with no-op event hooks. Measured in the same run on the same world:
+//   bare_us   Bullet's own step (btDiscreteDynamicsWorld::stepSimulation) alone;
+//   world_us  PhysicsWorld::onFixedStep: pending changes, pose sync in and out, the Bullet step, event collection
+//             and dispatch to the components;
+//   ratio     world_us / bare_us (the bar: at most 1.3).
+// Between measurements the engine runs a whole frame (the followers move, the bus drives), untimed; the iteration
+// time reported is the mean of both kinds of step.
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/core/Engine.h"
+#include "platform/paths/PathFollower.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehiclekit/VehicleBuilder.h"
+#include "platform/vehiclekit/VehicleController.h"
+#include "platform/vehiclekit/VehicleKit.h"
+
+namespace {
+
+class Listener : public bl::Component {
+ public:
+  void onTriggerEnter(const bl::Collider& /*other*/) override { ++events; }
+  void onTriggerStay(const bl::Collider& /*other*/) override { ++events; }
+  void onTriggerExit(const bl::Collider& /*other*/) override { ++events; }
+  void onCollisionEnter(const bl::Collision& /*collision*/) override { ++events; }
+  static inline std::uint64_t events = 0;
+};
+
+void buildLevel(bl::Scene& scene) {
+  bl::GameObject& ground = scene.createObject("ground");
+  ground.transform().setPosition({0, -0.5f, 0});
+  ground.addComponent<bl::BoxCollider>(bl::BoxColliderSettings{.size = {1000, 1, 1000}});
+  ground.addComponent<Listener>();
+
+  // 200 buildings on a grid between the streets.
+  for (int i = 0; i < 200; ++i) {
+    const float x = -210.0f + static_cast<float>(i % 15) * 30.0f;
+    const float z = -210.0f + static_cast<float>(i / 15) * 30.0f + 15.0f;
+    bl::GameObject& building = scene.createObject("building " + std::to_string(i));
+    building.transform().setPosition({x + 15.0f, 5.0f, z});
+    building.addComponent<bl::BoxCollider>(bl::BoxColliderSettings{.size = {10, 10, 10}});
+    building.addComponent<Listener>();
+  }
+
+  // 20 traffic loops, each with a car; 30 trigger pads on the loops (bays, checkpoints, crossings).
+  int pads = 0;
+  for (int i = 0; i < 20; ++i) {
+    const float cx = -180.0f + static_cast<float>(i % 5) * 90.0f;
+    const float cz = -150.0f + static_cast<float>(i / 5) * 90.0f;
+    bl::GameObject& loop = scene.createObject("loop " + std::to_string(i));
+    loop.transform().setPosition({cx, 0.6f, cz});
+    auto& path = loop.addComponent<bl::WaypointPath>(
+        bl::WaypointPathSettings{{{0, 0, 0}, {30, 0, 0}, {30, 0, 30}, {0, 0, 30}}, true});
+    bl::GameObject& car = scene.createObject("traffic " + std::to_string(i));
+    car.transform().setPosition({cx, 0.6f, cz});
+    car.addComponent<bl::BoxCollider>(bl::BoxColliderSettings{.size = {1.8f, 1.2f, 4.2f}});
+    car.addComponent<bl::Rigidbody>(bl::RigidbodySettings{.mass = 1200, .isKinematic = true});
+    car.addComponent<bl::PathFollower>(bl::PathFollowerSettings{.speed = 8.0f}).setPath(&path);
+    car.addComponent<Listener>();
+    bl::GameObject& zone = scene.createObject("zone", &car.transform());
+    zone.transform().setLocalPosition({0, 0, 5});
+    zone.addComponent<bl::BoxCollider>(bl::BoxColliderSettings{.size = {3, 2, 6}, .isTrigger = true});
+    zone.addComponent<Listener>();
+    for (int k = 0; k < (i < 10 ? 2 : 1) && pads < 30; ++k, ++pads) {
+      bl::GameObject& pad = scene.createObject("pad " + std::to_string(pads));
+      pad.transform().setPosition({cx + (k == 0 ? 15.0f : 30.0f), 1.0f, cz + (k == 0 ? 0.0f : 15.0f)});
+      pad.addComponent<bl::BoxCollider>(bl::BoxColliderSettings{.size = {4, 2, 4}, .isTrigger = true});
+      pad.addComponent<Listener>();
+    }
+  }
+
+  bl::GameObject& bus = bl::buildVehicle(scene, {.name = "Bus", .position = {0, 0, -240}, .headingDegrees = 90});
+  bus.addComponent<Listener>();
+  bus.getComponent<bl::VehicleController>()->setInput({.throttle = 0.5f, .steer = 0.25f});
+}
+
+void BM_PhysicsFixedStep(benchmark::State& state) {
+  bl::Engine engine;
+  bl::PhysicsWorld world;
+  bl::VehicleKit kit;
+  engine.addSystem(world);
+  engine.services().provide<bl::PhysicsWorld>(&world);
+  engine.services().provide<bl::VehicleKit>(&kit);
+  engine.scenes().registerScene({"Level", 0, [](bl::Scene& s) -> bl::Status {
+                                   buildLevel(s);
+                                   return {};
+                                 }});
+  if (!engine.scenes().loadSceneNow("Level").ok()) {
+    state.SkipWithError("level did not load");
+    return;
+  }
+  for (int i = 0; i < 100; ++i) engine.tick(0.02f);  // settle: the bus on its springs, traffic under way
+
+  using Clock = std::chrono::steady_clock;
+  double bareSeconds = 0.0;
+  double worldSeconds = 0.0;
+  std::int64_t samples = 0;
+  bool bare = false;
+  for (auto _ : state) {
+    // One whole frame with one fixed step moves everything on (the followers move after it); then, alternately, a
+    // bare Bullet step of the world (its bodies first moved to where their Transforms now are, untimed) or the
+    // world's whole fixed step, which does that moving itself.
+    engine.tick(0.02f);
+    bare = !bare;
+    if (bare) {
+      world.prepareBulletOnlyStep(0.02f);
+      const auto t0 = Clock::now();
+      world.stepBulletOnly(0.02f);
+      const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+      bareSeconds += seconds;
+      state.SetIterationTime(seconds);
+    } else {
+      const auto t0 = Clock::now();
+      world.onFixedStep(engine, 0.02f);
+      const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+      worldSeconds += seconds;
+      ++samples;
+      state.SetIterationTime(seconds);
+    }
+  }
+  const double n = static_cast<double>(samples);
+  state.counters["bare_us"] = bareSeconds / n * 1e6;
+  state.counters["world_us"] = worldSeconds / n * 1e6;
+  state.counters["ratio"] = worldSeconds / bareSeconds;
+  state.counters["trigger_pairs"] = static_cast<double>(world.triggerPairCount());
+  state.counters["contact_pairs"] = static_cast<double>(world.contactPairCount());
+  state.counters["events_per_step"] = static_cast<double>(Listener::events) / static_cast<double>(world.stepCount());
+  benchmark::DoNotOptimize(Listener::events);
+}
+BENCHMARK(BM_PhysicsFixedStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
