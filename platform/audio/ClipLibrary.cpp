@@ -3,6 +3,7 @@
 
 #include "platform/audio/ClipLibrary.h"
 
+#include <array>
 #include <chrono>
 #include <string>
 
@@ -13,54 +14,47 @@ namespace bl {
 
 namespace {
 
-using synth::attackDecay;
+using synth::AttackDecay;
 using synth::Buffer;
+using synth::Gate;
 using synth::Noise;
 using synth::OnePole;
+using synth::Phase;
 using synth::SineTable;
-
-// Seconds an attack-decay envelope stays audible (above -60 dB).
-double audibleFor(double attack, double decay) { return attack + 6.9 * decay; }
-
-// Gate envelope: attack, hold until length, then an exponential release.
-float noteEnvelope(double t, double length, double attack, double release) {
-  if (t < 0.0) return 0.0f;
-  if (t < attack) return static_cast<float>(t / attack);
-  if (t < length) return 1.0f;
-  return static_cast<float>(std::exp(-(t - length) / release));
-}
 
 float midiHz(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
 
-void fadeOut(Buffer& b, double seconds) {
-  const std::size_t n = std::min(b.size(), static_cast<std::size_t>(seconds * b.rate()));
-  for (std::size_t i = 0; i < n; ++i) b[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
+// A cheap tanh for soft clipping.
+float softClip(float x) {
+  const float c = std::clamp(x, -3.0f, 3.0f);
+  return c * (27.0f + c * c) / (27.0f + 9.0f * c * c);
 }
 
-// A tone with a few harmonics, starting at `start` seconds, shaped by env(t since start), for `length` seconds.
-template <class Env>
-void addTone(Buffer& b, const SineTable& sine, double start, double length, float hz, const float* harmonics,
-             int harmonicCount, float level, Env env) {
-  const std::size_t first = b.indexAt(start);
-  const std::size_t count = static_cast<std::size_t>(length * b.rate());
-  for (std::size_t j = 0; j < count; ++j) {
-    const double t = static_cast<double>(j) / b.rate();
+// A tone with N harmonics at the given relative levels, from `start` for `seconds`, shaped by envelope. N is fixed
+// at compile time so that the inner loop unrolls.
+template <std::size_t N, class Envelope>
+void addTone(Buffer& b, const SineTable& sine, double start, double seconds, double hz,
+             const std::array<float, N>& harmonics, float level, Envelope envelope) {
+  std::array<Phase, N> phases;
+  for (std::size_t k = 0; k < N; ++k) phases[k] = Phase(hz * static_cast<double>(k + 1), b.rate());
+  b.addFrom(b.indexAt(start), b.samplesIn(seconds), [&] {
     float x = 0.0f;
-    for (int k = 0; k < harmonicCount; ++k) x += harmonics[k] * sine((k + 1) * hz * t);
-    b.add(first + j, x * level * env(t));
-  }
+    for (std::size_t k = 0; k < N; ++k) x += harmonics[k] * sine.at(phases[k].next());
+    return x * level * envelope.next();
+  });
 }
 
 std::vector<float> engineLoop(const SineTable& sine, int rate) {
   Buffer b(1.0, rate);
-  constexpr float kFiringHz = 40.0f;
+  constexpr double kFiringHz = 40.0;  // whole cycles in the one-second loop
   const float harmonics[] = {1.0f, 0.7f, 0.5f, 0.45f, 0.3f, 0.2f, 0.15f, 0.1f};
+  std::array<Phase, 8> phases;
+  for (std::size_t k = 0; k < phases.size(); ++k) phases[k] = Phase(kFiringHz * (k + 1), rate, 0.13 * k);
+  Phase throb(10.0, rate);
   for (std::size_t i = 0; i < b.size(); ++i) {
-    const double t = b.timeAt(i);
     float x = 0.0f;
-    for (int k = 0; k < 8; ++k) x += harmonics[k] * sine((k + 1) * kFiringHz * t + 0.13 * k);
-    const float throb = 0.75f + 0.25f * sine(10.0 * t);
-    b[i] = x * throb;
+    for (std::size_t k = 0; k < phases.size(); ++k) x += harmonics[k] * sine.at(phases[k].next());
+    b[i] = x * (0.75f + 0.25f * sine.at(throb.next()));
   }
   Noise noise(11);
   synth::addLoopedNoise(b, noise, 60.0f, 400.0f, 1.2f);
@@ -71,72 +65,72 @@ std::vector<float> engineLoop(const SineTable& sine, int rate) {
 std::vector<float> buttonClick(const SineTable& sine, int rate) {
   Buffer b(0.05, rate);
   Noise noise(21);
+  AttackDecay snap(0.0005, 0.004, rate);
+  AttackDecay body(0.0005, 0.012, rate);
+  Phase high(2000.0, rate);
+  Phase low(1200.0, rate);
   for (std::size_t i = 0; i < b.size(); ++i) {
-    const double t = b.timeAt(i);
-    b[i] = (0.5f * noise.next() + sine(2000.0 * t)) * attackDecay(t, 0.0005, 0.004) +
-           0.5f * sine(1200.0 * t) * attackDecay(t, 0.0005, 0.012);
+    b[i] = (0.5f * noise.next() + sine.at(high.next())) * snap.next() + 0.5f * sine.at(low.next()) * body.next();
   }
-  fadeOut(b, 0.005);
+  b.fadeOut(0.005);
   b.normalise(0.7f);
   return b.take();
 }
 
 std::vector<float> coinTick(const SineTable& sine, int rate) {
   Buffer b(0.18, rate);
-  const float bell[] = {1.0f, 0.2f};
-  addTone(b, sine, 0.0, 0.18, 1976.0f, bell, 2, 0.8f, [](double t) { return attackDecay(t, 0.001, 0.03); });
-  addTone(b, sine, 0.05, 0.13, 2637.0f, bell, 2, 1.0f, [](double t) { return attackDecay(t, 0.001, 0.04); });
-  fadeOut(b, 0.01);
+  addTone(b, sine, 0.0, 0.18, 1976.0, std::array{1.0f, 0.2f}, 0.8f, AttackDecay(0.001, 0.03, rate));
+  addTone(b, sine, 0.05, 0.13, 2637.0, std::array{1.0f, 0.2f}, 1.0f, AttackDecay(0.001, 0.04, rate));
+  b.fadeOut(0.01);
   b.normalise(0.6f);
   return b.take();
 }
 
 std::vector<float> levelComplete(const SineTable& sine, int rate) {
   Buffer b(1.4, rate);
-  const float bright[] = {1.0f, 0.35f, 0.15f};
-  const float notes[] = {523.25f, 659.25f, 783.99f};
+  const double notes[] = {523.25, 659.25, 783.99};
   for (int n = 0; n < 3; ++n) {
-    addTone(b, sine, 0.11 * n, audibleFor(0.004, 0.18), notes[n], bright, 3, 0.8f,
-            [](double t) { return attackDecay(t, 0.004, 0.18); });
+    addTone(b, sine, 0.11 * n, AttackDecay::audibleFor(0.004, 0.18), notes[n], std::array{1.0f, 0.35f, 0.15f}, 0.8f,
+            AttackDecay(0.004, 0.18, rate));
   }
-  auto last = [](double t) { return attackDecay(t, 0.004, 0.45); };
-  addTone(b, sine, 0.33, 1.07, 1046.5f, bright, 3, 1.0f, last);
-  addTone(b, sine, 0.33, 1.07, 659.25f, bright, 2, 0.35f, last);
-  addTone(b, sine, 0.33, 1.07, 783.99f, bright, 2, 0.35f, last);
-  fadeOut(b, 0.1);
+  addTone(b, sine, 0.33, 1.07, 1046.5, std::array{1.0f, 0.35f, 0.15f}, 1.0f, AttackDecay(0.004, 0.45, rate));
+  addTone(b, sine, 0.33, 1.07, 659.25, std::array{1.0f, 0.35f}, 0.35f, AttackDecay(0.004, 0.45, rate));
+  addTone(b, sine, 0.33, 1.07, 783.99, std::array{1.0f, 0.35f}, 0.35f, AttackDecay(0.004, 0.45, rate));
+  b.fadeOut(0.1);
   b.normalise(0.8f);
   return b.take();
 }
 
 std::vector<float> levelFail(const SineTable& sine, int rate) {
   Buffer b(1.7, rate);
-  const float notes[] = {392.0f, 369.99f, 349.23f, 329.63f};
+  const double notes[] = {392.0, 369.99, 349.23, 329.63};
   const double lengths[] = {0.25, 0.25, 0.25, 0.6};
   for (int n = 0; n < 4; ++n) {
-    const double start = 0.3 * n;
-    const std::size_t first = b.indexAt(start);
-    const std::size_t count = static_cast<std::size_t>((lengths[n] + 0.4) * rate);
-    double phase = 0.0;
-    for (std::size_t j = 0; j < count && first + j < b.size(); ++j) {
-      const double t = static_cast<double>(j) / rate;
+    const std::size_t first = b.indexAt(0.3 * n);
+    const std::size_t count = std::min(b.samplesIn(lengths[n] + 0.4), b.size() - first);
+    std::array<Phase, 6> phases;
+    Phase vibrato(5.0, rate);
+    Gate gate(0.03, lengths[n], 0.08, rate);
+    for (std::size_t j = 0; j < count; ++j) {
       // The last note wobbles, like a sad trombone.
-      const double vibrato = n == 3 ? 1.0 + 0.015 * sine(5.0 * t) : 1.0;
-      phase += notes[n] * vibrato / rate;
+      const double hz = notes[n] * (n == 3 ? 1.0 + 0.015 * sine.at(vibrato.next()) : 1.0);
       float x = 0.0f;
-      for (int k = 1; k <= 6; ++k) x += sine(k * phase) / static_cast<float>(k);
-      b[first + j] += x * noteEnvelope(t, lengths[n], 0.03, 0.08);
+      for (std::size_t k = 0; k < phases.size(); ++k) {
+        phases[k].setFrequency(hz * (k + 1), rate);
+        x += sine.at(phases[k].next()) / static_cast<float>(k + 1);
+      }
+      b[first + j] += x * gate.next();
     }
   }
-  fadeOut(b, 0.05);
+  b.fadeOut(0.05);
   b.normalise(0.8f);
   return b.take();
 }
 
 std::vector<float> warningBeep(const SineTable& sine, int rate) {
   Buffer b(0.3, rate);
-  const float tone[] = {1.0f, 0.0f, 0.12f};
-  addTone(b, sine, 0.0, 0.3, ClipLibrary::kWarningBeepHz, tone, 3, 1.0f,
-          [](double t) { return noteEnvelope(t, 0.25, 0.005, 0.008); });
+  addTone(b, sine, 0.0, 0.3, ClipLibrary::kWarningBeepHz, std::array{1.0f, 0.0f, 0.12f}, 1.0f,
+          Gate(0.005, 0.25, 0.008, rate));
   b.normalise(0.8f);
   return b.take();
 }
@@ -146,13 +140,13 @@ std::vector<float> airBrake(const SineTable& sine, int rate) {
   Noise noise(31);
   OnePole high(1500.0f, rate);
   OnePole low(7000.0f, rate);
+  AttackDecay hiss(0.008, 0.28, rate);
+  AttackDecay thunk(0.002, 0.03, rate);
+  Phase thump(90.0, rate);
   for (std::size_t i = 0; i < b.size(); ++i) {
-    const double t = b.timeAt(i);
-    const float hiss = low.lowpass(high.highpass(noise.next())) * attackDecay(t, 0.008, 0.28);
-    const float thunk = 0.5f * sine(90.0 * t) * attackDecay(t, 0.002, 0.03);
-    b[i] = hiss + thunk;
+    b[i] = low.lowpass(high.highpass(noise.next())) * hiss.next() + 0.5f * sine.at(thump.next()) * thunk.next();
   }
-  fadeOut(b, 0.05);
+  b.fadeOut(0.05);
   b.normalise(0.7f);
   return b.take();
 }
@@ -162,16 +156,16 @@ std::vector<float> indicatorTick(const SineTable& sine, int rate) {
   Noise noise(41);
   struct Click {
     double at;
-    float hz;
+    double hz;
   };
-  for (const Click c : {Click{0.0, 2400.0f}, Click{0.4, 1700.0f}}) {
-    const std::size_t first = b.indexAt(c.at);
-    const std::size_t count = static_cast<std::size_t>(audibleFor(0.0003, 0.005) * rate);
-    for (std::size_t j = 0; j < count; ++j) {
-      const double t = static_cast<double>(j) / rate;
-      const float body = (sine(c.hz * t) + 0.6f * sine(c.hz * 1.55 * t)) * attackDecay(t, 0.0003, 0.005);
-      b.add(first + j, body + 0.3f * noise.next() * attackDecay(t, 0.0002, 0.0015));
-    }
+  for (const Click c : {Click{0.0, 2400.0}, Click{0.4, 1700.0}}) {
+    Phase tone(c.hz, rate);
+    Phase overtone(c.hz * 1.55, rate);
+    AttackDecay body(0.0003, 0.005, rate);
+    AttackDecay snap(0.0002, 0.0015, rate);
+    b.addFrom(b.indexAt(c.at), b.samplesIn(AttackDecay::audibleFor(0.0003, 0.005)), [&] {
+      return (sine.at(tone.next()) + 0.6f * sine.at(overtone.next())) * body.next() + 0.3f * noise.next() * snap.next();
+    });
   }
   b.normalise(0.6f);
   return b.take();
@@ -179,12 +173,17 @@ std::vector<float> indicatorTick(const SineTable& sine, int rate) {
 
 std::vector<float> siren(const SineTable& sine, int rate) {
   Buffer b(2.0, rate);
-  const double pi = std::numbers::pi;
+  // A wail of 800 ± 300 Hz, once up and down per loop; its mean is 800 Hz, so the loop holds 1600 whole cycles.
+  Phase sweep(0.5, rate);
+  std::array<Phase, 3> harmonics;
   for (std::size_t i = 0; i < b.size(); ++i) {
-    const double t = b.timeAt(i);
-    // Instantaneous frequency 800 + 300 sin(πt): the phase is its integral, 1600 whole cycles over the loop.
-    const double phase = 800.0 * t - (300.0 / pi) * std::cos(pi * t);
-    b[i] = sine(phase) + 0.5f * sine(2.0 * phase) + 0.25f * sine(3.0 * phase);
+    const double hz = 800.0 + 300.0 * sine.at(sweep.next());
+    float x = 0.0f;
+    for (std::size_t k = 0; k < harmonics.size(); ++k) {
+      harmonics[k].setFrequency(hz * (k + 1), rate);
+      x += sine.at(harmonics[k].next()) / static_cast<float>(1 << k);
+    }
+    b[i] = x;
   }
   b.normalise(0.7f);
   return b.take();
@@ -194,15 +193,12 @@ std::vector<float> rainLoop(const SineTable& sine, int rate) {
   Buffer b(2.0, rate);
   Noise noise(51);
   synth::addLoopedNoise(b, noise, 400.0f, 6000.0f, 1.0f);
-  const std::size_t dropLength = static_cast<std::size_t>(0.012 * rate);
   for (int d = 0; d < 80; ++d) {
-    const std::size_t first = static_cast<std::size_t>(noise.unit() * b.size());
-    const float hz = 2000.0f + 3000.0f * noise.unit();
+    const std::size_t first = static_cast<std::size_t>(noise.unit() * static_cast<float>(b.size()));
+    Phase tone(2000.0 + 3000.0 * noise.unit(), rate);
     const float level = 0.1f + 0.3f * noise.unit();
-    for (std::size_t j = 0; j < dropLength; ++j) {
-      const double t = static_cast<double>(j) / rate;
-      b.add(first + j, level * sine(hz * t) * attackDecay(t, 0.0003, 0.003));
-    }
+    AttackDecay envelope(0.0003, 0.003, rate);
+    b.addFrom(first, b.samplesIn(0.012), [&] { return level * sine.at(tone.next()) * envelope.next(); });
   }
   b.normalise(0.5f);
   return b.take();
@@ -212,16 +208,25 @@ std::vector<float> explosion(const SineTable& sine, int rate) {
   Buffer b(1.8, rate);
   Noise noise(61);
   OnePole low(3000.0f, rate);
+  AttackDecay rumbleEnvelope(0.004, 0.45, rate);
+  AttackDecay thumpEnvelope(0.002, 0.3, rate);
+  // The thump sweeps from 95 down to 35 Hz, and the rumble's cutoff from 3150 down to 150 Hz.
+  const float sweepFactor = static_cast<float>(std::exp(-1.0 / (0.15 * rate)));
+  const float cutoffFactor = static_cast<float>(std::exp(-64.0 / (0.25 * rate)));
+  float sweep = 1.0f;
+  float cutoff = 1.0f;
+  Phase thump(95.0, rate);
   for (std::size_t i = 0; i < b.size(); ++i) {
-    const double t = b.timeAt(i);
-    if (i % 64 == 0) low.setCutoff(static_cast<float>(150.0 + 3000.0 * std::exp(-t / 0.25)), rate);
-    const float rumble = low.lowpass(noise.next()) * attackDecay(t, 0.004, 0.45);
-    // Thump sweeping from 95 down to 35 Hz: the phase is the integral of 35 + 60 e^(-t/0.15).
-    const double phase = 35.0 * t + 60.0 * 0.15 * (1.0 - std::exp(-t / 0.15));
-    const float thump = sine(phase) * attackDecay(t, 0.002, 0.3);
-    b[i] = std::tanh(1.5f * (2.0f * rumble + thump));
+    if (i % 64 == 0) {
+      low.setCutoff(150.0f + 3000.0f * cutoff, rate);
+      cutoff *= cutoffFactor;
+    }
+    thump.setFrequency(35.0 + 60.0 * sweep, rate);
+    sweep *= sweepFactor;
+    const float rumble = low.lowpass(noise.next()) * rumbleEnvelope.next();
+    b[i] = softClip(1.5f * (2.0f * rumble + sine.at(thump.next()) * thumpEnvelope.next()));
   }
-  fadeOut(b, 0.1);
+  b.fadeOut(0.1);
   b.normalise(0.9f);
   return b.take();
 }
@@ -231,25 +236,29 @@ std::vector<float> splash(const SineTable& sine, int rate) {
   Noise noise(71);
   OnePole low(4000.0f, rate);
   OnePole high(500.0f, rate);
+  AttackDecay first(0.015, 0.18, rate);
+  AttackDecay second(0.01, 0.12, rate);
+  const std::size_t secondAt = b.samplesIn(0.12);
   for (std::size_t i = 0; i < b.size(); ++i) {
-    const double t = b.timeAt(i);
     const float water = high.highpass(low.lowpass(noise.next()));
-    b[i] = water * (attackDecay(t, 0.015, 0.18) + 0.5f * attackDecay(t - 0.12, 0.01, 0.12));
+    b[i] = water * (first.next() + (i >= secondAt ? 0.5f * second.next() : 0.0f));
   }
   for (int n = 0; n < 12; ++n) {
     const double start = 0.1 + 0.6 * noise.unit();
     const double length = 0.04 + 0.04 * noise.unit();
-    const double from = 500.0 + 400.0 * noise.unit();
-    const std::size_t first = b.indexAt(start);
-    const std::size_t count = static_cast<std::size_t>(length * rate);
-    double phase = 0.0;
-    for (std::size_t j = 0; j < count && first + j < b.size(); ++j) {
-      const double u = static_cast<double>(j) / static_cast<double>(count);
-      phase += from * std::pow(2.0, u) / rate;  // a bubble rises an octave
-      b[first + j] += 0.15f * sine(phase) * static_cast<float>(std::sin(std::numbers::pi * u));
-    }
+    // A bubble rises an octave under a half-sine window.
+    double hz = 500.0 + 400.0 * noise.unit();
+    const double rise = std::pow(2.0, 1.0 / (length * rate));
+    Phase tone(hz, rate);
+    Phase window(0.5 / length, rate);
+    const std::size_t from = b.indexAt(start);
+    b.addFrom(from, std::min(b.samplesIn(length), b.size() - from), [&] {
+      hz *= rise;
+      tone.setFrequency(hz, rate);
+      return 0.15f * sine.at(tone.next()) * sine.at(window.next());
+    });
   }
-  fadeOut(b, 0.05);
+  b.fadeOut(0.05);
   b.normalise(0.7f);
   return b.take();
 }
@@ -262,62 +271,57 @@ std::vector<float> menuMusic(const SineTable& sine, int rate) {
   const int roots[4] = {36, 33, 41, 43};
   const int melody[32] = {72, 76, 79, 76, 74, 72, -1, 67, 69, 72, 76, 72, 74, 76, -1, 72,
                           77, 76, 74, 72, 69, 72, 74, -1, 74, 79, 77, 76, 74, 71, 74, -1};
-  const float pad[] = {1.0f, 0.2f};
-  const float pluck[] = {1.0f, 0.3f};
-  const float bass[] = {1.0f, 0.5f};
+  const float kickFactor = static_cast<float>(std::exp(-1.0 / (0.04 * rate)));
   for (int bar = 0; bar < 4; ++bar) {
     const double barStart = bar * 4 * kBeat;
     for (int note : chords[bar]) {
-      addTone(b, sine, barStart, 4 * kBeat + 0.75, midiHz(note), pad, 2, 0.18f,
-              [](double t) { return noteEnvelope(t, 4 * kBeat, 0.15, 0.15); });
+      addTone(b, sine, barStart, 4 * kBeat + 0.6, midiHz(note), std::array{1.0f}, 0.2f,
+              Gate(0.15, 4 * kBeat, 0.15, rate));
     }
     for (int beat = 0; beat < 4; ++beat) {
       const double at = barStart + beat * kBeat;
-      addTone(b, sine, at, audibleFor(0.005, 0.25), midiHz(roots[bar]), bass, 2, 0.5f,
-              [](double t) { return attackDecay(t, 0.005, 0.25); });
+      addTone(b, sine, at, AttackDecay::audibleFor(0.005, 0.25), midiHz(roots[bar]), std::array{1.0f, 0.5f}, 0.5f,
+              AttackDecay(0.005, 0.25, rate));
       if (beat % 2 == 0) {
-        const std::size_t first = b.indexAt(at);
-        const std::size_t count = static_cast<std::size_t>(audibleFor(0.001, 0.12) * rate);
-        for (std::size_t j = 0; j < count; ++j) {
-          const double t = static_cast<double>(j) / rate;
-          const double phase = 45.0 * t + 65.0 * 0.04 * (1.0 - std::exp(-t / 0.04));
-          b.add(first + j, 0.7f * sine(phase) * attackDecay(t, 0.001, 0.12));
-        }
+        Phase kick(110.0, rate);
+        AttackDecay envelope(0.001, 0.12, rate);
+        float sweep = 1.0f;
+        b.addFrom(b.indexAt(at), b.samplesIn(AttackDecay::audibleFor(0.001, 0.12)), [&] {
+          kick.setFrequency(45.0 + 65.0 * sweep, rate);
+          sweep *= kickFactor;
+          return 0.7f * sine.at(kick.next()) * envelope.next();
+        });
       }
       OnePole hatFilter(6000.0f, rate);
-      const std::size_t hat = b.indexAt(at + kBeat / 2);
-      const std::size_t hatCount = static_cast<std::size_t>(audibleFor(0.0005, 0.02) * rate);
-      for (std::size_t j = 0; j < hatCount; ++j) {
-        const double t = static_cast<double>(j) / rate;
-        b.add(hat + j, 0.15f * hatFilter.highpass(noise.next()) * attackDecay(t, 0.0005, 0.02));
-      }
+      AttackDecay hat(0.0005, 0.02, rate);
+      b.addFrom(b.indexAt(at + kBeat / 2), b.samplesIn(AttackDecay::audibleFor(0.0005, 0.02)),
+                [&] { return 0.15f * hatFilter.highpass(noise.next()) * hat.next(); });
     }
   }
   for (int i = 0; i < 32; ++i) {
     if (melody[i] < 0) continue;
-    addTone(b, sine, i * kBeat / 2, audibleFor(0.005, 0.15), midiHz(melody[i]), pluck, 2, 0.35f,
-            [](double t) { return attackDecay(t, 0.005, 0.15); });
+    addTone(b, sine, i * kBeat / 2, AttackDecay::audibleFor(0.005, 0.15), midiHz(melody[i]), std::array{1.0f, 0.3f},
+            0.35f, AttackDecay(0.005, 0.15, rate));
   }
   b.normalise(0.6f);
   return b.take();
 }
 
-// Tweets: a few quick up-and-down sweeps around hz, in pairs.
+// Tweets: quick up-and-down sweeps with a warble, in pairs.
 void addBirds(Buffer& b, const SineTable& sine, Noise& noise, int pairs) {
+  constexpr double kTweet = 0.12;
   for (int p = 0; p < pairs; ++p) {
     const double start = noise.unit() * static_cast<double>(b.size()) / b.rate();
     const double hz = 3000.0 + 1500.0 * noise.unit();
     for (double offset : {0.0, 0.18}) {
-      const std::size_t first = b.indexAt(start + offset);
-      const std::size_t count = static_cast<std::size_t>(0.12 * b.rate());
-      double phase = 0.0;
-      for (std::size_t j = 0; j < count; ++j) {
-        const double u = static_cast<double>(j) / static_cast<double>(count);
-        const double t = static_cast<double>(j) / b.rate();
-        phase += (hz + 1500.0 * std::sin(std::numbers::pi * u) + 200.0 * sine(30.0 * t)) / b.rate();
-        const float window = static_cast<float>(std::sin(std::numbers::pi * u));
-        b.add(first + j, 0.25f * sine(phase) * window * window);
-      }
+      Phase tone(hz, b.rate());
+      Phase window(0.5 / kTweet, b.rate());
+      Phase warble(30.0, b.rate());
+      b.addFrom(b.indexAt(start + offset), b.samplesIn(kTweet), [&] {
+        const float w = sine.at(window.next());
+        tone.setFrequency(hz + 1500.0 * w + 200.0 * sine.at(warble.next()), b.rate());
+        return 0.25f * sine.at(tone.next()) * w * w;
+      });
     }
   }
 }
@@ -326,7 +330,8 @@ std::vector<float> dayAmbience(const SineTable& sine, int rate) {
   Buffer b(4.0, rate);
   Noise noise(91);
   synth::addLoopedNoise(b, noise, 80.0f, 600.0f, 1.0f);
-  for (std::size_t i = 0; i < b.size(); ++i) b[i] *= 0.7f + 0.3f * sine(b.timeAt(i) / 4.0);  // one gust per loop
+  Phase gust(0.25, rate);  // one gust per loop
+  for (std::size_t i = 0; i < b.size(); ++i) b[i] *= 0.7f + 0.3f * sine.at(gust.next());
   b.normalise(0.3f);
   addBirds(b, sine, noise, 4);
   b.normalise(0.5f);
@@ -339,21 +344,21 @@ std::vector<float> nightAmbience(const SineTable& sine, int rate) {
   synth::addLoopedNoise(b, noise, 60.0f, 300.0f, 1.0f);
   b.normalise(0.08f);
   struct Cricket {
-    float hz;
+    double hz;
     double every;  // divides the loop's 4 seconds
     int pulses;
     float level;
   };
-  for (const Cricket c : {Cricket{4400.0f, 0.5, 3, 0.3f}, Cricket{5100.0f, 0.8, 4, 0.18f}}) {
-    const std::size_t pulseCount = static_cast<std::size_t>(0.018 * rate);
+  constexpr double kPulse = 0.018;
+  for (const Cricket c : {Cricket{4400.0, 0.5, 3, 0.3f}, Cricket{5100.0, 0.8, 4, 0.18f}}) {
     for (double group = 0.1; group < 4.0; group += c.every) {
       for (int p = 0; p < c.pulses; ++p) {
-        const std::size_t first = b.indexAt(group + 0.035 * p);
-        for (std::size_t j = 0; j < pulseCount; ++j) {
-          const double u = static_cast<double>(j) / static_cast<double>(pulseCount);
-          const float window = static_cast<float>(std::sin(std::numbers::pi * u));
-          b.add(first + j, c.level * sine(c.hz * static_cast<double>(j) / rate) * window * window);
-        }
+        Phase tone(c.hz, rate);
+        Phase window(0.5 / kPulse, rate);
+        b.addFrom(b.indexAt(group + 0.035 * p), b.samplesIn(kPulse), [&] {
+          const float w = sine.at(window.next());
+          return c.level * sine.at(tone.next()) * w * w;
+        });
       }
     }
   }
@@ -392,8 +397,11 @@ ClipLibrary::ClipLibrary(int sampleRate) {
   const SineTable sine;
   clips_.reserve(std::size(kRecipes));
   for (const Recipe& recipe : kRecipes) {
+    const auto clipStart = std::chrono::steady_clock::now();
     clips_.push_back(
         std::make_shared<const AudioClip>(std::string(recipe.name), sampleRate, recipe.make(sine, sampleRate)));
+    log::debug("audio: {} took {:.2f} ms", recipe.name,
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clipStart).count());
   }
   synthesisMilliseconds_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   log::info("audio: synthesised {} clips in {:.1f} ms", clips_.size(), synthesisMilliseconds_);
