@@ -43,7 +43,7 @@ struct UiSettings {
   glm::ivec2 headlessScreenSize{1280, 720};
   // How far a pressed pointer moves before it drags, in screen pixels.
   float dragThresholdPixels = 10.0f;
-  FontFiles fonts;
+  FontFiles fonts{};
 };
 
 class UiSystem : public EngineSystem, public Object {
