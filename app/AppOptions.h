@@ -16,6 +16,16 @@ struct AppOptions {
   std::optional<double> seconds;        // stop after this many seconds of running time (unscaled)
   std::uint32_t seed = 1;
   std::string logLevel = "info";
+
+  // Windowed and offscreen runs.
+  bool offscreen = false;                   // render without a display (SDL's offscreen video driver)
+  bool vsync = true;
+  int windowWidth = 1280;                   // window points
+  int windowHeight = 720;
+  std::filesystem::path screenshot;         // empty: none; else saved once, at screenshotAtSeconds
+  double screenshotAtSeconds = 0.0;         // running time (unscaled); 0 is the first frame
+  std::optional<int> graphicsMemoryMB;      // unset: from the GL driver where it says, else 1024
+  std::optional<int> qualityLevel;          // unset: the default level (1, Medium)
 };
 
 }  // namespace bl::app

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/TestScene.h"
 #include "platform/core/Log.h"
 
 namespace bl::app {
@@ -43,8 +44,8 @@ Status checkDataDir(const std::filesystem::path& dir) {
 }
 
 void registerPlaceholderScene(Engine& engine) {
-  // Until the game's scenes are registered, headless runs an empty scene.
-  engine.scenes().registerScene({"Empty", 0, [](Scene&) -> Status { return {}; }});
+  // Until the game's scenes are registered, every mode runs the renderer's lit test scene.
+  registerTestScene(engine, 0);
 }
 
 }  // namespace
@@ -61,6 +62,10 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
   engine_ = std::make_unique<Engine>(EngineSettings{.seed = options_.seed});
   engine_->services().provide<Store>(store_.get());
   engine_->addSystem(*storeCommitter_);
+  renderWorld_ = std::make_unique<RenderWorld>(RenderWorldSettings{
+      .qualityLevel = static_cast<QualityLevel>(options_.qualityLevel.value_or(static_cast<int>(kDefaultQualityLevel))),
+      .graphicsMemoryMB = options_.graphicsMemoryMB});
+  renderWorld_->install(*engine_);
   registerPlaceholderScene(*engine_);
   std::signal(SIGINT, onStopSignal);
   std::signal(SIGTERM, onStopSignal);
@@ -83,8 +88,7 @@ int Application::run() {
     log::error("the start-up scene could not be loaded: {}", loaded.error());
     return 1;
   }
-  if (!options_.headless) log::info("no window yet: running headless");
-  return runHeadless();
+  return options_.headless ? runHeadless() : runWindowed();
 }
 
 int Application::runHeadless() {

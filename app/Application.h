@@ -9,6 +9,7 @@
 #include "app/AppOptions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Result.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/store/Store.h"
 
 namespace bl::app {
@@ -24,15 +25,20 @@ class Application {
 
   Engine& engine() { return *engine_; }
   Store& store() { return *store_; }
+  RenderWorld& renderWorld() { return *renderWorld_; }
 
  private:
   explicit Application(AppOptions options);
   bool shouldStop() const;
   int runHeadless();
+  // Windowed and offscreen runs (WindowedLoop.cpp).
+  int runWindowed();
 
   AppOptions options_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<EngineSystem> storeCommitter_;
+  // What the scenes ask to be drawn; kept in every mode so that game code never knows which one it runs in.
+  std::unique_ptr<RenderWorld> renderWorld_;
   std::unique_ptr<Engine> engine_;
 };
 

@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
@@ -15,6 +18,22 @@ std::filesystem::path defaultDataDir() {
   }
   return std::filesystem::current_path() / "busline-data";
 }
+
+namespace {
+
+// "1280x720" (or "1280X720"), each side 16 to 16384.
+std::optional<std::pair<int, int>> parseWindowSize(const std::string& text) {
+  int width = 0;
+  int height = 0;
+  char separator = 0;
+  char rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3) return std::nullopt;
+  if (separator != 'x' && separator != 'X') return std::nullopt;
+  if (width < 16 || height < 16 || width > 16384 || height > 16384) return std::nullopt;
+  return std::pair{width, height};
+}
+
+}  // namespace
 
 Command parseCommandLine(int argc, const char* const* argv) {
   CLI::App cli{"Busline: drive the city's buses, one mission at a time.", "busline"};
@@ -32,6 +51,29 @@ Command parseCommandLine(int argc, const char* const* argv) {
   cli.add_option("--log-level", options.logLevel, "debug, info, warn, error or off")
       ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}));
 
+  bool noVsync = false;
+  std::string windowSize;
+  std::string quality;
+  int graphicsMemory = 0;
+  cli.add_flag("--offscreen", options.offscreen, "Render without a display (for screenshots)");
+  cli.add_flag("--no-vsync", noVsync, "Do not wait for the display between frames");
+  cli.add_option("--window-size", windowSize, "Window size in points, WIDTHxHEIGHT (default 1280x720)")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            return parseWindowSize(text) ? std::string() : "expected WIDTHxHEIGHT, each 16 to 16384, e.g. 1280x720";
+          },
+          "WIDTHxHEIGHT"));
+  auto* screenshotOption =
+      cli.add_option("--screenshot", options.screenshot, "Save one PNG of the window (with --at), then go on");
+  cli.add_option("--at", options.screenshotAtSeconds, "Running time in seconds at which --screenshot is taken")
+      ->check(CLI::NonNegativeNumber)
+      ->needs(screenshotOption);
+  auto* memoryOption = cli.add_option("--graphics-memory", graphicsMemory,
+                                      "Graphics memory in MB to report (default: from the driver, else 1024)")
+                           ->check(CLI::Range(1, 1 << 20));
+  cli.add_option("--quality", quality, "Graphics quality: low, medium or high (default medium)")
+      ->check(CLI::IsMember({"low", "medium", "high"}));
+
   std::filesystem::path prefsDataDir;
   CLI::App* prefs = cli.add_subcommand("prefs", "Print every saved key with its type and value as JSON");
   prefs->add_option("--data-dir", prefsDataDir, "Where the saved game lives");
@@ -47,6 +89,16 @@ Command parseCommandLine(int argc, const char* const* argv) {
   }
 
   if (prefs->parsed()) return PrintPrefs{prefsDataDir.empty() ? defaultDataDir() : prefsDataDir};
+  if (options.headless && (options.offscreen || !options.screenshot.empty())) {
+    return ExitNow{2, "--headless draws nothing: --offscreen and --screenshot need a window (drop --headless)\n"};
+  }
+  options.vsync = !noVsync;
+  if (const auto size = parseWindowSize(windowSize)) {
+    options.windowWidth = size->first;
+    options.windowHeight = size->second;
+  }
+  if (memoryOption->count() > 0) options.graphicsMemoryMB = graphicsMemory;
+  if (!quality.empty()) options.qualityLevel = quality == "low" ? 0 : quality == "medium" ? 1 : 2;
   if (framesOption->count() > 0) options.frames = frames;
   if (secondsOption->count() > 0) options.seconds = seconds;
   if (options.dataDir.empty()) options.dataDir = defaultDataDir();

@@ -1,0 +1,143 @@
+#include "app/WindowedLoop.h"
+
+#include <epoxy/gl.h>
+#include <SDL.h>
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "app/Application.h"
+#include "platform/core/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/Window.h"
+
+namespace bl::app {
+
+namespace {
+
+// Where the vsync the player asked for is not granted (virtual displays, the offscreen driver), frames are paced
+// to this rate instead of spinning.
+constexpr double kPacedFrameSeconds = 1.0 / 60.0;
+
+std::filesystem::path timestampedScreenshot(const std::filesystem::path& dataDir) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char name[64];
+  std::strftime(name, sizeof(name), "busline-%Y%m%d-%H%M%S.png", &local);
+  return dataDir / "screenshots" / name;
+}
+
+}  // namespace
+
+WindowedLoop::WindowedLoop(Engine& engine, RenderWorld& world, const AppOptions& options)
+    : engine_(engine), world_(world), options_(options), screenshotPending_(!options.screenshot.empty()) {}
+
+WindowedLoop::~WindowedLoop() {
+  renderer_.reset();  // its GL objects go while the context is there
+  window_.reset();
+}
+
+Status WindowedLoop::open() {
+  auto window = Window::create({.title = "Busline",
+                                .size = {options_.windowWidth, options_.windowHeight},
+                                .vsync = options_.vsync,
+                                .resizable = true,
+                                .offscreen = options_.offscreen});
+  if (!window) return fail(window.error());
+  window_ = std::move(window).value();
+  auto renderer = Renderer::create(*window_, world_, engine_);
+  if (!renderer) return fail(renderer.error());
+  renderer_ = std::move(renderer).value();
+  return {};
+}
+
+void WindowedLoop::addEventListener(EventListener listener) { listeners_.push_back(std::move(listener)); }
+
+void WindowedLoop::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      engine_.requestQuit(0);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.pause();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      engine_.pause();
+      break;
+    case SDL_KEYDOWN:
+      if (event.key.repeat != 0) break;
+      if (event.key.keysym.sym == SDLK_F11) window_->toggleFullscreen();
+      if (event.key.keysym.sym == SDLK_F12) f12Requested_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowedLoop::saveScreenshot(const std::filesystem::path& file) {
+  if (Status saved = renderer_->saveScreenshot(file); !saved) {
+    log::error("screenshot: {}", saved.error());
+  } else {
+    log::info("screenshot saved: {}", file.string());
+  }
+}
+
+int WindowedLoop::run(const std::function<bool()>& shouldStop) {
+  BL_ASSERT(window_ && renderer_, "open() the loop before running it");
+  const bool pace = options_.vsync && !window_->vsyncActive();
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 previous = SDL_GetPerformanceCounter();
+  while (!shouldStop()) {
+    window_->pollEvents([this](const SDL_Event& event) {
+      handleEvent(event);
+      for (const EventListener& listener : listeners_) listener(event);
+    });
+    if (engine_.quitRequested()) break;
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double delta = static_cast<double>(now - previous) / frequency;
+    previous = now;
+    engine_.tick(static_cast<float>(delta));
+
+    // Both read the frame just drawn, before it is shown.
+    if (screenshotPending_ && engine_.time().unscaledTime() >= options_.screenshotAtSeconds) {
+      screenshotPending_ = false;
+      saveScreenshot(options_.screenshot);
+    }
+    if (f12Requested_) {
+      f12Requested_ = false;
+      saveScreenshot(timestampedScreenshot(options_.dataDir));
+    }
+    window_->swap();
+
+    if (pace) {
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+      if (spent < kPacedFrameSeconds) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(kPacedFrameSeconds - spent));
+      }
+    }
+  }
+  if (screenshotPending_) {
+    log::warn("screenshot: not taken, the run ended at {:.2f} s, before --at {:.2f}", engine_.time().unscaledTime(),
+              options_.screenshotAtSeconds);
+  }
+  return engine_.exitCode();
+}
+
+int Application::runWindowed() {
+  WindowedLoop loop(*engine_, *renderWorld_, options_);
+  if (Status opened = loop.open(); !opened) {
+    log::error("{}; run with --headless to play without a window, or --offscreen to render without a display",
+               opened.error());
+    return 1;
+  }
+  // Input hooks in here: loop.addEventListener([&](const SDL_Event& e) { input.handleEvent(e); });
+  const int exitCode = loop.run([this] { return shouldStop(); });
+  engine_->pause();
+  return exitCode;
+}
+
+}  // namespace bl::app

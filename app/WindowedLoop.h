@@ -1,0 +1,56 @@
+#pragma once
+// WindowedLoop: the frame loop of windowed and offscreen runs. Opens the window and the renderer, takes every SDL
+// event in one place and offers it first to the loop's own keys (F11 fullscreen, F12 screenshot, close) and then to
+// each listener in the order added, ticks the engine with the real frame time, takes the --screenshot, and shows the
+// frame. Main thread only.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Result.h"
+
+union SDL_Event;
+
+namespace bl {
+class RenderWorld;
+class Renderer;
+class Window;
+}  // namespace bl
+
+namespace bl::app {
+
+using EventListener = std::function<void(const SDL_Event&)>;
+
+class WindowedLoop {
+ public:
+  WindowedLoop(Engine& engine, RenderWorld& world, const AppOptions& options);
+  ~WindowedLoop();
+
+  // The window and the renderer; the error says why there is no window.
+  Status open();
+  // Listeners see every event after the loop's own handling (input plugs in here).
+  void addEventListener(EventListener listener);
+  // Runs frames until shouldStop says so or the window is closed. Returns the engine's exit code.
+  int run(const std::function<bool()>& shouldStop);
+
+  Window& window() { return *window_; }
+  Renderer& renderer() { return *renderer_; }
+
+ private:
+  void handleEvent(const SDL_Event& event);
+  void saveScreenshot(const std::filesystem::path& file);
+
+  Engine& engine_;
+  RenderWorld& world_;
+  AppOptions options_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
+  std::vector<EventListener> listeners_;
+  bool screenshotPending_ = false;
+  bool f12Requested_ = false;
+};
+
+}  // namespace bl::app

@@ -1,0 +1,1236 @@
+// Renderer: sections
+//   GL objects       meshes, merged static batches, colour targets, textures
+//   Impl             state kept between frames and per-frame scratch lists (reused, so steady frames allocate nothing)
+//   Frame            quality, static rebuild, particles, lights, shadow map, cameras, present, overlay
+//   Drawing          the world (static and instanced dynamic surfaces), the sky, transparent surfaces, particles
+//   OverlayTarget    textures and the overlay list
+#include "platform/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/SceneEnvironment.h"
+#include "platform/render/Skybox.h"
+#include "platform/render/Window.h"
+#include "platform/render/internal/Frustum.h"
+#include "platform/render/internal/GlProgram.h"
+#include "platform/render/internal/Shaders.h"
+#include "platform/render/internal/StaticBatcher.h"
+
+namespace bl {
+
+namespace {
+
+// ---- GL objects
+
+constexpr GLuint kModelAttribute = 2;  // 2..5, one column each
+constexpr GLsizei kMatrixBytes = sizeof(glm::mat4);
+
+const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+struct GpuMesh {
+  std::weak_ptr<const Mesh> owner;
+  GLuint vao = 0;
+  GLuint vbo = 0;
+  GLuint ibo = 0;
+};
+
+struct GpuBatch {
+  std::shared_ptr<Material> material;
+  std::uint32_t layers = 0;
+  bool castShadows = true;
+  Bounds bounds;
+  GLuint vao = 0;
+  GLuint vbo = 0;
+  GLuint ibo = 0;
+  GLsizei indexCount = 0;
+};
+
+void deleteVertexObjects(GLuint& vao, GLuint& vbo, GLuint& ibo) {
+  if (vao != 0) glDeleteVertexArrays(1, &vao);
+  if (vbo != 0) glDeleteBuffers(1, &vbo);
+  if (ibo != 0) glDeleteBuffers(1, &ibo);
+  vao = vbo = ibo = 0;
+}
+
+// Position and normal at 0 and 1; the model matrix columns come from the instance stream or constant attributes.
+void uploadSurface(GLuint& vao, GLuint& vbo, GLuint& ibo, const std::vector<MeshVertex>& vertices,
+                   const std::vector<std::uint32_t>& indices) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glGenBuffers(1, &ibo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byteOffset(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byteOffset(offsetof(MeshVertex, normal)));
+  for (GLuint i = 0; i < 4; ++i) glVertexAttribDivisor(kModelAttribute + i, 1);
+  glBindVertexArray(0);
+}
+
+// An FBO with a colour image (a texture, or a multisampled renderbuffer) and a depth renderbuffer.
+struct ColourTarget {
+  GLuint fbo = 0;
+  GLuint colourTexture = 0;
+  GLuint colourBuffer = 0;
+  GLuint depthBuffer = 0;
+  glm::ivec2 size{0};
+  int samples = 0;
+
+  void destroy() {
+    if (fbo != 0) glDeleteFramebuffers(1, &fbo);
+    if (colourTexture != 0) glDeleteTextures(1, &colourTexture);
+    if (colourBuffer != 0) glDeleteRenderbuffers(1, &colourBuffer);
+    if (depthBuffer != 0) glDeleteRenderbuffers(1, &depthBuffer);
+    *this = {};
+  }
+
+  bool make(glm::ivec2 newSize, int newSamples, bool withDepth) {
+    destroy();
+    size = newSize;
+    samples = newSamples;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    if (samples > 0) {
+      glGenRenderbuffers(1, &colourBuffer);
+      glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer);
+    } else {
+      glGenTextures(1, &colourTexture);
+      glBindTexture(GL_TEXTURE_2D, colourTexture);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture, 0);
+    }
+    if (withDepth) {
+      glGenRenderbuffers(1, &depthBuffer);
+      glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+      if (samples > 0) {
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+      } else {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+      }
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    }
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+      log::error("render: a {}x{} target with {} samples is incomplete", size.x, size.y, samples);
+      destroy();
+    }
+    return complete;
+  }
+};
+
+struct RenderTextureTarget {
+  std::weak_ptr<RenderTexture> owner;
+  ColourTarget target;
+  std::uint32_t version = 0;
+  bool drawn = false;
+};
+
+struct OverlayTexture {
+  GLuint texture = 0;
+  int channels = 4;
+  glm::ivec2 size{0};
+};
+
+struct SurfaceUniforms {
+  GLint viewProjection, shadowMatrix, normalOffset, baseColour, emission, lit, cameraPosition, lightDirection,
+      lightColour, ambientSky, ambientEquator, ambientGround, fogColour, fogRange, shadows, shadowTexel, shadowMap;
+};
+struct SkyUniforms {
+  GLint inverseViewProjection, zenith, horizon, ground, sunColour, sunDirection, sunCos, cloudColour, cloudCover,
+      stars, rotation;
+};
+struct ParticleUniforms {
+  GLint viewProjection, cameraPosition, cameraRight, cameraUp, streaks, tint, fogColour, fogRange;
+};
+struct OverlayUniforms {
+  GLint screenSize, flipV, texture, alphaTexture;
+};
+
+struct DrawItem {
+  GpuMesh* gpu;
+  const Mesh* mesh;
+  Material* material;
+  std::uint32_t submesh;
+  std::uint32_t instance;  // index into the frame's matrices
+  float distance;
+};
+
+// A transparent surface waiting to be drawn far to near: a static batch, or a dynamic item.
+struct TransparentDraw {
+  float distance;
+  const GpuBatch* batch;
+  std::uint32_t item;
+};
+
+struct ParticleInstance {
+  glm::vec4 positionSize;
+  glm::vec4 colour;
+  glm::vec3 streak;
+};
+
+struct View {
+  glm::mat4 viewProjection;
+  glm::vec3 eye;
+  float farClip;
+  std::uint32_t mask;
+  bool shadowPass;
+};
+
+float distanceToBox(const glm::vec3& p, const Bounds& b) {
+  const glm::vec3 d = glm::max(glm::max(b.min - p, p - b.max), glm::vec3(0.0f));
+  return glm::length(d);
+}
+
+bool sameGroup(const DrawItem& a, const DrawItem& b) {
+  return a.mesh == b.mesh && a.submesh == b.submesh && a.material == b.material;
+}
+
+int queryGraphicsMemoryMB() {
+  // Total dedicated memory in KiB, where the driver says it.
+  if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
+    GLint kib = 0;
+    glGetIntegerv(0x9047, &kib);  // GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX
+    if (kib > 0) return kib / 1024;
+  }
+  if (epoxy_has_gl_extension("GL_ATI_meminfo")) {
+    GLint info[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_TEXTURE_FREE_MEMORY_ATI, info);  // free, the best this extension offers
+    if (info[0] > 0) return info[0] / 1024;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// ---- Impl
+
+struct Renderer::Impl {
+  Impl(Window& w, RenderWorld& rw) : window(w), world(rw) {}
+  ~Impl();
+
+  Status init();
+  void frame(Engine& engine);
+
+  // Frame steps.
+  void applyQuality(const QualitySettings& quality);
+  void rebuildStaticBatches();
+  void simulateParticles(float seconds, const QualitySettings& quality);
+  void chooseLights();
+  void renderShadowMap(const QualitySettings& quality);
+  void renderCamera(Camera& camera, const QualitySettings& quality);
+  void present();
+  void drawOverlay();
+  void sweep();
+
+  // Drawing.
+  GpuMesh* gpuMesh(const std::shared_ptr<const Mesh>& mesh);
+  void collectDynamic(const View& view, const Frustum& frustum);
+  void drawWorld(const View& view, const Frustum& frustum, bool withTransparent);
+  void setMaterial(const Material& material);
+  void drawSky(const Material& sky, const glm::mat4& view, const glm::mat4& projection);
+  void drawParticles(const View& view, const Camera& camera);
+  void countDraw(std::size_t triangles);
+  ColourTarget* renderTextureTarget(const std::shared_ptr<RenderTexture>& texture);
+
+  Window& window;
+  RenderWorld& world;
+  int maxSamples = 0;
+
+  gl::Program surface, depth, sky, particles, overlayProgram;
+  SurfaceUniforms su{};
+  SkyUniforms ku{};
+  ParticleUniforms pu{};
+  OverlayUniforms ou{};
+  GLint depthViewProjection = -1;
+
+  GLuint instanceVbo = 0;
+  std::size_t instanceCapacity = 0;
+  GLuint emptyVao = 0;
+  GLuint particleVao = 0, particleQuadVbo = 0, particleIbo = 0, particleInstanceVbo = 0;
+  std::size_t particleCapacity = 0;
+  GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+  std::size_t overlayVertexCapacity = 0, overlayIndexCapacity = 0;
+
+  std::unordered_map<const Mesh*, GpuMesh> meshes;
+  std::vector<GpuBatch> batches;
+  std::uint64_t batchVersion = 0;
+
+  ColourTarget sceneTarget;    // drawn into (multisampled when anti-aliasing)
+  ColourTarget resolveTarget;  // single-sampled copy of a multisampled sceneTarget
+  bool sceneDrawn = false;
+
+  GLuint shadowFbo = 0, shadowTexture = 0;
+  int shadowSize = 0;
+  bool shadowValid = false;
+  glm::mat4 shadowMatrix{1.0f};
+  float shadowTexel = 0.0f;
+  float shadowNormalOffset = 0.0f;
+
+  std::unordered_map<TextureId, RenderTextureTarget> renderTargets;
+  std::unordered_map<TextureId, OverlayTexture> textures;
+  TextureId nextTexture = 1;
+  GLuint whiteTexture = 0;
+  OverlayList overlay;
+
+  FrameStats stats;
+  CameraFrameStats* cameraStats = nullptr;
+  std::uint64_t frameNumber = 0;
+
+  // Per frame.
+  const SceneEnvironment* environment = nullptr;
+  const Camera* shadowCamera = nullptr;
+  const Light* shadowLight = nullptr;
+  glm::vec3 lightDirection[2]{};
+  glm::vec3 lightColour[2]{};
+  glm::vec3 fogColour{0.0f};
+  glm::vec2 fogRange{1e30f, 0.0f};
+  std::vector<Camera*> cameraOrder;
+  std::vector<DrawItem> items;
+  std::vector<glm::mat4> matrices;
+  std::vector<glm::mat4> instanceData;
+  std::vector<TransparentDraw> transparent;
+  std::vector<ParticleInstance> particleData;
+};
+
+Renderer::Impl::~Impl() {
+  for (auto& [mesh, gpu] : meshes) deleteVertexObjects(gpu.vao, gpu.vbo, gpu.ibo);
+  for (GpuBatch& batch : batches) deleteVertexObjects(batch.vao, batch.vbo, batch.ibo);
+  for (auto& [id, target] : renderTargets) target.target.destroy();
+  for (auto& [id, texture] : textures) glDeleteTextures(1, &texture.texture);
+  sceneTarget.destroy();
+  resolveTarget.destroy();
+  if (shadowFbo != 0) glDeleteFramebuffers(1, &shadowFbo);
+  if (shadowTexture != 0) glDeleteTextures(1, &shadowTexture);
+  if (whiteTexture != 0) glDeleteTextures(1, &whiteTexture);
+  GLuint buffers[] = {instanceVbo, particleQuadVbo, particleIbo, particleInstanceVbo, overlayVbo, overlayIbo};
+  glDeleteBuffers(6, buffers);
+  GLuint arrays[] = {emptyVao, particleVao, overlayVao};
+  glDeleteVertexArrays(3, arrays);
+}
+
+Status Renderer::Impl::init() {
+  auto build = [](gl::Program& out, std::string_view name, std::string_view vs, std::string_view fs) -> Status {
+    auto program = gl::Program::build(name, vs, fs);
+    if (!program) return fail(program.error());
+    out = std::move(program).value();
+    return {};
+  };
+  if (Status s = build(surface, "surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment); !s) return s;
+  if (Status s = build(depth, "depth", shaders::kDepthVertex, shaders::kDepthFragment); !s) return s;
+  if (Status s = build(sky, "sky", shaders::kSkyVertex, shaders::kSkyFragment); !s) return s;
+  if (Status s = build(particles, "particles", shaders::kParticleVertex, shaders::kParticleFragment); !s) return s;
+  if (Status s = build(overlayProgram, "overlay", shaders::kOverlayVertex, shaders::kOverlayFragment); !s) return s;
+
+  const auto u = [](const gl::Program& p, const char* name) { return p.uniform(name); };
+  su = {u(surface, "uViewProjection"), u(surface, "uShadowMatrix"),   u(surface, "uNormalOffset"),
+        u(surface, "uBaseColour"),     u(surface, "uEmission"),       u(surface, "uLit"),
+        u(surface, "uCameraPosition"), u(surface, "uLightDirection"), u(surface, "uLightColour"),
+        u(surface, "uAmbientSky"),     u(surface, "uAmbientEquator"), u(surface, "uAmbientGround"),
+        u(surface, "uFogColour"),      u(surface, "uFogRange"),       u(surface, "uShadows"),
+        u(surface, "uShadowTexel"),    u(surface, "uShadowMap")};
+  ku = {u(sky, "uInverseViewProjection"), u(sky, "uZenith"),      u(sky, "uHorizon"),    u(sky, "uGround"),
+        u(sky, "uSunColour"),             u(sky, "uSunDirection"), u(sky, "uSunCos"),     u(sky, "uCloudColour"),
+        u(sky, "uCloudCover"),            u(sky, "uStars"),        u(sky, "uRotation")};
+  pu = {u(particles, "uViewProjection"), u(particles, "uCameraPosition"), u(particles, "uCameraRight"),
+        u(particles, "uCameraUp"),       u(particles, "uStreaks"),        u(particles, "uTint"),
+        u(particles, "uFogColour"),      u(particles, "uFogRange")};
+  ou = {u(overlayProgram, "uScreenSize"), u(overlayProgram, "uFlipV"), u(overlayProgram, "uTexture"),
+        u(overlayProgram, "uAlphaTexture")};
+  depthViewProjection = depth.uniform("uViewProjection");
+
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  glGenBuffers(1, &instanceVbo);
+  glGenVertexArrays(1, &emptyVao);
+
+  // Particles: a unit quad, instanced.
+  const float corners[] = {-1, -1, 1, -1, 1, 1, -1, 1};
+  const std::uint16_t quad[] = {0, 2, 1, 0, 3, 2};
+  glGenVertexArrays(1, &particleVao);
+  glGenBuffers(1, &particleQuadVbo);
+  glGenBuffers(1, &particleIbo);
+  glGenBuffers(1, &particleInstanceVbo);
+  glBindVertexArray(particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, particleQuadVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, particleInstanceVbo);
+  const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(ParticleInstance, positionSize)));
+  glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(ParticleInstance, colour)));
+  glVertexAttribDivisor(2, 1);
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(ParticleInstance, streak)));
+  glVertexAttribDivisor(3, 1);
+
+  // Overlay vertices as the contract lays them out.
+  glGenVertexArrays(1, &overlayVao);
+  glGenBuffers(1, &overlayVbo);
+  glGenBuffers(1, &overlayIbo);
+  glBindVertexArray(overlayVao);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
+  const auto ostride = static_cast<GLsizei>(sizeof(OverlayVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, ostride, byteOffset(offsetof(OverlayVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ostride, byteOffset(offsetof(OverlayVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, ostride, byteOffset(offsetof(OverlayVertex, colour)));
+  glBindVertexArray(0);
+
+  const std::uint8_t white[] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  if (!world.graphicsMemoryIsExplicit()) {
+    if (const int mb = queryGraphicsMemoryMB(); mb > 0) world.setDriverGraphicsMemoryMB(mb);
+  }
+  log::info("render: graphics memory {} MB{}", world.graphicsMemoryMB(),
+            world.graphicsMemoryIsExplicit() ? " (set)" : "");
+  if (glGetError() != GL_NO_ERROR) return fail("render: GL objects could not be made");
+  return {};
+}
+
+// ---- Frame
+
+void Renderer::Impl::frame(Engine& engine) {
+  ++frameNumber;
+  const QualitySettings quality = world.quality();
+  applyQuality(quality);
+  if (batchVersion != world.staticVersion()) rebuildStaticBatches();
+  simulateParticles(engine.time().deltaTime(), quality);
+  environment = world.environment();
+  chooseLights();
+
+  stats.cameras.clear();
+  stats.shadowDrawCalls = 0;
+  stats.overlayDrawCalls = 0;
+  stats.mainCameraDrawCalls = 0;
+  stats.staticBatches = static_cast<int>(batches.size());
+  stats.worldImageSize = sceneTarget.size;
+  stats.antiAliasingSamples = sceneTarget.samples;
+  stats.shadowMapSize = shadowSize;
+
+  cameraOrder.clear();
+  for (const Handle<Camera>& handle : world.cameras()) {
+    if (Camera* camera = handle.get(); camera != nullptr && camera->isActiveAndEnabled()) cameraOrder.push_back(camera);
+  }
+  // Registration order breaks ties, and std::sort is not stable: compare the index too.
+  std::sort(cameraOrder.begin(), cameraOrder.end(), [&](const Camera* a, const Camera* b) {
+    if (a->settings().depth != b->settings().depth) return a->settings().depth < b->settings().depth;
+    const auto& list = world.cameras();
+    const auto ia = std::find(list.begin(), list.end(), Handle<Camera>(const_cast<Camera*>(a)));
+    const auto ib = std::find(list.begin(), list.end(), Handle<Camera>(const_cast<Camera*>(b)));
+    return ia < ib;
+  });
+
+  shadowCamera = world.mainCamera();
+  if (shadowCamera == nullptr) {
+    for (const Camera* camera : cameraOrder) {
+      if (!camera->settings().target) {
+        shadowCamera = camera;
+        break;
+      }
+    }
+  }
+  renderShadowMap(quality);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, sceneTarget.size.x, sceneTarget.size.y);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  sceneDrawn = false;
+  for (Camera* camera : cameraOrder) renderCamera(*camera, quality);
+  const Camera* main = world.mainCamera();
+  for (const CameraFrameStats& s : stats.cameras) {
+    if (s.camera.get() == main || (main == nullptr && &s == &stats.cameras.front())) {
+      stats.mainCameraDrawCalls = s.drawCalls;
+      break;
+    }
+  }
+  present();
+  drawOverlay();
+  overlay.clear();
+  if (frameNumber % 300 == 0) sweep();
+}
+
+void Renderer::Impl::applyQuality(const QualitySettings& quality) {
+  const glm::ivec2 drawable = window.drawableSize();
+  const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * quality.resolutionScale)), glm::ivec2(1));
+  const int samples = std::min(quality.antiAliasingSamples, maxSamples);
+  if (size != sceneTarget.size || samples != sceneTarget.samples || sceneTarget.fbo == 0) {
+    sceneTarget.make(size, samples, true);
+    if (samples > 0) {
+      resolveTarget.make(size, 0, false);
+    } else {
+      resolveTarget.destroy();
+    }
+  }
+  const int wantedShadow = quality.shadows ? quality.shadowMapSize : 0;
+  if (wantedShadow != shadowSize) {
+    if (shadowFbo != 0) glDeleteFramebuffers(1, &shadowFbo);
+    if (shadowTexture != 0) glDeleteTextures(1, &shadowTexture);
+    shadowFbo = shadowTexture = 0;
+    shadowSize = wantedShadow;
+    if (shadowSize > 0) {
+      glGenTextures(1, &shadowTexture);
+      glBindTexture(GL_TEXTURE_2D, shadowTexture);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                   GL_UNSIGNED_INT, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+      glGenFramebuffers(1, &shadowFbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+      const GLenum none = GL_NONE;
+      glDrawBuffers(1, &none);
+      glReadBuffer(GL_NONE);
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        log::error("render: the shadow map is incomplete; shadows are off");
+        shadowSize = 0;
+      }
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+  }
+}
+
+void Renderer::Impl::rebuildStaticBatches() {
+  for (GpuBatch& batch : batches) deleteVertexObjects(batch.vao, batch.vbo, batch.ibo);
+  batches.clear();
+  const std::vector<StaticBatch> built = buildStaticBatches(world.staticRenderers(), world.staticCellMeters());
+  batches.reserve(built.size());
+  for (const StaticBatch& b : built) {
+    if (b.indices.empty()) continue;
+    GpuBatch gpu;
+    gpu.material = b.material;
+    gpu.layers = b.layers;
+    gpu.castShadows = b.castShadows;
+    gpu.bounds = b.bounds;
+    gpu.indexCount = static_cast<GLsizei>(b.indices.size());
+    uploadSurface(gpu.vao, gpu.vbo, gpu.ibo, b.vertices, b.indices);
+    batches.push_back(std::move(gpu));
+  }
+  batchVersion = world.staticVersion();
+  log::debug("render: {} static renderers merged into {} batches", world.staticRenderers().size(), batches.size());
+}
+
+void Renderer::Impl::simulateParticles(float seconds, const QualitySettings& quality) {
+  const Camera* main = world.mainCamera();
+  for (const Handle<ParticleSystem>& handle : world.particleSystems()) {
+    ParticleSystem* system = handle.get();
+    if (system == nullptr) continue;
+    glm::vec3 origin = system->transform().position();
+    if (system->settings().followMainCamera && main != nullptr) {
+      // Around the camera, the offset turned with the camera's heading so the rain falls in front of it.
+      const Transform& t = main->transform();
+      glm::vec3 forward = t.forward();
+      forward.y = 0.0f;
+      forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
+      const glm::vec3 right(forward.z, 0.0f, -forward.x);
+      const glm::vec3 o = system->settings().offset;
+      origin = t.position() + right * o.x + forward * o.z + glm::vec3(0.0f, o.y, 0.0f) - o;
+    }
+    system->simulate(seconds, origin, quality.particleScale);
+  }
+}
+
+void Renderer::Impl::chooseLights() {
+  const Light* best[2] = {nullptr, nullptr};
+  const auto strength = [](const Light* l) {
+    const glm::vec3 c = l->settings().colour * l->settings().intensity;
+    return std::max({c.r, c.g, c.b});
+  };
+  for (const Handle<Light>& handle : world.lights()) {
+    const Light* light = handle.get();
+    if (light == nullptr || !light->isActiveAndEnabled()) continue;
+    if (best[0] == nullptr || strength(light) > strength(best[0])) {
+      best[1] = best[0];
+      best[0] = light;
+    } else if (best[1] == nullptr || strength(light) > strength(best[1])) {
+      best[1] = light;
+    }
+  }
+  for (int i = 0; i < 2; ++i) {
+    lightDirection[i] = best[i] != nullptr ? -best[i]->direction() : glm::vec3(0, 1, 0);
+    lightColour[i] = best[i] != nullptr ? best[i]->settings().colour * best[i]->settings().intensity : glm::vec3(0.0f);
+  }
+  shadowLight = best[0] != nullptr && best[0]->settings().shadows ? best[0] : nullptr;
+}
+
+void Renderer::Impl::renderShadowMap(const QualitySettings& quality) {
+  shadowValid = false;
+  if (shadowSize == 0 || shadowLight == nullptr || shadowCamera == nullptr) return;
+  // A box around the ground in front of the camera, its centre snapped to whole texels so that the shadows' edges
+  // stay put while the camera moves (no shimmering).
+  const float radius = quality.shadowDistance * 0.6f;
+  const Transform& cam = shadowCamera->transform();
+  const glm::vec3 centre = cam.position() + cam.forward() * (quality.shadowDistance * 0.4f);
+  const glm::vec3 dir = shadowLight->direction();
+  const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const float depthRange = radius * 2.0f + 150.0f;  // tall casters behind the box still throw shadows into it
+  glm::mat4 lightView = glm::lookAtLH(glm::vec3(0.0f), dir, up);
+  glm::vec3 c = glm::vec3(lightView * glm::vec4(centre, 1.0f));
+  const float texel = 2.0f * radius / static_cast<float>(shadowSize);
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  const glm::mat4 projection =
+      glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - depthRange + radius, c.z + radius);
+  const glm::mat4 lightViewProjection = projection * lightView;
+  const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+  shadowMatrix = bias * lightViewProjection;
+  shadowTexel = 0.75f / static_cast<float>(shadowSize);
+  shadowNormalOffset = texel * 1.5f;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glViewport(0, 0, shadowSize, shadowSize);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);  // thin and open shapes (planes) cast too
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  depth.use();
+  glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+  CameraFrameStats shadowStats;
+  cameraStats = &shadowStats;
+  const View view{lightViewProjection, centre, 1e30f, shadowCamera->settings().cullingMask, true};
+  drawWorld(view, Frustum(lightViewProjection), false);
+  cameraStats = nullptr;
+  stats.shadowDrawCalls = shadowStats.drawCalls;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  shadowValid = true;
+}
+
+ColourTarget* Renderer::Impl::renderTextureTarget(const std::shared_ptr<RenderTexture>& texture) {
+  RenderTextureTarget& entry = renderTargets[texture->textureId()];
+  if (entry.target.fbo == 0 || entry.version != texture->version() || entry.owner.expired()) {
+    entry.owner = texture;
+    entry.version = texture->version();
+    entry.drawn = false;
+    if (!entry.target.make(texture->size(), 0, true)) return nullptr;
+  }
+  return &entry.target;
+}
+
+void Renderer::Impl::renderCamera(Camera& camera, const QualitySettings& quality) {
+  const CameraSettings& s = camera.settings();
+  ColourTarget* target = &sceneTarget;
+  if (s.target) {
+    target = renderTextureTarget(s.target);
+    if (target == nullptr) return;
+    renderTargets[s.target->textureId()].drawn = true;
+  } else {
+    sceneDrawn = true;
+  }
+  stats.cameras.push_back({Handle<Camera>(camera), 0, 0});
+  cameraStats = &stats.cameras.back();
+
+  const glm::ivec4 rect = camera.pixelRect(target->size);
+  glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+  glViewport(rect.x, rect.y, rect.z, rect.w);
+  glScissor(rect.x, rect.y, rect.z, rect.w);
+  glEnable(GL_SCISSOR_TEST);
+
+  const float aspect = static_cast<float>(rect.z) / static_cast<float>(rect.w);
+  const float farClip = camera.effectiveFarClip(quality.drawDistanceScale);
+  const glm::mat4 view = camera.viewMatrix();
+  const glm::mat4 projection = camera.projectionMatrix(aspect, farClip);
+  const glm::mat4 viewProjection = projection * view;
+  const glm::vec3 eye = camera.transform().position();
+
+  const Skybox* skybox = camera.gameObject().getComponent<Skybox>();
+  const Material* skyMaterial = skybox != nullptr && skybox->material() ? skybox->material().get()
+                                : environment != nullptr                ? environment->sky().get()
+                                                                        : nullptr;
+  if (skyMaterial != nullptr && skyMaterial->shader() != MaterialShader::Sky) skyMaterial = nullptr;
+  const bool drawSkyNow = s.clear == ClearMode::Sky && skyMaterial != nullptr;
+
+  // Fog: the scene's, ended at the far clip plane; without scene fog, the last fifth of the view still fades into
+  // the horizon so that the draw distance never shows as a cut.
+  const glm::vec3 horizon =
+      skyMaterial != nullptr ? glm::vec3(skyMaterial->getColour("_HorizonColor", s.background)) : glm::vec3(s.background);
+  fogRange = {1e30f, 0.0f};
+  if (s.fog && s.projection == Projection::Perspective) {
+    float start = farClip * 0.8f;
+    float end = farClip;
+    fogColour = horizon;
+    if (environment != nullptr && environment->settings().fog.enabled) {
+      const Fog& fog = environment->settings().fog;
+      end = std::min(fog.endMeters, farClip);
+      start = std::min(fog.startMeters, end * 0.95f);
+      fogColour = fog.colour;
+    }
+    fogRange = {start, 1.0f / std::max(end - start, 1e-3f)};
+  }
+
+  if (s.clear != ClearMode::Nothing) {
+    GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+    if (s.clear == ClearMode::SolidColour || s.clear == ClearMode::Sky) {
+      const glm::vec3 c = drawSkyNow ? horizon : glm::vec3(s.background);
+      glClearColor(c.r, c.g, c.b, 1.0f);
+      bits |= GL_COLOR_BUFFER_BIT;
+    }
+    glDepthMask(GL_TRUE);
+    glClear(bits);
+  }
+
+  surface.use();
+  glUniformMatrix4fv(su.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(su.cameraPosition, 1, glm::value_ptr(eye));
+  glUniform3fv(su.lightDirection, 2, glm::value_ptr(lightDirection[0]));
+  glUniform3fv(su.lightColour, 2, glm::value_ptr(lightColour[0]));
+  const AmbientLight ambient = environment != nullptr ? environment->settings().ambient : AmbientLight{};
+  const bool flat = ambient.mode == AmbientMode::Flat;
+  glUniform3fv(su.ambientSky, 1, glm::value_ptr(ambient.sky));
+  glUniform3fv(su.ambientEquator, 1, glm::value_ptr(flat ? ambient.sky : ambient.equator));
+  glUniform3fv(su.ambientGround, 1, glm::value_ptr(flat ? ambient.sky : ambient.ground));
+  glUniform3fv(su.fogColour, 1, glm::value_ptr(fogColour));
+  glUniform2fv(su.fogRange, 1, glm::value_ptr(fogRange));
+  // Only the camera the shadow map was fitted to receives shadows; mirror and minimap views stay cheap.
+  const bool shadows = shadowValid && &camera == shadowCamera;
+  glUniform1i(su.shadows, shadows ? 1 : 0);
+  glUniform1i(su.shadowMap, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glUniformMatrix4fv(su.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+  glUniform1f(su.shadowTexel, shadowTexel);
+  glUniform1f(su.normalOffset, shadows ? shadowNormalOffset : 0.0f);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);
+  const View v{viewProjection, eye, farClip, s.cullingMask, false};
+  const Frustum frustum(viewProjection);
+  drawWorld(v, frustum, false);
+  if (drawSkyNow) drawSky(*skyMaterial, view, projection);
+  surface.use();
+  drawWorld(v, frustum, true);
+  if (s.projection == Projection::Perspective) drawParticles(v, camera);
+
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  cameraStats = nullptr;
+}
+
+void Renderer::Impl::present() {
+  const glm::ivec2 drawable = window.drawableSize();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, drawable.x, drawable.y);
+  if (!sceneDrawn || sceneTarget.fbo == 0) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return;
+  }
+  GLuint source = sceneTarget.fbo;
+  if (sceneTarget.samples > 0 && resolveTarget.fbo != 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget.fbo);
+    glBlitFramebuffer(0, 0, sceneTarget.size.x, sceneTarget.size.y, 0, 0, sceneTarget.size.x, sceneTarget.size.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    source = resolveTarget.fbo;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  const bool scaled = sceneTarget.size != drawable;
+  glBlitFramebuffer(0, 0, sceneTarget.size.x, sceneTarget.size.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
+                    scaled ? GL_LINEAR : GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::Impl::sweep() {
+  for (auto it = meshes.begin(); it != meshes.end();) {
+    if (it->second.owner.expired()) {
+      deleteVertexObjects(it->second.vao, it->second.vbo, it->second.ibo);
+      it = meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = renderTargets.begin(); it != renderTargets.end();) {
+    if (it->second.owner.expired()) {
+      it->second.target.destroy();
+      it = renderTargets.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// ---- Drawing
+
+void Renderer::Impl::countDraw(std::size_t triangles) {
+  if (cameraStats == nullptr) return;
+  ++cameraStats->drawCalls;
+  cameraStats->triangles += triangles;
+}
+
+GpuMesh* Renderer::Impl::gpuMesh(const std::shared_ptr<const Mesh>& mesh) {
+  auto it = meshes.find(mesh.get());
+  if (it != meshes.end()) {
+    if (it->second.owner.lock() == mesh) return &it->second;
+    // The address was reused by another mesh.
+    deleteVertexObjects(it->second.vao, it->second.vbo, it->second.ibo);
+    meshes.erase(it);
+  }
+  GpuMesh gpu;
+  gpu.owner = mesh;
+  uploadSurface(gpu.vao, gpu.vbo, gpu.ibo, mesh->vertices(), mesh->indices());
+  return &meshes.emplace(mesh.get(), gpu).first->second;
+}
+
+void Renderer::Impl::collectDynamic(const View& view, const Frustum& frustum) {
+  items.clear();
+  matrices.clear();
+  for (const Handle<MeshRenderer>& handle : world.dynamicRenderers()) {
+    const MeshRenderer* r = handle.get();
+    if (r == nullptr || !r->mesh() || r->materials().empty() || (r->layers() & view.mask) == 0) continue;
+    if (view.shadowPass && !r->castShadows()) continue;
+    const glm::vec4 sphere = r->worldBoundingSphere();
+    const float distance = glm::length(glm::vec3(sphere) - view.eye);
+    if (distance - sphere.w > view.farClip) continue;
+    if (!frustum.intersectsSphere(glm::vec3(sphere), sphere.w)) continue;
+    GpuMesh* gpu = gpuMesh(r->mesh());
+    const auto instance = static_cast<std::uint32_t>(matrices.size());
+    matrices.push_back(r->transform().localToWorld());
+    for (std::size_t s = 0; s < r->mesh()->submeshes().size(); ++s) {
+      Material* material = r->materialFor(s);
+      if (material == nullptr || material->shader() == MaterialShader::Sky) continue;
+      if (view.shadowPass && material->transparent) continue;
+      items.push_back({gpu, r->mesh().get(), material, static_cast<std::uint32_t>(s), instance, distance});
+    }
+  }
+  // Opaque first, grouped so that equal mesh and material draw as one instanced call.
+  std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material->transparent != b.material->transparent) return !a.material->transparent;
+    if (a.material != b.material) return a.material < b.material;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.submesh != b.submesh) return a.submesh < b.submesh;
+    return a.instance < b.instance;
+  });
+  instanceData.clear();
+  for (const DrawItem& item : items) instanceData.push_back(matrices[item.instance]);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  const std::size_t bytes = instanceData.size() * sizeof(glm::mat4);
+  if (bytes > instanceCapacity) {
+    instanceCapacity = std::max(bytes, instanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+  } else if (bytes > 0) {
+    // Orphan, so the driver need not wait for the last pass's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData.data());
+}
+
+void Renderer::Impl::setMaterial(const Material& m) {
+  glUniform4fv(su.baseColour, 1, glm::value_ptr(m.baseColour));
+  glUniform3fv(su.emission, 1, glm::value_ptr(m.emission));
+  glUniform1i(su.lit, m.shader() == MaterialShader::Lit ? 1 : 0);
+  if (m.doubleSided) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+  }
+  if (m.depthOffset != 0) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f * static_cast<float>(m.depthOffset));
+  } else {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+}
+
+void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool withTransparent) {
+  const bool colourPass = !view.shadowPass;
+  // The merged static meshes carry world positions: an identity model matrix as constant attributes.
+  const auto identityModel = [] {
+    for (GLuint i = 0; i < 4; ++i) {
+      glm::vec4 column(0.0f);
+      column[static_cast<int>(i)] = 1.0f;
+      glVertexAttrib4fv(kModelAttribute + i, glm::value_ptr(column));
+    }
+  };
+  if (!withTransparent) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    identityModel();
+    for (const GpuBatch& batch : batches) {
+      if ((batch.layers & view.mask) == 0 || batch.material->transparent) continue;
+      if (view.shadowPass && !batch.castShadows) continue;
+      if (!view.shadowPass && distanceToBox(view.eye, batch.bounds) > view.farClip) continue;
+      if (!frustum.intersectsBox(batch.bounds)) continue;
+      if (colourPass) setMaterial(*batch.material);
+      glBindVertexArray(batch.vao);
+      for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(kModelAttribute + i);
+      glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, nullptr);
+      countDraw(static_cast<std::size_t>(batch.indexCount) / 3);
+    }
+    collectDynamic(view, frustum);
+    for (std::size_t i = 0; i < items.size();) {
+      if (items[i].material->transparent) break;
+      std::size_t j = i + 1;
+      while (j < items.size() && sameGroup(items[i], items[j])) ++j;
+      const DrawItem& item = items[i];
+      if (colourPass) setMaterial(*item.material);
+      glBindVertexArray(item.gpu->vao);
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+      for (GLuint c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(kModelAttribute + c);
+        glVertexAttribPointer(kModelAttribute + c, 4, GL_FLOAT, GL_FALSE, kMatrixBytes,
+                              byteOffset(i * sizeof(glm::mat4) + c * sizeof(glm::vec4)));
+      }
+      const Submesh& sub = item.mesh->submeshes()[item.submesh];
+      const auto count = static_cast<GLsizei>(j - i);
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                              byteOffset(sub.firstIndex * sizeof(std::uint32_t)), count);
+      countDraw(sub.indexCount / 3 * (j - i));
+      i = j;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    return;
+  }
+
+  // Transparent surfaces, far to near, blended over what is drawn, writing no depth. Uses the items collected by the
+  // opaque pass of this view.
+  transparent.clear();
+  for (const GpuBatch& batch : batches) {
+    if ((batch.layers & view.mask) == 0 || !batch.material->transparent) continue;
+    if (distanceToBox(view.eye, batch.bounds) > view.farClip || !frustum.intersectsBox(batch.bounds)) continue;
+    transparent.push_back({glm::length(batch.bounds.centre() - view.eye), &batch, 0});
+  }
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].material->transparent) transparent.push_back({items[i].distance, nullptr, static_cast<std::uint32_t>(i)});
+  }
+  if (transparent.empty()) return;
+  std::sort(transparent.begin(), transparent.end(),
+            [](const TransparentDraw& a, const TransparentDraw& b) { return a.distance > b.distance; });
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const TransparentDraw& t : transparent) {
+    if (t.batch != nullptr) {
+      identityModel();
+      setMaterial(*t.batch->material);
+      glBindVertexArray(t.batch->vao);
+      for (GLuint c = 0; c < 4; ++c) glDisableVertexAttribArray(kModelAttribute + c);
+      glDrawElements(GL_TRIANGLES, t.batch->indexCount, GL_UNSIGNED_INT, nullptr);
+      countDraw(static_cast<std::size_t>(t.batch->indexCount) / 3);
+      continue;
+    }
+    const DrawItem& item = items[t.item];
+    setMaterial(*item.material);
+    glBindVertexArray(item.gpu->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (GLuint c = 0; c < 4; ++c) {
+      glEnableVertexAttribArray(kModelAttribute + c);
+      glVertexAttribPointer(kModelAttribute + c, 4, GL_FLOAT, GL_FALSE, kMatrixBytes,
+                            byteOffset(t.item * sizeof(glm::mat4) + c * sizeof(glm::vec4)));
+    }
+    const Submesh& sub = item.mesh->submeshes()[item.submesh];
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                            byteOffset(sub.firstIndex * sizeof(std::uint32_t)), 1);
+    countDraw(sub.indexCount / 3);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void Renderer::Impl::drawSky(const Material& material, const glm::mat4& view, const glm::mat4& projection) {
+  const SkyGradient g = material.skyGradient();
+  glm::mat4 rotationOnly = view;
+  rotationOnly[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  const glm::mat4 inverse = glm::inverse(projection * rotationOnly);
+  sky.use();
+  glUniformMatrix4fv(ku.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(ku.zenith, 1, glm::value_ptr(g.zenith));
+  glUniform3fv(ku.horizon, 1, glm::value_ptr(g.horizon));
+  glUniform3fv(ku.ground, 1, glm::value_ptr(g.ground));
+  glUniform3fv(ku.sunColour, 1, glm::value_ptr(g.sunColour));
+  const glm::vec3 sun = glm::length(g.sunDirection) > 1e-5f ? glm::normalize(g.sunDirection) : glm::vec3(0, 1, 0);
+  glUniform3fv(ku.sunDirection, 1, glm::value_ptr(sun));
+  glUniform1f(ku.sunCos, g.sunSizeDegrees > 0.0f ? std::cos(glm::radians(g.sunSizeDegrees * 0.5f)) : 2.0f);
+  glUniform3fv(ku.cloudColour, 1, glm::value_ptr(g.cloudColour));
+  glUniform1f(ku.cloudCover, g.cloudCover);
+  glUniform1f(ku.stars, g.stars);
+  // Kept within one turn in double precision: the value grows with the game's running time.
+  const double turns = static_cast<double>(material.getFloat("_Rotation", 0.0f)) / 360.0;
+  glUniform1f(ku.rotation, static_cast<float>((turns - std::floor(turns)) * 2.0 * 3.14159265358979));
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  countDraw(1);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+void Renderer::Impl::drawParticles(const View& view, const Camera& camera) {
+  bool programSet = false;
+  const Transform& t = camera.transform();
+  const glm::vec3 tint = glm::clamp(
+      (environment != nullptr ? environment->settings().ambient.sky : AmbientLight{}.sky) + lightColour[0] * 0.6f,
+      glm::vec3(0.0f), glm::vec3(1.0f));
+  for (const Handle<ParticleSystem>& handle : world.particleSystems()) {
+    const ParticleSystem* system = handle.get();
+    if (system == nullptr || system->particles().empty() || (system->settings().layers & view.mask) == 0) continue;
+    const ParticleSettings& s = system->settings();
+    particleData.clear();
+    for (const Particle& p : system->particles()) {
+      const float a = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+      const float size = s.startSize + (s.endSize - s.startSize) * a;
+      particleData.push_back({glm::vec4(p.position, size), glm::mix(s.startColour, s.endColour, a), p.velocity * s.stretch});
+    }
+    if (!programSet) {
+      particles.use();
+      glUniformMatrix4fv(pu.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+      glUniform3fv(pu.cameraPosition, 1, glm::value_ptr(view.eye));
+      const glm::vec3 right = t.right();
+      const glm::vec3 up = t.up();
+      glUniform3fv(pu.cameraRight, 1, glm::value_ptr(right));
+      glUniform3fv(pu.cameraUp, 1, glm::value_ptr(up));
+      glUniform3fv(pu.tint, 1, glm::value_ptr(tint));
+      glUniform3fv(pu.fogColour, 1, glm::value_ptr(fogColour));
+      glUniform2fv(pu.fogRange, 1, glm::value_ptr(fogRange));
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      glDisable(GL_CULL_FACE);
+      glBindVertexArray(particleVao);
+      programSet = true;
+    }
+    glUniform1i(pu.streaks, s.stretch > 0.0f ? 1 : 0);
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstanceVbo);
+    const std::size_t bytes = particleData.size() * sizeof(ParticleInstance);
+    if (bytes > particleCapacity) particleCapacity = std::max(bytes, particleCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleData.data());
+    glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(particleData.size()));
+    countDraw(particleData.size() * 2);
+  }
+  if (programSet) {
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+  }
+}
+
+void Renderer::Impl::drawOverlay() {
+  if (overlay.draws.empty() || overlay.indices.empty()) return;
+  const glm::ivec2 size = window.drawableSize();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  overlayProgram.use();
+  glUniform2f(ou.screenSize, static_cast<float>(size.x), static_cast<float>(size.y));
+  glUniform1i(ou.texture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(overlayVao);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+  const std::size_t vbytes = overlay.vertices.size() * sizeof(OverlayVertex);
+  if (vbytes > overlayVertexCapacity) overlayVertexCapacity = std::max(vbytes, overlayVertexCapacity * 2);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayVertexCapacity), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), overlay.vertices.data());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
+  const std::size_t ibytes = overlay.indices.size() * sizeof(std::uint32_t);
+  if (ibytes > overlayIndexCapacity) overlayIndexCapacity = std::max(ibytes, overlayIndexCapacity * 2);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayIndexCapacity), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), overlay.indices.data());
+  for (const OverlayDraw& draw : overlay.draws) {
+    if (draw.indexCount == 0 || draw.firstIndex + draw.indexCount > overlay.indices.size()) continue;
+    GLuint texture = whiteTexture;
+    bool flip = false;
+    if ((draw.texture & kRenderTextureIdBit) != 0) {
+      const auto it = renderTargets.find(draw.texture);
+      if (it != renderTargets.end() && it->second.drawn) {
+        texture = it->second.target.colourTexture;
+        flip = true;
+      }
+    } else if (draw.texture != 0) {
+      const auto it = textures.find(draw.texture);
+      if (it != textures.end()) texture = it->second.texture;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(ou.flipV, flip ? 1 : 0);
+    glUniform1i(ou.alphaTexture, draw.alphaTexture ? 1 : 0);
+    if (draw.clip.z > 0 && draw.clip.w > 0) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(draw.clip.x, size.y - draw.clip.y - draw.clip.w, draw.clip.z, draw.clip.w);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_INT,
+                   byteOffset(draw.firstIndex * sizeof(std::uint32_t)));
+    ++stats.overlayDrawCalls;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+}
+
+// ---- Renderer
+
+Renderer::Renderer(Window& window, RenderWorld& world, Engine& engine)
+    : impl_(std::make_unique<Impl>(window, world)), engine_(engine) {}
+
+Result<std::unique_ptr<Renderer>> Renderer::create(Window& window, RenderWorld& world, Engine& engine) {
+  std::unique_ptr<Renderer> renderer(new Renderer(window, world, engine));
+  if (Status s = renderer->impl_->init(); !s) return fail(s.error());
+  engine.addSystem(*renderer);
+  engine.services().provide<OverlayTarget>(renderer.get());
+  return renderer;
+}
+
+Renderer::~Renderer() {
+  engine_.removeSystem(*this);
+  if (engine_.services().get<OverlayTarget>() == this) engine_.services().provide<OverlayTarget>(nullptr);
+}
+
+void Renderer::onFrameRender(Engine& engine) { impl_->frame(engine); }
+
+const FrameStats& Renderer::stats() const { return impl_->stats; }
+
+OverlayList& Renderer::overlay() { return impl_->overlay; }
+
+glm::ivec2 Renderer::framebufferSize() const { return impl_->window.drawableSize(); }
+
+// ---- OverlayTarget
+
+namespace {
+
+void uploadTexture(GLuint texture, int width, int height, int channels, const std::uint8_t* pixels) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const GLint internal = channels == 1 ? GL_R8 : GL_RGBA8;
+  const GLenum format = channels == 1 ? GL_RED : GL_RGBA;
+  glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+}  // namespace
+
+TextureId Renderer::createTexture(int width, int height, int channels, const std::uint8_t* pixels, bool smooth) {
+  BL_ASSERT(channels == 1 || channels == 4, "overlay textures have 1 or 4 channels");
+  BL_ASSERT(width > 0 && height > 0, "a texture has pixels");
+  OverlayTexture t{0, channels, {width, height}};
+  glGenTextures(1, &t.texture);
+  uploadTexture(t.texture, width, height, channels, pixels);
+  const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  TextureId id = impl_->nextTexture++;
+  if ((id & kRenderTextureIdBit) != 0) id = impl_->nextTexture = 1;  // never collides with render textures in practice
+  impl_->textures[id] = t;
+  return id;
+}
+
+void Renderer::updateTexture(TextureId texture, int width, int height, int channels, const std::uint8_t* pixels) {
+  const auto it = impl_->textures.find(texture);
+  if (it == impl_->textures.end()) {
+    log::warn("render: texture {} does not exist; the update is ignored", texture);
+    return;
+  }
+  BL_ASSERT(channels == 1 || channels == 4, "overlay textures have 1 or 4 channels");
+  it->second.channels = channels;
+  it->second.size = {width, height};
+  uploadTexture(it->second.texture, width, height, channels, pixels);
+}
+
+void Renderer::destroyTexture(TextureId texture) {
+  const auto it = impl_->textures.find(texture);
+  if (it == impl_->textures.end()) return;
+  glDeleteTextures(1, &it->second.texture);
+  impl_->textures.erase(it);
+}
+
+// ---- Read-back
+
+namespace {
+
+Image readPixels(GLuint fbo, glm::ivec2 size) {
+  Image image{size, std::vector<std::uint8_t>(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4)};
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  if (fbo == 0) glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // GL's rows start at the bottom.
+  const std::size_t row = static_cast<std::size_t>(size.x) * 4;
+  for (int y = 0; y < size.y / 2; ++y) {
+    std::swap_ranges(image.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
+                     image.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
+                     image.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(size.y - 1 - y)));
+  }
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // a screenshot is opaque
+  return image;
+}
+
+}  // namespace
+
+Image Renderer::readFramebuffer() const { return readPixels(0, impl_->window.drawableSize()); }
+
+Image Renderer::readRenderTexture(const RenderTexture& texture) const {
+  const auto it = impl_->renderTargets.find(texture.textureId());
+  if (it == impl_->renderTargets.end() || !it->second.drawn) return {};
+  return readPixels(it->second.target.fbo, it->second.target.size);
+}
+
+Status Renderer::saveScreenshot(const std::filesystem::path& file) const { return writePng(readFramebuffer(), file); }
+
+}  // namespace bl

@@ -1,0 +1,78 @@
+// The real program, offscreen: `--screenshot FILE --at SECONDS` writes a PNG of the lit test scene and goes on.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/render/Image.h"
+#include "platform/render/Window.h"
+#include "tests/platform/render/GlTestSupport.h"
+#include "tests/support/TempDir.h"
+
+extern char** environ;
+
+namespace bl {
+namespace {
+
+int runBusline(const std::vector<std::string>& arguments) {
+  std::vector<std::string> args{BUSLINE_EXE};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  // The driver's own one-time allocations are not the game's to answer for in a child we cannot pin.
+  std::vector<std::string> env{"ASAN_OPTIONS=detect_leaks=0"};
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) env.emplace_back(*e);
+  }
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ScreenshotRunTest, AnOffscreenRunSavesTheScreenshotAtItsTimeAndGoesOn) {
+  test::pinGlDriver();
+  {
+    auto probe = Window::create({.size = {16, 16}, .vsync = false, .offscreen = true, .hidden = true});
+    if (!probe) GTEST_SKIP() << "no offscreen GL on this machine: " << probe.error();
+  }
+  test::TempDir temp;
+  const auto shot = temp.path() / "shots" / "street.png";
+  const int code = runBusline({"--offscreen", "--no-vsync", "--window-size", "160x90", "--screenshot", shot.string(),
+                               "--at", "0.3", "--seconds", "0.8", "--data-dir", (temp.path() / "data").string()});
+  ASSERT_EQ(code, 0);
+  auto image = readPng(shot);
+  ASSERT_TRUE(image.ok()) << image.error();
+  EXPECT_EQ(image.value().size, glm::ivec2(160, 90));
+  // A lit scene, not a blank frame: the sky at the top is bright and blue, the street below darker and varied.
+  const glm::u8vec4 sky = image.value().pixel(80, 2);
+  EXPECT_GT(sky.b, 180);
+  EXPECT_GT(sky.b, sky.r);
+  int distinct = 0;
+  glm::u8vec4 last = image.value().pixel(0, 70);
+  for (int x = 1; x < 160; ++x) {
+    const glm::u8vec4 p = image.value().pixel(x, 70);
+    if (glm::any(glm::greaterThan(glm::abs(glm::ivec4(p) - glm::ivec4(last)), glm::ivec4(12)))) ++distinct;
+    last = p;
+  }
+  EXPECT_GT(distinct, 3) << "road, kerbs and verges across the lower part";
+}
+
+TEST(ScreenshotRunTest, HeadlessRefusesToTakeScreenshots) {
+  test::TempDir temp;
+  EXPECT_EQ(runBusline({"--headless", "--screenshot", (temp.path() / "x.png").string(), "--data-dir",
+                        temp.path().string()}),
+            2);
+  EXPECT_EQ(runBusline({"--at", "2", "--data-dir", temp.path().string()}), 2) << "--at needs --screenshot";
+}
+
+}  // namespace
+}  // namespace bl
