@@ -149,6 +149,23 @@ TEST_F(AnimationTest, LoopEventsFireEveryCycleAndAnEventThatStopsEndsPlayback) {
   EXPECT_FALSE(animation->isPlaying());
 }
 
+TEST_F(AnimationTest, AnEventMayReplaceThePlayingClip) {
+  // The replaced clip (and the event being run) would be freed under the loop without the component holding it.
+  auto first = std::make_shared<AnimationClip>("swap", 1.0f);
+  first->event(0.5f, [this](GameObject&) {
+    AnimationClip replacement("swap", 1.0f);
+    replacement.position("Body", {{0.0f, {0, 7, 0}}});
+    animation->addClip(std::move(replacement));
+    animation->play("swap");
+  });
+  first->event(0.6f, [this](GameObject&) { events.push_back("stale"); });
+  animation->addClip(std::shared_ptr<const AnimationClip>(std::move(first)));
+  animation->play("swap");
+  runFor(1.5);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(bodyAt(), glm::vec3(0, 7, 0));
+}
+
 TEST_F(AnimationTest, ADeactivatedObjectPausesItsAnimation) {
   animation->play("Take 001");
   runFor(0.5);

@@ -120,6 +120,28 @@ TEST_F(AnimatorTest, LayersKeepTheirOwnStates) {
   EXPECT_EQ(animator->currentStateName(2), "");
 }
 
+TEST_F(AnimatorTest, EventsOfAStatesClipRelayToTheNextElement) {
+  // The intro chain: when this button's slide ends, its event starts the next button's animation.
+  GameObject& next = engine.createObject("RateButton");
+  Animator& nextAnimator = next.addComponent<Animator>();
+  ASSERT_TRUE(nextAnimator.setController(slideIn()).ok());
+  int fired = 0;
+  auto clip = std::make_shared<AnimationClip>("In", 0.5f);
+  clip->event(0.5f, [&](GameObject& animated) {
+    ++fired;
+    EXPECT_EQ(animated.name(), "PlayButton");
+    nextAnimator.setBool("start", true);
+  });
+  ASSERT_TRUE(animator
+                  ->setController(std::make_shared<const AnimatorController>(AnimatorController{
+                      .parameters = {{.name = "start", .defaultValue = true}},
+                      .layers = {{.name = "Base", .defaultState = "In", .states = {{.name = "In", .clip = clip}}}}}))
+                  .ok());
+  runFor(1.0);
+  EXPECT_EQ(fired, 1);
+  EXPECT_TRUE(nextAnimator.isInState("In"));
+}
+
 TEST_F(AnimatorTest, UnknownNamesAreLoggedAndIgnored) {
   animator->setBool("strat", true);
   EXPECT_FALSE(animator->getBool("strat"));
