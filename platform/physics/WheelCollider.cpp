@@ -101,6 +101,10 @@ void WheelCollider::setMaxSuspensionForce(float force) {
   if (accept(force, "suspension force")) settings_.maxSuspensionForce = std::max(0.0f, force);
 }
 
+void WheelCollider::setMass(float mass) {
+  if (accept(mass, "wheel mass") && mass > 0.0f) settings_.mass = mass;
+}
+
 void WheelCollider::setSteerAngle(float angleDegrees) {
   if (accept(angleDegrees, "steer angle")) steerAngleDegrees_ = angleDegrees;
 }

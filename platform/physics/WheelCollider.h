@@ -70,6 +70,7 @@ struct WheelColliderSettings {
   // How much of the roll torque of the sideways force reaches the body (1 physical, lower is steadier).
   float rollInfluence = 1.0f;
   float maxSuspensionForce = 0.0f;
+  float mass = 20.0f;  // kg; kept for readers, the wheel's own inertia is not simulated
 };
 
 class WheelCollider : public Component {
@@ -94,6 +95,8 @@ class WheelCollider : public Component {
   void setRollInfluence(float influence);
   float maxSuspensionForce() const { return settings_.maxSuspensionForce; }
   void setMaxSuspensionForce(float force);
+  float mass() const { return settings_.mass; }
+  void setMass(float mass);
 
   float steerAngle() const { return steerAngleDegrees_; }  // degrees
   void setSteerAngle(float angleDegrees);
