@@ -30,7 +30,7 @@ class PhysicsWorld;
 namespace physics_detail {
 struct WorldState;
 struct ColliderState;
-}
+}  // namespace physics_detail
 
 // What a collider looks like, in its own object's local space (before the object's scale).
 struct ShapeDesc {

@@ -14,8 +14,8 @@ class GameObject;
 class Rigidbody;
 
 struct ContactPoint {
-  glm::vec3 point{0.0f};   // on the other collider's surface, world space
-  glm::vec3 normal{0.0f};  // unit, pointing from the other collider towards this one
+  glm::vec3 point{0.0f};    // on the other collider's surface, world space
+  glm::vec3 normal{0.0f};   // unit, pointing from the other collider towards this one
   float separation = 0.0f;  // negative when the shapes overlap
 };
 

@@ -30,7 +30,7 @@ class WheelCollider;
 namespace physics_detail {
 struct WorldState;
 struct BodyState;
-}
+}  // namespace physics_detail
 
 enum class ForceMode {
   Force,           // newtons, over the step

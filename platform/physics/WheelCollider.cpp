@@ -127,8 +127,8 @@ std::optional<WheelHit> WheelCollider::groundHit() const {
   hit.point = state_->contactPoint;
   hit.normal = state_->contactNormal;
   const Rigidbody& rb = *state_->body;
-  const glm::quat wheelRotation = rb.rotation() * state_->localRotation *
-                                  glm::angleAxis(glm::radians(steerAngleDegrees_), glm::vec3(0, 1, 0));
+  const glm::quat wheelRotation =
+      rb.rotation() * state_->localRotation * glm::angleAxis(glm::radians(steerAngleDegrees_), glm::vec3(0, 1, 0));
   const glm::vec3 forward = wheelRotation * glm::vec3(0, 0, 1);
   hit.forwardDir = glm::normalize(forward - hit.normal * glm::dot(forward, hit.normal));
   hit.sidewaysDir = glm::cross(hit.normal, hit.forwardDir);

@@ -34,7 +34,7 @@ class PhysicsWorld;
 namespace physics_detail {
 struct WorldState;
 struct WheelState;
-}
+}  // namespace physics_detail
 
 struct JointSpring {
   float spring = 35000.0f;  // N/m
@@ -55,8 +55,8 @@ struct WheelHit {
   glm::vec3 normal{0.0f};  // ground normal
   glm::vec3 forwardDir{0.0f};
   glm::vec3 sidewaysDir{0.0f};
-  float force = 0.0f;         // suspension force, N
-  float sidewaysSlip = 0.0f;  // 0 gripping, towards 1 sliding
+  float force = 0.0f;                  // suspension force, N
+  float sidewaysSlip = 0.0f;           // 0 gripping, towards 1 sliding
   const Collider* collider = nullptr;  // valid during the frame
 };
 

@@ -22,10 +22,10 @@ GameObject& buildVehicle(Scene& scene, const VehicleBuildSettings& settings) {
 
   GameObject& body = scene.createObject("Body", &root.transform());
   body.setTag(shape.bodyTag);
-  body.addComponent<BoxCollider>(BoxColliderSettings{
-      .size = shape.bodySize,
-      .center = {0.0f, shape.groundClearance + shape.bodySize.y * 0.5f, 0.0f},
-      .filter = settings.bodyFilter});
+  body.addComponent<BoxCollider>(
+      BoxColliderSettings{.size = shape.bodySize,
+                          .center = {0.0f, shape.groundClearance + shape.bodySize.y * 0.5f, 0.0f},
+                          .filter = settings.bodyFilter});
 
   // At rest each spring carries a quarter of the weight: the wheels hang that much less than fully extended.
   const float staticCompression =
@@ -44,13 +44,13 @@ GameObject& buildVehicle(Scene& scene, const VehicleBuildSettings& settings) {
                           Corner{"Wheel RR", halfTrack, shape.axleOffset - halfBase}}) {
     GameObject& wheel = scene.createObject(c.name, &root.transform());
     wheel.transform().setLocalPosition({c.x, hardPointY, c.z});
-    wheel.addComponent<WheelCollider>(WheelColliderSettings{
-        .radius = shape.wheelRadius,
-        .suspensionDistance = tuning.suspensionDistance,
-        .suspensionSpring = {.spring = tuning.springNPerM, .damper = tuning.damperNsPerM},
-        .forwardFriction = {.extremumValue = tuning.tyreGrip},
-        .sidewaysFriction = {.extremumValue = tuning.tyreGrip},
-        .rollInfluence = tuning.rollInfluence});
+    wheel.addComponent<WheelCollider>(
+        WheelColliderSettings{.radius = shape.wheelRadius,
+                              .suspensionDistance = tuning.suspensionDistance,
+                              .suspensionSpring = {.spring = tuning.springNPerM, .damper = tuning.damperNsPerM},
+                              .forwardFriction = {.extremumValue = tuning.tyreGrip},
+                              .sidewaysFriction = {.extremumValue = tuning.tyreGrip},
+                              .rollInfluence = tuning.rollInfluence});
   }
 
   root.addComponent<Rigidbody>(RigidbodySettings{.mass = tuning.massKg,

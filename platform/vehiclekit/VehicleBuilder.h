@@ -26,15 +26,20 @@ struct VehicleShape {
   glm::vec3 bodySize{2.5f, 2.9f, 11.5f};
   float groundClearance = 0.45f;
   float wheelRadius = 0.5f;
-  float wheelBase = 6.2f;  // front to rear axle
-  float track = 2.1f;      // between the left and right wheels' centres
+  float wheelBase = 6.2f;   // front to rear axle
+  float track = 2.1f;       // between the left and right wheels' centres
   float axleOffset = 0.4f;  // the axles' midpoint ahead of the body's centre
   std::string bodyTag = "Bus";
 
   static VehicleShape cityBus() { return {}; }
   static VehicleShape car() {
-    return {.bodySize = {1.8f, 1.4f, 4.3f}, .groundClearance = 0.3f, .wheelRadius = 0.33f, .wheelBase = 2.7f,
-            .track = 1.55f, .axleOffset = 0.0f, .bodyTag = "Car"};
+    return {.bodySize = {1.8f, 1.4f, 4.3f},
+            .groundClearance = 0.3f,
+            .wheelRadius = 0.33f,
+            .wheelBase = 2.7f,
+            .track = 1.55f,
+            .axleOffset = 0.0f,
+            .bodyTag = "Car"};
   }
 };
 

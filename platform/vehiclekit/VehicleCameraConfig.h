@@ -9,8 +9,8 @@
 namespace bl {
 
 struct VehicleCameraConfigSettings {
-  float distance = 7.0f;  // behind the target, chase mode
-  float height = 2.5f;    // above the target, chase mode
+  float distance = 7.0f;                  // behind the target, chase mode
+  float height = 2.5f;                    // above the target, chase mode
   glm::vec3 cabOffset{0.0f, 2.2f, 4.5f};  // the driver's eye, in the vehicle's local space
 };
 

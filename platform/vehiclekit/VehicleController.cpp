@@ -79,6 +79,7 @@ void VehicleController::findParts() {
   gameObject().getComponentsInChildren(found);
   // Front wheels first, then left before right: a stable order for readers and tests.
   std::vector<std::pair<glm::vec3, WheelCollider*>> placed;
+  placed.reserve(found.size());
   for (WheelCollider* w : found) placed.emplace_back(transform().inverseTransformPoint(w->transform().position()), w);
   std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
     if (std::abs(a.first.z - b.first.z) > 0.01f) return a.first.z > b.first.z;
@@ -262,8 +263,8 @@ void VehicleController::onFixedUpdate() {
   }
   const float wheelCount = static_cast<float>(std::max<std::size_t>(1, wheels_.size()));
   const float speedShare = std::clamp(absSpeed / topSpeed, 0.0f, 1.0f);
-  const float lock = t.steeringLockDegrees * assist.lock *
-                     (1.0f + (t.steeringAtTopSpeed * assist.lockAtSpeed - 1.0f) * speedShare);
+  const float lock =
+      t.steeringLockDegrees * assist.lock * (1.0f + (t.steeringAtTopSpeed * assist.lockAtSpeed - 1.0f) * speedShare);
   const float steerRate = t.steerSpeed * assist.response * (std::abs(in.steer) < std::abs(steer_) ? 1.5f : 1.0f);
   steer_ = approach(steer_, in.steer, steerRate * dt);
   for (std::size_t i = 0; i < wheels_.size(); ++i) {
@@ -287,7 +288,8 @@ void VehicleController::onFixedUpdate() {
   const glm::vec3 ground(velocity.x, 0.0f, velocity.z);
   const float groundSpeed = glm::length(ground);
   if (groundSpeed > 0.05f) {
-    float resist = t.rollingResistance * t.massKg * kGravity + 0.5f * kAirDensity * t.dragArea * groundSpeed * groundSpeed;
+    float resist =
+        t.rollingResistance * t.massKg * kGravity + 0.5f * kAirDensity * t.dragArea * groundSpeed * groundSpeed;
     if (std::abs(throttle_) <= 0.05f) resist += t.coastDecelerationMps2 * t.massKg;
     // Never more than what stops it within this step.
     resist = std::min(resist, groundSpeed * t.massKg / dt);

@@ -17,8 +17,8 @@ struct VehicleTuning {
   float reverseTopSpeedKmh = 18.0f;
   float reverseForceFactor = 0.5f;
   int gearCount = 6;
-  float shiftSeconds = 0.2f;  // drive force is cut while a gear changes
-  float brakeForceNewtons = 50000.0f;     // all wheels together, at full brake
+  float shiftSeconds = 0.2f;               // drive force is cut while a gear changes
+  float brakeForceNewtons = 50000.0f;      // all wheels together, at full brake
   float handbrakeForceNewtons = 40000.0f;  // rear wheels together
   float steeringLockDegrees = 35.0f;
   float steeringAtTopSpeed = 0.45f;  // fraction of the lock left at top speed
@@ -32,7 +32,7 @@ struct VehicleTuning {
   float suspensionDistance = 0.3f;
   float springNPerM = 260000.0f;
   float damperNsPerM = 24000.0f;
-  float tyreGrip = 1.1f;       // friction coefficient
+  float tyreGrip = 1.1f;        // friction coefficient
   float rollInfluence = 0.25f;  // share of the tyres' roll torque that reaches the body
   float antiRollNmPerRad = 250000.0f;
   glm::vec3 centerOfMass{0.0f, 0.8f, 0.2f};  // local, from the vehicle's origin at ground level

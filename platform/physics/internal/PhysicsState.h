@@ -65,7 +65,7 @@ struct ColliderState {
   bool inCompound = false;
   bool shapeDirty = true;
   bool triggerWhenPlaced = false;
-  glm::mat4 relToBody{1.0f};   // attached: the collider's object in the body's (unscaled) frame
+  glm::mat4 relToBody{1.0f};  // attached: the collider's object in the body's (unscaled) frame
   // A riding trigger: its shape's centre and rotation in the body's frame (relToBody with the centre applied).
   glm::vec3 ridingOrigin{0.0f};
   glm::quat ridingRotation{1.0f, 0.0f, 0.0f, 0.0f};

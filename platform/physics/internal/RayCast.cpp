@@ -77,7 +77,8 @@ class Caster : public btBroadphaseRayCallback {
     const btScalar length = direction.length();
     direction = length > 0 ? direction / length : btVector3(0, -1, 0);
     for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
+      m_rayDirectionInverse[i] =
+          direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
       m_signs[i] = m_rayDirectionInverse[i] < 0.0 ? 1u : 0u;
     }
     m_lambda_max = length;

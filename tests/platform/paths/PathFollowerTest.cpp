@@ -35,7 +35,7 @@ TEST_F(PathFollowerTest, MovesAlongThePathAtItsSpeedFacingWhereItGoes) {
   EXPECT_NEAR(where(f).x, 5.0f, 0.05f);
   EXPECT_NEAR(where(f).z, 0.0f, 1e-4f);
   EXPECT_NEAR(f.transform().eulerAngles().y, 90.0f, 0.1f);  // facing +X
-  runFor(4.0);  // 13 units: 3 along the second leg
+  runFor(4.0);                                              // 13 units: 3 along the second leg
   EXPECT_NEAR(where(f).x, 10.0f, 1e-4f);
   EXPECT_NEAR(where(f).z, 3.0f, 0.05f);
   EXPECT_NEAR(f.transform().eulerAngles().y, 0.0f, 0.1f);  // facing +Z

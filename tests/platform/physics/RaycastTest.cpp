@@ -46,9 +46,9 @@ TEST_F(RaycastTest, MasksTriggersAndIgnoredBodies) {
   EXPECT_EQ(first({}), "person");
   EXPECT_EQ(first({.hitTriggers = true}), "zone");
   EXPECT_EQ(first({.mask = collision_groups::kAll & ~collision_groups::kPeople}), "car");
-  EXPECT_EQ(first({.mask = collision_groups::kAll & ~collision_groups::kPeople,
-                   .ignore = car.getComponent<Rigidbody>()}),
-            "wall");
+  EXPECT_EQ(
+      first({.mask = collision_groups::kAll & ~collision_groups::kPeople, .ignore = car.getComponent<Rigidbody>()}),
+      "wall");
   const auto carHit = world.raycast({0, 0, 0}, {0, 0, 1}, 50.0f, {.mask = collision_groups::kDefault});
   ASSERT_TRUE(carHit.has_value());
   EXPECT_EQ(carHit->rigidbody, car.getComponent<Rigidbody>());

@@ -148,19 +148,39 @@ TEST_P(RigidbodyBadInputTest, NaNOrInfinityNeverReachesTheSimulation) {
   EXPECT_TRUE(std::isfinite(box.transform().position().x));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, RigidbodyBadInputTest,
-    ::testing::Values(BadInputCase{"force", [](Rigidbody& rb) { rb.addForce({kNaN, 0, 0}); }},
-                      BadInputCase{"forceAtPosition",
-                                   [](Rigidbody& rb) { rb.addForceAtPosition({1, 0, 0}, {0, kInf, 0}); }},
-                      BadInputCase{"torque", [](Rigidbody& rb) { rb.addTorque({0, kNaN, 0}, ForceMode::Impulse); }},
-                      BadInputCase{"velocity", [](Rigidbody& rb) { rb.setVelocity({kInf, 0, 0}); }},
-                      BadInputCase{"angularVelocity", [](Rigidbody& rb) { rb.setAngularVelocity({0, 0, kNaN}); }},
-                      BadInputCase{"teleport", [](Rigidbody& rb) { rb.teleport({kNaN, 0, 0}, glm::quat()); }},
-                      BadInputCase{"transform",
-                                   [](Rigidbody& rb) { rb.transform().setPosition({0, kNaN, 0}); }},
-                      BadInputCase{"mass", [](Rigidbody& rb) { rb.setMass(kNaN); }}),
-    [](const ::testing::TestParamInfo<BadInputCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, RigidbodyBadInputTest,
+                         ::testing::Values(BadInputCase{"force",
+                                                        [](Rigidbody& rb) {
+                                                          rb.addForce({kNaN, 0, 0});
+                                                        }},
+                                           BadInputCase{"forceAtPosition",
+                                                        [](Rigidbody& rb) {
+                                                          rb.addForceAtPosition({1, 0, 0}, {0, kInf, 0});
+                                                        }},
+                                           BadInputCase{"torque",
+                                                        [](Rigidbody& rb) {
+                                                          rb.addTorque({0, kNaN, 0}, ForceMode::Impulse);
+                                                        }},
+                                           BadInputCase{"velocity",
+                                                        [](Rigidbody& rb) {
+                                                          rb.setVelocity({kInf, 0, 0});
+                                                        }},
+                                           BadInputCase{"angularVelocity",
+                                                        [](Rigidbody& rb) {
+                                                          rb.setAngularVelocity({0, 0, kNaN});
+                                                        }},
+                                           BadInputCase{"teleport",
+                                                        [](Rigidbody& rb) {
+                                                          rb.teleport({kNaN, 0, 0}, glm::quat());
+                                                        }},
+                                           BadInputCase{"transform",
+                                                        [](Rigidbody& rb) {
+                                                          rb.transform().setPosition({0, kNaN, 0});
+                                                        }},
+                                           BadInputCase{"mass", [](Rigidbody& rb) { rb.setMass(kNaN); }}),
+                         [](const ::testing::TestParamInfo<BadInputCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(RigidbodyTest, NaNWheelInputsAreRejected) {
   GameObject& car = makeBox("car", {0, 1, 0}, {.mass = 100});

@@ -144,8 +144,7 @@ TEST_F(TriggerTest, AHandlerThatDeactivatesTheOtherSideDropsItsLaterEvents) {
 
 TEST_F(TriggerTest, CollisionGroupsOutsideTheMaskAreIgnored) {
   GameObject& pad = makePad();
-  pad.getComponent<BoxCollider>()->setFilter({.group = collision_groups::kDefault,
-                                              .mask = collision_groups::kVehicle});
+  pad.getComponent<BoxCollider>()->setFilter({.group = collision_groups::kDefault, .mask = collision_groups::kVehicle});
   GameObject& person = engine.createObject("person");
   person.addComponent<BoxCollider>(BoxColliderSettings{.filter = {.group = collision_groups::kPeople}});
   person.addComponent<Rigidbody>(RigidbodySettings{.isKinematic = true});

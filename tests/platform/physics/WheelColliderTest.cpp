@@ -17,8 +17,8 @@ class WheelColliderTest : public test::PhysicsFixture {
     GameObject& cart = engine.createObject("cart");
     cart.transform().setPosition({0, y, 0});
     cart.addComponent<BoxCollider>(BoxColliderSettings{.size = {1.6f, 0.5f, 3.0f}, .center = {0, 0.4f, 0}});
-    cart.addComponent<Rigidbody>(RigidbodySettings{.mass = 1000, .isKinematic = kinematic,
-                                                   .centerOfMass = {0, -0.2f, 0}});
+    cart.addComponent<Rigidbody>(
+        RigidbodySettings{.mass = 1000, .isKinematic = kinematic, .centerOfMass = {0, -0.2f, 0}});
     int i = 0;
     for (float x : {-0.8f, 0.8f}) {
       for (float z : {1.2f, -1.2f}) {
@@ -108,7 +108,7 @@ TEST_F(WheelColliderTest, SteerAngleTurnsTheWheelAndTheCart) {
   // The axle is not turned by the spin: a wheel steered right has its axle turned right about +Y.
   const glm::vec3 wheelAxle = rotation * glm::vec3(1, 0, 0);
   EXPECT_NEAR(glm::cross(cart.transform().right(), wheelAxle).y, std::sin(glm::radians(20.0f)), 0.02f);
-  EXPECT_GT(cart.transform().eulerAngles().y, 10.0f);        // the cart turned right (positive yaw)
+  EXPECT_GT(cart.transform().eulerAngles().y, 10.0f);  // the cart turned right (positive yaw)
   EXPECT_LT(cart.transform().eulerAngles().y, 180.0f);
 }
 

@@ -64,7 +64,7 @@ TEST_F(BusCourseTest, DrivesTheSquareThroughTheStopThenIsFrozenReleasedAndRevers
   runFor(1.0);
 
   // Pure pursuit along the roads' centre lines: the corners, then back to the start.
-  const std::vector<glm::vec3> route = {{-kHalf + 10, 0, -kHalf}, {kHalf, 0, -kHalf}, {kHalf, 0, kHalf},
+  const std::vector<glm::vec3> route = {{-kHalf + 10, 0, -kHalf}, {kHalf, 0, -kHalf},  {kHalf, 0, kHalf},
                                         {-kHalf, 0, kHalf},       {-kHalf, 0, -kHalf}, {-kHalf + 12, 0, -kHalf}};
   std::size_t segment = 0;
   auto pointAlong = [&](std::size_t from, float distance) {

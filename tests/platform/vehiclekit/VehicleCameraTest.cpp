@@ -60,8 +60,7 @@ TEST_F(VehicleCameraTest, DistanceAndHeightComeFromTheVehiclesConfiguration) {
   EXPECT_GT(framing().y, 3.3f * 2.0f);
   camera->setMode(CameraMode::Cab);
   runFrames(1);
-  EXPECT_NEAR(glm::length(camera->transform().position() -
-                          bus->transform().transformPoint(config.settings.cabOffset)),
+  EXPECT_NEAR(glm::length(camera->transform().position() - bus->transform().transformPoint(config.settings.cabOffset)),
               0.0f, 1e-3f);
 }
 

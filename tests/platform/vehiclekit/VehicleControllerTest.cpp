@@ -116,8 +116,8 @@ TEST_F(VehicleControllerTest, DrivenVehiclePublishesItsSpeedEveryFrame) {
 }
 
 TEST_F(VehicleControllerTest, OnlyTheDrivenVehicleReadsTheMobileInput) {
-  GameObject& parked = buildVehicle(engine.activeScene(),
-                                    {.name = "Parked", .position = {20, 0, 0}, .playerControlled = false});
+  GameObject& parked =
+      buildVehicle(engine.activeScene(), {.name = "Parked", .position = {20, 0, 0}, .playerControlled = false});
   runFor(0.5);
   EXPECT_EQ(kit.drivenVehicle(), vc);
   makeMobileInput().setAcceleratePressed(true);
