@@ -21,10 +21,11 @@
 //   another's cash; a count-up cut short by leaving the scene pays its 300 when the controller is disabled.
 // - The rate prompt's buttons show the complete dialog again without a second count-up or completion event.
 // - Services: Store (required), InputSystem (back key), AdService (rewarded-video notifications), VehicleKit
-//   (steering-wheel switch), RenderWorld (graphics memory); each but the store is optional.
+//   (steering-wheel switch), Device (graphics memory); each but the store is optional.
 // Fields are wired by the scene builder before the hooks run; unwired ones are skipped. Main thread only.
 
 #include <array>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -311,6 +312,7 @@ class GameplayScript : public Component {
   void watchVideo(WatchVideoType type);
   void failWith(const char* message);
   void showTotal(int balance);
+  void finishCountUp(int epoch);
   void payUnwrittenCash();
   void applyFarClip();
   void placeVehicle(GameObject& vehicle, const GameObject& pose);
@@ -331,6 +333,8 @@ class GameplayScript : public Component {
   int pendingCountUps_ = 0;
   int unwrittenCash_ = 0;  // cash of the count-ups running, not yet in "XP"
   int countedCash_ = 0;    // of that, how much the running count-ups have shown so far
+  int cashEpoch_ = 0;      // changes when unwritten cash is paid out early, so the count-ups do not pay it again
+  int clockShown_ = INT_MIN;  // minutes * 1000 + seconds of the clock text shown
   Connection rewardConnection_;
 };
 

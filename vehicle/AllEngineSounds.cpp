@@ -2,6 +2,10 @@
 
 namespace bl {
 
-void AllEngineSounds::DisableAllSounds() {}
+void AllEngineSounds::DisableAllSounds() {
+  for (const Handle<GameObject>& sound : engineSounds) {
+    if (sound) sound->setActive(false);
+  }
+}
 
 }  // namespace bl
