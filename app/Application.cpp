@@ -61,6 +61,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
   storeCommitter_ = std::make_unique<StoreCommitter>(*store_);
   engine_ = std::make_unique<Engine>(EngineSettings{.seed = options_.seed});
   engine_->services().provide<Store>(store_.get());
+  systems_ = std::make_unique<GameSystems>(*engine_, *store_, options_.headless);
   engine_->addSystem(*storeCommitter_);
   renderWorld_ = std::make_unique<RenderWorld>(RenderWorldSettings{
       .qualityLevel = static_cast<QualityLevel>(options_.qualityLevel.value_or(static_cast<int>(kDefaultQualityLevel))),
@@ -72,7 +73,10 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
 }
 
 Application::~Application() {
-  engine_.reset();  // last hooks run while the store is still there
+  // Scenes go first: their last hooks still reach the systems and the store.
+  engine_->scenes().unloadAll();
+  systems_.reset();
+  engine_.reset();
   (void)store_->commit();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/AppOptions.h"
+#include "app/GameSystems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Result.h"
 #include "platform/render/RenderWorld.h"
@@ -40,6 +41,7 @@ class Application {
   // What the scenes ask to be drawn; kept in every mode so that game code never knows which one it runs in.
   std::unique_ptr<RenderWorld> renderWorld_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<GameSystems> systems_;
 };
 
 }  // namespace bl::app

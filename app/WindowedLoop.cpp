@@ -134,7 +134,9 @@ int Application::runWindowed() {
                opened.error());
     return 1;
   }
-  // Input hooks in here: loop.addEventListener([&](const SDL_Event& e) { input.handleEvent(e); });
+  InputSystem& input = systems_->input();
+  if (Status started = input.startDevices(); !started) log::warn("game controllers: {}", started.error());
+  loop.addEventListener([&input](const SDL_Event& e) { input.handleEvent(e); });
   const int exitCode = loop.run([this] { return shouldStop(); });
   engine_->pause();
   return exitCode;

@@ -1,0 +1,49 @@
+#include "app/GameSystems.h"
+
+#include "platform/core/Log.h"
+#include "state/PrefKeys.h"
+
+namespace bl::app {
+
+GameSystems::GameSystems(Engine& engine, Store& store, bool headless)
+    : engine_(engine),
+      tweens_(engine.random()),
+      ui_(engine),
+      device_(engine, DeviceSettings{.headless = headless}),
+      audio_(AudioMixerSettings{.openDevice = !headless}) {
+  Services& services = engine.services();
+  engine.addSystem(input_);
+  services.provide<InputSystem>(&input_);
+  engine.addSystem(tweens_);
+  services.provide<TweenSystem>(&tweens_);
+  engine.addSystem(device_);
+  services.provide<Device>(&device_);
+  engine.addSystem(physics_);
+  services.provide<PhysicsWorld>(&physics_);
+  vehicles_.setSpeedSink([&store](float kmh) { store.setFloat(keys::kCarSpeed, kmh); });
+  services.provide<VehicleKit>(&vehicles_);
+  engine.addSystem(ui_);
+  services.provide<UiSystem>(&ui_);
+  services.provide<ClipLibrary>(&clips_);
+  if (Status opened = audio_.open(); !opened) log::warn("sound is off: {}", opened.error());
+  engine.addSystem(audio_);
+  services.provide<AudioMixer>(&audio_);
+}
+
+GameSystems::~GameSystems() {
+  Services& services = engine_.services();
+  for (EngineSystem* system :
+       std::initializer_list<EngineSystem*>{&audio_, &ui_, &physics_, &device_, &tweens_, &input_}) {
+    engine_.removeSystem(*system);
+  }
+  services.provide<AudioMixer>(nullptr);
+  services.provide<ClipLibrary>(nullptr);
+  services.provide<UiSystem>(nullptr);
+  services.provide<VehicleKit>(nullptr);
+  services.provide<PhysicsWorld>(nullptr);
+  services.provide<Device>(nullptr);
+  services.provide<TweenSystem>(nullptr);
+  services.provide<InputSystem>(nullptr);
+}
+
+}  // namespace bl::app
