@@ -10,6 +10,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiEvent.h"
+#include "platform/ui/UiPart.h"
 
 namespace bl {
 
@@ -19,8 +20,14 @@ struct ButtonLooks {
   glm::vec4 disabled{0.62f, 0.62f, 0.62f, 0.55f};
 };
 
-class Button : public Component, public PointerDownHandler, public PointerUpHandler, public PointerClickHandler {
+class Button : public Component,
+               public UiPart,
+               public PointerDownHandler,
+               public PointerUpHandler,
+               public PointerClickHandler {
  public:
+  UiPartKind uiPartKind() const override { return UiPartKind::Button; }
+
   // The click handlers, run in the order added (UiEvent.h).
   UiEvent<> onClick;
 

@@ -18,8 +18,10 @@ namespace bl {
 
 class UiSystem;
 
-class Canvas : public Component {
+class Canvas : public Component, public UiPart {
  public:
+  UiPartKind uiPartKind() const override { return UiPartKind::Canvas; }
+
   glm::vec2 referenceResolution() const { return referenceResolution_; }
   void setReferenceResolution(glm::vec2 resolution);
   float matchWidthOrHeight() const { return match_; }

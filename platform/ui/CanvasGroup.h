@@ -5,11 +5,14 @@
 #include <algorithm>
 
 #include "platform/core/Component.h"
+#include "platform/ui/UiPart.h"
 
 namespace bl {
 
-class CanvasGroup : public Component {
+class CanvasGroup : public Component, public UiPart {
  public:
+  UiPartKind uiPartKind() const override { return UiPartKind::CanvasGroup; }
+
   float alpha() const { return alpha_; }
   void setAlpha(float alpha) { alpha_ = std::clamp(alpha, 0.0f, 1.0f); }
   bool interactable() const { return interactable_; }

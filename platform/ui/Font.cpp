@@ -49,6 +49,7 @@ constexpr CodepointRange kRanges[] = {
     {0x2010, 0x2027},  // dashes, quotes, bullet, ellipsis
     {0x20AC, 0x20AC},  // euro
     {0x2190, 0x2193},  // arrows
+    {0x2212, 0x2212},  // minus
     {0x2605, 0x2606},  // stars
     {0x2713, 0x2714},  // check marks
     {0xFFFD, 0xFFFD},  // replacement character

@@ -1,7 +1,7 @@
 #pragma once
 // Fonts: DejaVu Sans (regular and bold) baked by stb_truetype into one coverage atlas per pixel size on first use.
 // An atlas holds Basic Latin, Latin-1, Latin Extended-A and the punctuation and symbols the game shows (dashes,
-// quotes, bullet, ellipsis, euro, arrows, check mark, star); other characters draw as the replacement glyph.
+// quotes, bullet, ellipsis, euro, arrows, minus, check mark, star); other characters draw as the replacement glyph.
 // Sizes are em sizes in pixels. Owned by the UiSystem (UiSystem::fonts()); atlases live as long as it. Main thread.
 
 #include <cstdint>

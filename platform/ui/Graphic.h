@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/ui/Rect.h"
+#include "platform/ui/UiPart.h"
 
 namespace bl {
 
@@ -16,8 +17,10 @@ namespace ui_detail {
 struct DrawContext;
 }
 
-class Graphic : public Component {
+class Graphic : public Component, public UiPart {
  public:
+  UiPartKind uiPartKind() const override { return UiPartKind::Graphic; }
+
   const glm::vec4& colour() const { return colour_; }
   void setColour(const glm::vec4& colour) { colour_ = colour; }
   // The colour's alpha (fades tween it), clamped to 0..1.

@@ -117,7 +117,12 @@ void Image::drawFilled(ui_detail::DrawContext& c, const Rect& r, glm::u8vec4 col
         hi.y = lo.y + r.height * fill;
       }
     }
-    drawRectPart(c, lo, hi, uvAt(r, lo), uvAt(r, hi), colour);
+    if (sprite_ && sprite_->border() != glm::vec4(0.0f)) {
+      // A sliced sprite grows as its shape (a bar with round ends) instead of being cut off.
+      drawSliced(c, Rect::fromMinMax(lo, hi), colour);
+    } else {
+      drawRectPart(c, lo, hi, uvAt(r, lo), uvAt(r, hi), colour);
+    }
     return;
   }
 

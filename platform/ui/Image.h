@@ -4,7 +4,8 @@
 //   Sliced   9-slicing: the sprite's border stays unstretched (rounded panels at any size); corners shrink together
 //            when the rectangle is smaller than the borders
 //   Filled   only the fill amount (0..1) of the rectangle shows: horizontally, vertically or as a sweep around the
-//            centre (a gauge); the amount is clamped, so a gauge given 1.3 or -2 reads 1 or 0
+//            centre (a gauge); the amount is clamped, so a gauge given 1.3 or -2 reads 1 or 0. A horizontal or
+//            vertical fill of a sprite with a border grows as that sliced shape (a bar keeps its round ends)
 // A disabled image draws nothing and catches no pointer events.
 
 #include <cstdint>

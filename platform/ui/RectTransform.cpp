@@ -49,7 +49,7 @@ glm::vec2 RectTransform::syncReference(const Rect& parent) const {
     transform().setLocalPosition(position);
   }
   lastReference_ = reference;
-  lastParent_ = parentObject;
+  if (lastParent_.get() != parentObject) lastParent_ = parentObject;
   return reference;
 }
 

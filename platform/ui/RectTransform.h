@@ -25,6 +25,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Rect.h"
+#include "platform/ui/UiPart.h"
 
 namespace bl {
 
@@ -34,8 +35,10 @@ struct UiLayout {
   glm::mat3 toScreen{1.0f};
 };
 
-class RectTransform : public Component {
+class RectTransform : public Component, public UiPart {
  public:
+  UiPartKind uiPartKind() const override { return UiPartKind::RectTransform; }
+
   glm::vec2 anchorMin() const { return anchorMin_; }
   glm::vec2 anchorMax() const { return anchorMax_; }
   glm::vec2 pivot() const { return pivot_; }

@@ -52,27 +52,67 @@ Rect screenBounds(const UiLayout& layout) {
   return Rect::fromMinMax(lo, hi);
 }
 
+// The UI components of one node (the first of each kind, as getComponent finds them).
+struct NodeParts {
+  const Canvas* canvas = nullptr;
+  const RectTransform* rect = nullptr;
+  const CanvasGroup* group = nullptr;
+  const Graphic* graphic = nullptr;
+  const RectMask* mask = nullptr;
+  const Button* button = nullptr;
+};
+
+NodeParts partsOf(const GameObject& object) {
+  NodeParts parts;
+  for (std::size_t i = 0; i < object.componentCount(); ++i) {
+    const auto* part = dynamic_cast<const UiPart*>(&object.component(i));
+    if (part == nullptr) continue;
+    switch (part->uiPartKind()) {
+      case UiPartKind::Canvas:
+        if (parts.canvas == nullptr) parts.canvas = static_cast<const Canvas*>(part);
+        break;
+      case UiPartKind::RectTransform:
+        if (parts.rect == nullptr) parts.rect = static_cast<const RectTransform*>(part);
+        break;
+      case UiPartKind::CanvasGroup:
+        if (parts.group == nullptr) parts.group = static_cast<const CanvasGroup*>(part);
+        break;
+      case UiPartKind::Graphic:
+        if (parts.graphic == nullptr) parts.graphic = static_cast<const Graphic*>(part);
+        break;
+      case UiPartKind::RectMask:
+        if (parts.mask == nullptr) parts.mask = static_cast<const RectMask*>(part);
+        break;
+      case UiPartKind::Button:
+        if (parts.button == nullptr) parts.button = static_cast<const Button*>(part);
+        break;
+    }
+  }
+  return parts;
+}
+
 // Visits an active node and its active descendants in drawing order, laying each out under its parent.
-// visit(GameObject&, const WalkNode&) sees each node before its children.
+// visit(GameObject&, const NodeParts&, const WalkNode&) sees each node before its children.
 template <class Visit>
 void walk(Transform& node, const WalkNode& parent, bool isRoot, Visit& visit) {
   GameObject& object = node.gameObject();
   if (!object.activeInHierarchy()) return;
+  const NodeParts parts = partsOf(object);
   WalkNode self = parent;
   if (!isRoot) {
-    if (object.getComponent<Canvas>() != nullptr) return;  // a nested canvas draws on its own
-    if (const RectTransform* rect = object.getComponent<RectTransform>()) {
-      self.layout = rect->layoutUnder(parent.layout);
+    if (parts.canvas != nullptr) return;  // a nested canvas draws on its own
+    if (parts.rect != nullptr) {
+      self.layout = parts.rect->layoutUnder(parent.layout);
     } else {
       self.layout = {parent.layout.rect, parent.layout.toScreen * ui_detail::localMatrix(node)};
     }
   }
-  if (const CanvasGroup* group = object.getComponent<CanvasGroup>(); group != nullptr && group->enabled()) {
-    self.alpha *= group->alpha();
-    self.blocksRaycasts = self.blocksRaycasts && group->blocksRaycasts();
+  if (parts.group != nullptr && parts.group->enabled()) {
+    self.alpha *= parts.group->alpha();
+    self.blocksRaycasts = self.blocksRaycasts && parts.group->blocksRaycasts();
   }
-  visit(object, self);
-  if (const RectMask* mask = object.getComponent<RectMask>(); mask != nullptr && mask->enabled()) {
+  visit(object, parts, self);
+  if (parts.mask != nullptr && parts.mask->enabled()) {
     const Rect bounds = screenBounds(self.layout);
     self.clip = self.clip ? Rect::intersect(*self.clip, bounds) : bounds;
   }
@@ -165,8 +205,8 @@ void UiSystem::sortCanvases() {
 
 GameObject* UiSystem::raycast(glm::vec2 screenPoint) const {
   GameObject* hit = nullptr;
-  auto visit = [&](GameObject& object, const WalkNode& node) {
-    const Graphic* graphic = object.getComponent<Graphic>();
+  auto visit = [&](GameObject& object, const NodeParts& parts, const WalkNode& node) {
+    const Graphic* graphic = parts.graphic;
     if (graphic == nullptr || !graphic->enabled() || !graphic->raycastTarget() || !node.blocksRaycasts) return;
     if (node.clip && !node.clip->contains(screenPoint)) return;
     if (!ui_detail::invertible(node.layout.toScreen)) return;
@@ -336,11 +376,9 @@ void UiSystem::onFrameRender(Engine& engine) {
   const glm::vec2 screen = glm::vec2(target->framebufferSize());
   ui_detail::OverlayBuilder out(target->overlay(), screen);
   ui_detail::DrawContext context{.out = out, .textures = *textures_, .fonts = *fonts_, .layout = {}};
-  auto visit = [&](GameObject& object, const WalkNode& node) {
-    if (const Button* button = object.getComponent<Button>(); button != nullptr && button->enabled()) {
-      button->refreshLook();
-    }
-    const Graphic* graphic = object.getComponent<Graphic>();
+  auto visit = [&](GameObject&, const NodeParts& parts, const WalkNode& node) {
+    if (parts.button != nullptr && parts.button->enabled()) parts.button->refreshLook();
+    const Graphic* graphic = parts.graphic;
     if (graphic == nullptr || !graphic->enabled()) return;
     out.setClip(node.clip);
     context.layout = node.layout;

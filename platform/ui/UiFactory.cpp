@@ -1,0 +1,145 @@
+#include "platform/ui/UiFactory.h"
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+
+namespace bl::ui {
+
+namespace {
+
+SpriteLibrary& sprites(const Transform& t) { return t.gameObject().engine().services().require<UiSystem>().sprites(); }
+
+void place(RectTransform& rect, const Placement& p) {
+  rect.setAnchors(p.anchorMin, p.anchorMax);
+  rect.setPivot(p.pivot);
+  rect.setSizeDelta(p.size);
+  rect.setAnchoredPosition(p.position);
+}
+
+Image& roundedImage(Transform& parent, std::string name, const Placement& placement, const glm::vec4& colour,
+                    int radius) {
+  Image& image = createImage(parent, std::move(name), placement, sprites(parent).roundedRect(radius), colour);
+  image.setType(ImageType::Sliced);
+  return image;
+}
+
+}  // namespace
+
+GameObject& createCanvas(Scene& scene, std::string name, const CanvasSettings& settings) {
+  GameObject& object = scene.createObject(std::move(name));
+  object.addComponent<RectTransform>();
+  auto& canvas = object.addComponent<Canvas>();
+  canvas.setReferenceResolution(settings.referenceResolution);
+  canvas.setMatchWidthOrHeight(settings.matchWidthOrHeight);
+  canvas.setSortOrder(settings.sortOrder);
+  return object;
+}
+
+GameObject& createElement(Transform& parent, std::string name, const Placement& placement) {
+  GameObject& object = parent.gameObject().scene().createObject(std::move(name), &parent);
+  place(object.addComponent<RectTransform>(), placement);
+  return object;
+}
+
+Panel createPanel(Transform& parent, std::string name, const Placement& placement, const PanelSettings& settings) {
+  GameObject& root = createElement(parent, std::move(name), placement);
+  if (settings.shadow) {
+    Placement shadow = Placement::fill(-14.0f);
+    shadow.position = {0.0f, -8.0f};
+    Image& image = createImage(root.transform(), "Shadow", shadow, sprites(parent).shadow(settings.cornerRadius, 16),
+                               palette::kShadow);
+    image.setType(ImageType::Sliced);
+    image.setRaycastTarget(false);
+  }
+  Image& body = roundedImage(root.transform(), "Body", Placement::fill(), settings.colour, settings.cornerRadius);
+  return {root, body};
+}
+
+Text& createText(Transform& parent, std::string name, const Placement& placement, TextSettings settings) {
+  GameObject& object = createElement(parent, std::move(name), placement);
+  auto& text = object.addComponent<Text>();
+  text.setText(settings.text);
+  text.setFontSize(settings.fontSize);
+  text.setFontStyle(settings.style);
+  text.setColour(settings.colour);
+  text.setAlignment(settings.alignment);
+  text.setWrap(settings.wrap);
+  return text;
+}
+
+Image& createImage(Transform& parent, std::string name, const Placement& placement,
+                   std::shared_ptr<const Sprite> sprite, const glm::vec4& colour) {
+  GameObject& object = createElement(parent, std::move(name), placement);
+  auto& image = object.addComponent<Image>();
+  image.setSprite(std::move(sprite));
+  image.setColour(colour);
+  return image;
+}
+
+Image& createIcon(Transform& parent, std::string name, const Placement& placement, Icon icon, const glm::vec4& colour) {
+  Image& image = createImage(parent, std::move(name), placement, sprites(parent).icon(icon), colour);
+  image.setPreserveAspect(true);
+  image.setRaycastTarget(false);
+  return image;
+}
+
+Button& createButton(Transform& parent, std::string name, const Placement& placement, ButtonSettings settings) {
+  Image& edge =
+      roundedImage(parent, std::move(name), placement, palette::shade(settings.colour), settings.cornerRadius);
+  GameObject& object = edge.gameObject();
+  Placement facePlacement = Placement::fill();
+  facePlacement.position = {0.0f, 0.5f * palette::kButtonEdge};
+  facePlacement.size = {0.0f, -palette::kButtonEdge};
+  Image& face = roundedImage(object.transform(), "Face", facePlacement, settings.colour, settings.cornerRadius);
+  face.setRaycastTarget(false);
+
+  const bool hasLabel = !settings.label.empty();
+  const float iconSize = static_cast<float>(settings.fontSize) * 1.3f;
+  if (settings.icon) {
+    Placement iconPlacement{.position = {0, 0}, .size = glm::vec2(iconSize)};
+    if (hasLabel) {
+      iconPlacement.anchorMin = iconPlacement.anchorMax = {0.0f, 0.5f};
+      iconPlacement.pivot = {0.0f, 0.5f};
+      iconPlacement.position = {0.6f * iconSize, 0.0f};
+    }
+    createIcon(face.transform(), "Icon", iconPlacement, *settings.icon, settings.labelColour);
+  }
+  if (hasLabel) {
+    Placement labelPlacement = Placement::fill(8.0f);
+    if (settings.icon) {
+      labelPlacement.size.x -= 1.6f * iconSize;
+      labelPlacement.position.x = 0.8f * iconSize;
+    }
+    createText(face.transform(), "Label", labelPlacement,
+               {.text = std::move(settings.label),
+                .fontSize = settings.fontSize,
+                .style = FontStyle::Bold,
+                .colour = settings.labelColour,
+                .alignment = TextAnchor::MiddleCenter,
+                .wrap = false});
+  }
+  auto& button = object.addComponent<Button>();
+  button.setTargetGraphic(&face);
+  return button;
+}
+
+Text* buttonLabel(const Button& button) {
+  Transform* label = button.transform().find("Face/Label");
+  return label != nullptr ? label->gameObject().getComponent<Text>() : nullptr;
+}
+
+Image& createGauge(Transform& parent, std::string name, const Placement& placement, const GaugeSettings& settings) {
+  Image& track = roundedImage(parent, std::move(name), placement, settings.track, settings.cornerRadius);
+  track.setRaycastTarget(false);
+  Image& fill = roundedImage(track.transform(), "Fill", Placement::fill(3.0f), settings.fill, settings.cornerRadius);
+  fill.setType(ImageType::Filled);
+  fill.setFillMethod(settings.method);
+  fill.setFillOrigin(settings.origin);
+  fill.setFillAmount(settings.amount);
+  fill.setRaycastTarget(false);
+  return fill;
+}
+
+}  // namespace bl::ui

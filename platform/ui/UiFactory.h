@@ -1,0 +1,111 @@
+#pragma once
+// UiFactory: the game's widgets in the palette's look, for scene builders. Every function creates objects under a
+// parent (with hooks running as Engine.h says: inside a builder, after it) and returns the part callers wire.
+// Settings are plain structs for designated initialisers:
+//
+//   auto& play = ui::createButton(menu, "Play", {.position = {0, -40}, .size = {280, 80}}, {.label = "Play"});
+//   play.onClick.add(script, &MainMenuScript::PlayButtonClicked);
+//
+// Needs the UiSystem service (for the sprites).
+
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/SpriteLibrary.h"
+#include "platform/ui/Text.h"
+
+namespace bl::ui {
+
+// Where an element sits in its parent (RectTransform.h).
+struct Placement {
+  glm::vec2 anchorMin{0.5f};
+  glm::vec2 anchorMax{0.5f};
+  glm::vec2 pivot{0.5f};
+  glm::vec2 position{0.0f};  // anchored position
+  glm::vec2 size{100.0f};    // size delta: the size itself for equal anchors
+
+  // Filling the parent, inset by margin on every side.
+  static Placement fill(float margin = 0.0f) {
+    return {.anchorMin = {0, 0},
+            .anchorMax = {1, 1},
+            .pivot = {0.5f, 0.5f},
+            .position = {0, 0},
+            .size = glm::vec2(-2 * margin)};
+  }
+};
+
+struct CanvasSettings {
+  glm::vec2 referenceResolution{1280.0f, 720.0f};
+  float matchWidthOrHeight = 0.5f;
+  int sortOrder = 0;
+};
+
+struct PanelSettings {
+  glm::vec4 colour = palette::kPanel;
+  int cornerRadius = palette::kCornerRadius;
+  bool shadow = true;
+};
+
+struct TextSettings {
+  std::string text{};
+  int fontSize = palette::kBodySize;
+  FontStyle style = FontStyle::Regular;
+  glm::vec4 colour = palette::kText;
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  bool wrap = true;
+};
+
+struct ButtonSettings {
+  std::string label{};
+  glm::vec4 colour = palette::kPrimary;
+  glm::vec4 labelColour = palette::kTextDark;
+  int fontSize = palette::kBodySize;
+  // Drawn left of the label, or alone in the middle without one.
+  std::optional<Icon> icon{};
+  int cornerRadius = palette::kCornerRadius;
+};
+
+struct GaugeSettings {
+  float amount = 1.0f;
+  FillMethod method = FillMethod::Horizontal;
+  FillOrigin origin = FillOrigin::Left;
+  glm::vec4 fill = palette::kSuccess;
+  glm::vec4 track = palette::kTrack;
+  int cornerRadius = palette::kSmallCornerRadius;
+};
+
+// A root object with a Canvas (and its RectTransform).
+GameObject& createCanvas(Scene& scene, std::string name, const CanvasSettings& settings = {});
+// An empty element: an object with a RectTransform.
+GameObject& createElement(Transform& parent, std::string name, const Placement& placement);
+
+// A rounded panel; its shadow and body are children, so content added to the returned object draws over them.
+struct Panel {
+  GameObject& root;
+  Image& body;
+};
+Panel createPanel(Transform& parent, std::string name, const Placement& placement, const PanelSettings& settings = {});
+
+Text& createText(Transform& parent, std::string name, const Placement& placement, TextSettings settings);
+Image& createImage(Transform& parent, std::string name, const Placement& placement,
+                   std::shared_ptr<const Sprite> sprite, const glm::vec4& colour = glm::vec4(1.0f));
+Image& createIcon(Transform& parent, std::string name, const Placement& placement, Icon icon,
+                  const glm::vec4& colour = palette::kText);
+
+// A raised rounded button: a darker edge, the face over it (which shows the pressed and disabled looks), the label
+// on the face. The button's own image is the edge and covers the whole rectangle for pointer hits.
+Button& createButton(Transform& parent, std::string name, const Placement& placement, ButtonSettings settings);
+// The text of a button made by createButton (null for an icon-only one).
+Text* buttonLabel(const Button& button);
+
+// A bar over a rounded track; returns the filled image (set its fill amount).
+Image& createGauge(Transform& parent, std::string name, const Placement& placement, const GaugeSettings& settings);
+
+}  // namespace bl::ui
