@@ -16,6 +16,7 @@ struct AppOptions {
   std::optional<double> seconds;        // stop after this many seconds of running time (unscaled)
   std::uint32_t seed = 1;
   std::string logLevel = "info";
+  std::string demo;                     // empty: the game; "ui": the UI demo scene
 
   // Windowed and offscreen runs.
   bool offscreen = false;                   // render without a display (SDL's offscreen video driver)

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/TestScene.h"
+#include "content/demo/UiDemoScene.h"
 #include "platform/core/Log.h"
 
 namespace bl::app {
@@ -68,6 +69,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
       .graphicsMemoryMB = options_.graphicsMemoryMB});
   renderWorld_->install(*engine_);
   registerPlaceholderScene(*engine_);
+  content::registerUiDemoScene(*engine_);
   std::signal(SIGINT, onStopSignal);
   std::signal(SIGTERM, onStopSignal);
 }
@@ -88,7 +90,8 @@ bool Application::shouldStop() const {
 }
 
 int Application::run() {
-  if (Status loaded = engine_->scenes().loadSceneNow(engine_->scenes().nameOf(0)); !loaded) {
+  const std::string first = options_.demo == "ui" ? std::string(content::kUiDemoScene) : engine_->scenes().nameOf(0);
+  if (Status loaded = engine_->scenes().loadSceneNow(first); !loaded) {
     log::error("the start-up scene could not be loaded: {}", loaded.error());
     return 1;
   }

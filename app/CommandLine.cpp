@@ -48,6 +48,7 @@ Command parseCommandLine(int argc, const char* const* argv) {
   auto* secondsOption =
       cli.add_option("--seconds", seconds, "Stop after this many seconds of running time")->check(CLI::PositiveNumber);
   cli.add_option("--seed", options.seed, "Seed of the random source (default 1)");
+  cli.add_option("--demo", options.demo, "Run a demo scene instead of the game: ui")->check(CLI::IsMember({"ui"}));
   cli.add_option("--log-level", options.logLevel, "debug, info, warn, error or off")
       ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}));
 

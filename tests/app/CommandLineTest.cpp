@@ -18,7 +18,8 @@ TEST(CommandLineTest, BadInputExitsTwoWithTheUsageAndHelpExitsZero) {
     int exitCode;
   };
   const Case cases[] = {
-      {{"--no-such-option"}, 2}, {{"--frames", "-3"}, 2}, {{"--frames"}, 2}, {{"--help"}, 0}, {{"prefs", "--bogus"}, 2},
+      {{"--no-such-option"}, 2}, {{"--frames", "-3"}, 2},   {{"--frames"}, 2},
+      {{"--help"}, 0},           {{"prefs", "--bogus"}, 2}, {{"--demo", "nope"}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
@@ -31,13 +32,14 @@ TEST(CommandLineTest, BadInputExitsTwoWithTheUsageAndHelpExitsZero) {
 }
 
 TEST(CommandLineTest, GameOptionsAndThePrefsCommand) {
-  const Command run = parse({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--seed", "7"});
+  const Command run = parse({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--seed", "7", "--demo", "ui"});
   const auto& options = std::get<RunGame>(run).options;
   EXPECT_TRUE(options.headless);
   EXPECT_EQ(options.frames.value(), 120u);
   EXPECT_FALSE(options.seconds.has_value());
   EXPECT_EQ(options.dataDir, "/tmp/d");
   EXPECT_EQ(options.seed, 7u);
+  EXPECT_EQ(options.demo, "ui");
 
   const Command prefs = parse({"prefs", "--data-dir", "/tmp/d"});
   EXPECT_EQ(std::get<PrintPrefs>(prefs).dataDir, "/tmp/d");
