@@ -163,16 +163,21 @@ bool InputSystem::rumble(float strength, float seconds) {
 
 void InputSystem::onMouseButton(const SDL_MouseButtonEvent& event, bool down) {
   if (event.which == SDL_TOUCH_MOUSEID || event.button != SDL_BUTTON_LEFT) return;
+  learnWindowSize(event.windowID);
   mousePosition_ = {static_cast<float>(event.x), static_cast<float>(event.y)};
   if (down == mouseDown_) return;
   mouseDown_ = down;
   pushPointer(kMousePointerId, down ? PointerPhase::Down : PointerPhase::Up, mousePosition_);
 }
 
+void InputSystem::learnWindowSize(std::uint32_t windowId) {
+  // Only events of a real window lead here, so SDL's video is up; synthetic events in tests have no window.
+  if ((windowSize_.x > 0 && windowSize_.y > 0) || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &windowSize_.x, &windowSize_.y);
+}
+
 glm::vec2 InputSystem::touchToWindow(float x, float y, std::uint32_t windowId) {
-  if ((windowSize_.x <= 0 || windowSize_.y <= 0) && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &windowSize_.x, &windowSize_.y);
-  }
+  learnWindowSize(windowId);
   return {x * static_cast<float>(windowSize_.x), y * static_cast<float>(windowSize_.y)};
 }
 

@@ -55,8 +55,9 @@ class InputSystem : public EngineSystem {
   Status startDevices();
   // One polled SDL event. Events the input does not use are ignored.
   void handleEvent(const SDL_Event& event);
-  // The window's size in pixels, for touch positions (SDL reports them as fractions of the window). The windowed loop
-  // sets it when the window opens; size-change events keep it current.
+  // The window's size in pixels, for touch positions (SDL reports them as fractions of the window) and for the UI to
+  // turn window positions into framebuffer pixels. Learnt from the first mouse or touch event's window unless set;
+  // size-change events keep it current.
   void setWindowSize(glm::ivec2 size) { windowSize_ = size; }
   glm::ivec2 windowSize() const { return windowSize_; }
 
@@ -120,6 +121,8 @@ class InputSystem : public EngineSystem {
   void actionEdge(Action action, bool down);
   void pushPointer(int id, PointerPhase phase, glm::vec2 position);
   glm::vec2 touchToWindow(float x, float y, std::uint32_t windowId);
+  // Asks SDL for the size of the window an event came from, until someone has told it.
+  void learnWindowSize(std::uint32_t windowId);
   float padStick(const Pad& pad, SDL_GameControllerAxis axis) const;
   float padTrigger(const Pad& pad, SDL_GameControllerAxis axis) const;
 
