@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view kStoreDetailsPage = "https://play.google.com/store/apps/details";
 
-void openLink(LinkOpener* links, const std::string& url) {
+void openLink(LinkHandler* links, const std::string& url) {
   if (links == nullptr) {
     log::warn("ads: no link opener; not opening {}", url);
     return;
@@ -41,7 +41,7 @@ void AdsUtility::Attachment::release() {
   generation_ = 0;
 }
 
-AdsUtility::Attachment AdsUtility::attach(AdService& service, LinkOpener& links, AdsSettings settings) {
+AdsUtility::Attachment AdsUtility::attach(AdService& service, LinkHandler& links, AdsSettings settings) {
   detach();
   service_ = &service;
   links_ = &links;

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "ads/LinkOpener.h"
+#include "ads/LinkHandler.h"
 #include "platform/adservice/AdService.h"
 
 namespace bl {
@@ -50,7 +50,7 @@ class AdsUtility {
 
   // The service and the opener must outlive the returned guard. Attaching again replaces the earlier attachment,
   // whose guard then does nothing.
-  static Attachment attach(AdService& service, LinkOpener& links, AdsSettings settings);
+  static Attachment attach(AdService& service, LinkHandler& links, AdsSettings settings);
 
   // Created by initBannerObjects; empty before. They belong to the attached service and are cleared when it goes.
   inline static std::optional<BannerView> BannerViewNormal;        // NOLINT(readability-identifier-naming)
@@ -90,7 +90,7 @@ class AdsUtility {
   inline static int ad_Counter = 0;                 // NOLINT(readability-identifier-naming)
   inline static std::uint64_t liveGeneration_ = 0;  // of the live attachment
   inline static AdService* service_ = nullptr;
-  inline static LinkOpener* links_ = nullptr;
+  inline static LinkHandler* links_ = nullptr;
   inline static AdsSettings settings_;
 };
 
