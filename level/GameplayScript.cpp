@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "ads/AdsUtility.h"
-#include "level/GraphicsMemory.h"
 #include "platform/adservice/AdService.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
@@ -15,6 +14,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -246,11 +246,12 @@ void GameplayScript::onStart() {
 }
 
 void GameplayScript::applyFarClip() {
-  const std::optional<int> memory = graphicsMemoryMb(engine());
+  const Device* device = engine().services().get<Device>();
   Camera* camera = vehicleCam ? vehicleCam->getComponent<Camera>() : nullptr;
-  if (!memory || camera == nullptr) return;
-  if (*memory <= kLowMemoryMB) camera->settings().farClip = kLowMemoryFarClip;
-  if (*memory >= kHighMemoryMB) camera->settings().farClip = kHighMemoryFarClip;
+  if (device == nullptr || camera == nullptr) return;
+  const int memory = device->graphicsMemorySizeMb();
+  if (memory <= kLowMemoryMB) camera->settings().farClip = kLowMemoryFarClip;
+  if (memory >= kHighMemoryMB) camera->settings().farClip = kHighMemoryFarClip;
 }
 
 void GameplayScript::ShowObjectiveDialog() {
