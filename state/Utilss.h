@@ -10,12 +10,12 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/device/NetworkReachability.h"
+
 namespace bl {
 
 class Engine;
 class Transform;
-
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 class Utilss {
  public:

@@ -14,7 +14,7 @@ namespace {
 using test::advance;
 using Events = std::vector<std::string>;
 
-class RecordingLinks final : public LinkOpener {
+class RecordingLinks final : public LinkHandler {
  public:
   void openURL(std::string_view url) override { opened.emplace_back(url); }
   std::vector<std::string> opened;
