@@ -42,7 +42,7 @@ namespace {
 
 constexpr glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr int kLastBusVariant = 3;  // vehicles 1-3 drive the shared bus body
+constexpr int kLastBusVariant = 3;   // vehicles 1-3 drive the shared bus body
 constexpr int kSubstituteAbove = 4;  // vehicle numbers above this never play levels 1, 3, 7 and 8
 constexpr int kLowMemoryMB = 256;
 constexpr int kHighMemoryMB = 258;
@@ -237,9 +237,7 @@ void GameplayScript::onStart() {
         environment->setSky(rainySkyBox);
       }
       break;
-    default:
-      ShowObjectiveDialog();
-      break;
+    default: ShowObjectiveDialog(); break;
   }
   logLevelEvent("User_Started_LevelNo_", levelNumber);
   applyFarClip();

@@ -96,13 +96,13 @@ class GameplayScript : public Component {
   int chapterindex = 0;
   std::vector<Handle<GameObject>> env;
   // Child i is the object of level i + 1; the child count is the chapter's number of levels.
-  std::vector<Handle<GameObject>> Modes;             // NOLINT(readability-identifier-naming): the design's names
-  std::vector<Handle<GameObject>> modesSpawnpoints;  // child i: the spawn pose of level i + 1
+  std::vector<Handle<GameObject>> Modes;                // NOLINT(readability-identifier-naming): the design's names
+  std::vector<Handle<GameObject>> modesSpawnpoints;     // child i: the spawn pose of level i + 1
   std::vector<Handle<GameObject>> SpownPoint_3rdLevel;  // NOLINT(readability-identifier-naming)
   std::vector<Handle<GameObject>> SpownPoint_8rdLevel;  // NOLINT(readability-identifier-naming)
   std::vector<Handle<GameObject>> Modes_Anim_camears;   // NOLINT(readability-identifier-naming): child 0 = intro rig
-  std::vector<float> levelTime;        // per level, seconds
-  std::vector<std::string> levelobj;   // per level, objective text
+  std::vector<float> levelTime;                         // per level, seconds
+  std::vector<std::string> levelobj;                    // per level, objective text
 
   // ---- scene wiring: driven vehicle and the vehicle kit
 
@@ -119,18 +119,18 @@ class GameplayScript : public Component {
   Handle<Text> ObjectiveText;  // NOLINT(readability-identifier-naming): written by the level-3 intro
   Handle<GameObject> Canvas;   // NOLINT(readability-identifier-naming)
   Handle<GameObject> pauseDialog;
-  Handle<GameObject> LevelFailDialog;      // NOLINT(readability-identifier-naming)
-  Handle<GameObject> LevelCompleteDialog;  // NOLINT(readability-identifier-naming)
-  Handle<GameObject> RateUsDialogue;       // NOLINT(readability-identifier-naming)
+  Handle<GameObject> LevelFailDialog;                  // NOLINT(readability-identifier-naming)
+  Handle<GameObject> LevelCompleteDialog;              // NOLINT(readability-identifier-naming)
+  Handle<GameObject> RateUsDialogue;                   // NOLINT(readability-identifier-naming)
   Handle<GameObject> RewardedVideoDialogue;            // NOLINT(readability-identifier-naming)
   Handle<GameObject> RewardedVideoDialogue_health;     // NOLINT(readability-identifier-naming)
   Handle<GameObject> RewardedVideoDialogue_cargofall;  // NOLINT(readability-identifier-naming)
   Handle<GameObject> NotEnoughCash;                    // NOLINT(readability-identifier-naming)
-  Handle<Text> GameOverText;  // NOLINT(readability-identifier-naming)
-  Handle<GameObject> TimeBar;  // NOLINT(readability-identifier-naming)
-  Handle<Text> TimeText;       // NOLINT(readability-identifier-naming)
-  Handle<Image> healthBar;     // filled 0-1
-  Handle<Image> GasFiller;     // NOLINT(readability-identifier-naming): filled 0-1, the fuel level
+  Handle<Text> GameOverText;                           // NOLINT(readability-identifier-naming)
+  Handle<GameObject> TimeBar;                          // NOLINT(readability-identifier-naming)
+  Handle<Text> TimeText;                               // NOLINT(readability-identifier-naming)
+  Handle<Image> healthBar;                             // filled 0-1
+  Handle<Image> GasFiller;  // NOLINT(readability-identifier-naming): filled 0-1, the fuel level
   Handle<Text> xpText;
   Handle<Text> totalxpText;
   Handle<GameObject> Animation_Coins;      // NOLINT(readability-identifier-naming): carries an Animation
@@ -139,7 +139,7 @@ class GameplayScript : public Component {
   std::vector<Handle<GameObject>> controls;  // one per control scheme
   std::vector<Handle<GameObject>> remainingControls;
   std::vector<Handle<GameObject>> controlsArr;  // one layout per control scheme (index scheme - 1)
-  Handle<GameObject> ControlsButton;  // NOLINT(readability-identifier-naming): carries an Image
+  Handle<GameObject> ControlsButton;            // NOLINT(readability-identifier-naming): carries an Image
   std::shared_ptr<const Sprite> control1;
   std::shared_ptr<const Sprite> control2;
   Handle<Image> GearButton;  // NOLINT(readability-identifier-naming)
@@ -147,7 +147,7 @@ class GameplayScript : public Component {
   std::shared_ptr<const Sprite> gearR;
   Handle<GameObject> handBrakToogle;  // child 0: the "off" face, child 1: the "on" face
   Handle<GameObject> PauseButton;     // NOLINT(readability-identifier-naming)
-  Handle<GameObject> mirror;  // unwired: the object tagged "mirror"
+  Handle<GameObject> mirror;          // unwired: the object tagged "mirror"
   Handle<GameObject> mirror_bg;
   Handle<GameObject> sliding_menu;  // carries an Animator ("IsInAnim", "IsOutAnim")
   std::vector<Handle<GameObject>> playerdot;
@@ -171,7 +171,7 @@ class GameplayScript : public Component {
   float rainFogEndMeters = 220.0f;
   // The 3D rain effect around the main camera, played by Raining.
   Handle<ParticleSystem> rainEffect;
-  Handle<AudioSource> GPSound;  // NOLINT(readability-identifier-naming): ambience
+  Handle<AudioSource> GPSound;                // NOLINT(readability-identifier-naming): ambience
   std::shared_ptr<const AudioClip> GPSound1;  // NOLINT(readability-identifier-naming): day
   std::shared_ptr<const AudioClip> GPSound2;  // NOLINT(readability-identifier-naming): night
   Handle<AudioSource> rainsound;
@@ -221,9 +221,9 @@ class GameplayScript : public Component {
   void ShowObjectiveDialog();  // NOLINT(readability-identifier-naming)
   void HideObjectiveDialog();  // NOLINT(readability-identifier-naming)
   void okButtonClicked();
-  void DayScene();   // NOLINT(readability-identifier-naming)
+  void DayScene();    // NOLINT(readability-identifier-naming)
   void NightScene();  // NOLINT(readability-identifier-naming)
-  void Raining();    // NOLINT(readability-identifier-naming)
+  void Raining();     // NOLINT(readability-identifier-naming)
 
   // ---- clock
 
@@ -252,10 +252,10 @@ class GameplayScript : public Component {
   void NextButtonClicked();  // NOLINT(readability-identifier-naming)
   void restartButtonClicked();
   void homeButtonClicked();
-  void Respawn();  // NOLINT(readability-identifier-naming)
+  void Respawn();                               // NOLINT(readability-identifier-naming)
   void RateUsCliShowLevelCompleteDialogcked();  // NOLINT(readability-identifier-naming)
-  void NotNowClicked();   // NOLINT(readability-identifier-naming)
-  void DislikeClicked();  // NOLINT(readability-identifier-naming)
+  void NotNowClicked();                         // NOLINT(readability-identifier-naming)
+  void DislikeClicked();                        // NOLINT(readability-identifier-naming)
 
   // ---- pause and driving controls
 
@@ -271,9 +271,9 @@ class GameplayScript : public Component {
   void GearButtonClicked();   // NOLINT(readability-identifier-naming)
   void changeCamera();
   void ControlSelectedButtonClicked();  // NOLINT(readability-identifier-naming)
-  void HideControls();  // NOLINT(readability-identifier-naming)
-  void ShowControls();  // NOLINT(readability-identifier-naming)
-  void ShowEvadeUI();   // NOLINT(readability-identifier-naming)
+  void HideControls();                  // NOLINT(readability-identifier-naming)
+  void ShowControls();                  // NOLINT(readability-identifier-naming)
+  void ShowEvadeUI();                   // NOLINT(readability-identifier-naming)
   // For scene animation events of the evade sequence only: ends the level's running state, hides the controls.
   void StartEvading();  // NOLINT(readability-identifier-naming)
 
@@ -284,7 +284,7 @@ class GameplayScript : public Component {
   void WatchVideoClicked_PlayerHealth();  // NOLINT(readability-identifier-naming)
   void WatchVideoClicked_DoubleReward();  // NOLINT(readability-identifier-naming)
   void WatchVideoClicked_CargoFall();     // NOLINT(readability-identifier-naming)
-  void RewardedAd();  // NOLINT(readability-identifier-naming)
+  void RewardedAd();                      // NOLINT(readability-identifier-naming)
   // Applies the reward of RewardType; the placement is ignored.
   void Reward(AdPlacement placement);  // NOLINT(readability-identifier-naming)
   void cross();
@@ -331,9 +331,9 @@ class GameplayScript : public Component {
 
   bool completionShown_ = false;  // the complete dialog's count-up and event have run
   int pendingCountUps_ = 0;
-  int unwrittenCash_ = 0;  // cash of the count-ups running, not yet in "XP"
-  int countedCash_ = 0;    // of that, how much the running count-ups have shown so far
-  int cashEpoch_ = 0;      // changes when unwritten cash is paid out early, so the count-ups do not pay it again
+  int unwrittenCash_ = 0;     // cash of the count-ups running, not yet in "XP"
+  int countedCash_ = 0;       // of that, how much the running count-ups have shown so far
+  int cashEpoch_ = 0;         // changes when unwritten cash is paid out early, so the count-ups do not pay it again
   int clockShown_ = INT_MIN;  // minutes * 1000 + seconds of the clock text shown
   Connection rewardConnection_;
 };

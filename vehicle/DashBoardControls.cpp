@@ -22,9 +22,7 @@ void setActive(const Handle<GameObject>& object, bool active) {
   if (object) object->setActive(active);
 }
 
-Animator* animatorOf(const Handle<GameObject>& object) {
-  return object ? object->getComponent<Animator>() : nullptr;
-}
+Animator* animatorOf(const Handle<GameObject>& object) { return object ? object->getComponent<Animator>() : nullptr; }
 
 void findByTag(Engine& engine, Handle<GameObject>& field, const char* tag) {
   if (!field) field = engine.findWithTag(tag);

@@ -64,8 +64,8 @@ class DashBoardControls : public Component {
 
   void onStart() override;
 
-  void LeftIndicatorClicked();       // NOLINT(readability-identifier-naming)
-  void LeftIndicatorStop();          // NOLINT(readability-identifier-naming)
+  void LeftIndicatorClicked();  // NOLINT(readability-identifier-naming)
+  void LeftIndicatorStop();     // NOLINT(readability-identifier-naming)
   void rightIndicatorClicked();
   void rightIndicatorClickedStop();
   void neutralStart();
@@ -74,10 +74,10 @@ class DashBoardControls : public Component {
   void frontLightoff();
   void lowBeem();
   void highBeem();
-  void SeatBelt();                   // NOLINT(readability-identifier-naming)
-  void StartEngine();                // NOLINT(readability-identifier-naming)
-  void PlayinANim();                 // NOLINT(readability-identifier-naming)
-  void PlayoutANim();                // NOLINT(readability-identifier-naming)
+  void SeatBelt();     // NOLINT(readability-identifier-naming)
+  void StartEngine();  // NOLINT(readability-identifier-naming)
+  void PlayinANim();   // NOLINT(readability-identifier-naming)
+  void PlayoutANim();  // NOLINT(readability-identifier-naming)
 
  private:
   void hideText();

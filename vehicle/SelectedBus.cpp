@@ -41,8 +41,7 @@ void SelectedBus::onStart() {
       activate(Bus3);
       deactivateAll(ColliderType2);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

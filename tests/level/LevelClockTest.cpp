@@ -13,9 +13,9 @@ TEST(ClockFormat, MinutesThenTruncatedSecondsWithALeadingZeroBelowTen) {
     const char* text;
   };
   const Case cases[] = {
-      {65.0f, "1 : 05"},   {600.0f, "10 : 00"}, {9.5f, "0 : 09"},     {0.4f, "0 : 00"},  {0.0f, "0 : 00"},
-      {59.99f, "0 : 59"},  {60.0f, "1 : 00"},   {70.0f, "1 : 10"},    {119.9f, "1 : 59"}, {3599.0f, "59 : 59"},
-      {6000.0f, "100 : 00"}, {-0.4f, "0 : 00"},
+      {65.0f, "1 : 05"},  {600.0f, "10 : 00"},  {9.5f, "0 : 09"},      {0.4f, "0 : 00"},
+      {0.0f, "0 : 00"},   {59.99f, "0 : 59"},   {60.0f, "1 : 00"},     {70.0f, "1 : 10"},
+      {119.9f, "1 : 59"}, {3599.0f, "59 : 59"}, {6000.0f, "100 : 00"}, {-0.4f, "0 : 00"},
   };
   for (const Case& c : cases) EXPECT_EQ(GameplayScript::ToMinuteSeconds(c.seconds), c.text) << c.seconds;
 }

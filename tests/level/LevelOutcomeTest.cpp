@@ -28,11 +28,11 @@ TEST_F(LevelOutcomeTest, CompletingTheHighestUnlockedLevelUnlocksTheNextOneThatE
     int expected;
   };
   const Case cases[] = {
-      {4, 4, 5},   {4, 3, 4},  // replaying an earlier level unlocks nothing
-      {9, 9, 10},              // the chapter's last level can be unlocked
-      {10, 10, 10},            // there is no level 11
-      {0, 0, 2},               // fresh install: level 1 by default
-      {0, 1, 2},   {3, 5, 3},  // a level above the unlock count (a damaged save) unlocks nothing
+      {4, 4, 5},    {4, 3, 4},  // replaying an earlier level unlocks nothing
+      {9, 9, 10},               // the chapter's last level can be unlocked
+      {10, 10, 10},             // there is no level 11
+      {0, 0, 2},                // fresh install: level 1 by default
+      {0, 1, 2},    {3, 5, 3},  // a level above the unlock count (a damaged save) unlocks nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("unlock " + std::to_string(c.unlock) + " completed " + std::to_string(c.completed));

@@ -319,8 +319,9 @@ class LevelFixture : public EngineFixture {
     g.mirror_bg = object("Mirror frame", nullptr, false);
     g.sliding_menu = object("Sliding menu");
     g.playerdot.push_back(object("Player dot"));
-    g.Minimapcam = object("Minimap camera").addComponent<Camera>(CameraSettings{.projection = Projection::Orthographic,
-                                                                                 .orthographicSize = 60.0f});
+    g.Minimapcam =
+        object("Minimap camera")
+            .addComponent<Camera>(CameraSettings{.projection = Projection::Orthographic, .orthographicSize = 60.0f});
 
     g.DaySkyBox = daySky;
     g.nightSkyBox = nightSky;

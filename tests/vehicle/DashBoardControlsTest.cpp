@@ -24,7 +24,8 @@ class DashBoardControlsTest : public EngineFixture {
  protected:
   std::unique_ptr<Store> store = Store::inMemory();
   PhysicsWorld physics;
-  std::shared_ptr<const AudioClip> clip = std::make_shared<AudioClip>("tick", 8000, std::vector<float>(8000 * 10, 0.0f));
+  std::shared_ptr<const AudioClip> clip =
+      std::make_shared<AudioClip>("tick", 8000, std::vector<float>(8000 * 10, 0.0f));
   DashBoardControls* dash = nullptr;
   GameObject* left = nullptr;
   GameObject* right = nullptr;

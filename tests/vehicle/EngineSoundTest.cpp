@@ -42,9 +42,8 @@ TEST_F(EngineSoundTest, VolumeRisesSlowlyAboveFiveAndFallsQuicklyOtherwise) {
     float volume;
   };
   const Case cases[] = {
-      {0.0f, 1.0f, 0.5, 0.5f},  {0.0f, 1.0f, 1.0, 0.0f},
-      {6.0f, 0.0f, 50.0, 0.5f}, {6.0f, 0.99f, 5.0, 1.0f},
-      {5.0f, 1.0f, 0.5, 0.5f},  // exactly 5 counts as slow
+      {0.0f, 1.0f, 0.5, 0.5f},  {0.0f, 1.0f, 1.0, 0.0f}, {6.0f, 0.0f, 50.0, 0.5f},
+      {6.0f, 0.99f, 5.0, 1.0f}, {5.0f, 1.0f, 0.5, 0.5f},  // exactly 5 counts as slow
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("speed " + std::to_string(c.speed) + " for " + std::to_string(c.seconds) + " s");

@@ -68,13 +68,18 @@ TEST_F(VehicleActivationTest, TheStoredVehicleIsMadeLiveWithItsCameraAndHandling
     HandlingPreset preset;
   };
   const Case cases[] = {
-      {0, 1, 7.0f, 2.5f, HandlingPreset::Custom},      {1, 1, 7.0f, 2.5f, HandlingPreset::Custom},
-      {2, 2, 7.8f, 3.3f, HandlingPreset::Custom},      {3, 3, 7.5f, 2.8f, HandlingPreset::Custom},
-      {4, 4, 1.0f, 1.0f, HandlingPreset::SemiArcade},  {5, 5, 1.0f, 1.0f, HandlingPreset::SemiArcade},
-      {7, 7, 1.0f, 1.0f, HandlingPreset::SemiArcade},  {8, 8, 1.0f, 1.0f, HandlingPreset::Custom},
+      {0, 1, 7.0f, 2.5f, HandlingPreset::Custom},
+      {1, 1, 7.0f, 2.5f, HandlingPreset::Custom},
+      {2, 2, 7.8f, 3.3f, HandlingPreset::Custom},
+      {3, 3, 7.5f, 2.8f, HandlingPreset::Custom},
+      {4, 4, 1.0f, 1.0f, HandlingPreset::SemiArcade},
+      {5, 5, 1.0f, 1.0f, HandlingPreset::SemiArcade},
+      {7, 7, 1.0f, 1.0f, HandlingPreset::SemiArcade},
+      {8, 8, 1.0f, 1.0f, HandlingPreset::Custom},
       {9, 9, 1.0f, 1.0f, HandlingPreset::Custom},
       // A damaged save is vehicle 1.
-      {12, 1, 7.0f, 2.5f, HandlingPreset::Custom},     {-2, 1, 7.0f, 2.5f, HandlingPreset::Custom},
+      {12, 1, 7.0f, 2.5f, HandlingPreset::Custom},
+      {-2, 1, 7.0f, 2.5f, HandlingPreset::Custom},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("stored " + std::to_string(c.stored));
