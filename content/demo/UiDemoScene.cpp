@@ -1,6 +1,7 @@
 #include "content/demo/UiDemoScene.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -275,8 +276,17 @@ void UiDemo::onUpdate() {
   if (bay_ > 1.2f) bay_ = 0.0f;
   const float shown = std::min(bay_, 1.0f);
   if (Image* gauge = bayGauge.get()) gauge->setFillAmount(shown);
-  if (Text* text = bayText.get())
-    text->setText(shown >= 1.0f ? "Go!" : std::to_string(static_cast<int>(shown * 100.0f)) + "%");
+  if (Text* text = bayText.get()) {
+    // Formatted on the stack: the label allocates only when its text really changes.
+    char label[8] = "Go!";
+    if (shown < 1.0f) {
+      char* end = std::to_chars(label, label + sizeof(label) - 1, static_cast<int>(shown * 100.0f)).ptr;
+      *end++ = '%';
+      text->setText(std::string_view(label, static_cast<std::size_t>(end - label)));
+    } else {
+      text->setText(label);
+    }
+  }
 }
 
 void UiDemo::say(std::string_view text) {
