@@ -27,6 +27,13 @@ struct AppOptions {
   double screenshotAtSeconds = 0.0;         // running time (unscaled); 0 is the first frame
   std::optional<int> graphicsMemoryMB;      // unset: from the GL driver where it says, else 1024
   std::optional<int> qualityLevel;          // unset: the default level (1, Medium)
+
+  // Start-up and the services beside the engine.
+  std::optional<bool> consent;              // answer the consent dialog through its buttons when it shows
+  bool skipSplash = false;
+  std::string ads = "ready";                // the test-ads service: ready, slow, none or nofill
+  bool analytics = true;                    // false: the analytics check fails (`--analytics off`)
+  std::string testAdvert;                   // empty: none; interstitial, rewarded or banners, once one can show
 };
 
 }  // namespace bl::app

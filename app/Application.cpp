@@ -6,6 +6,8 @@
 
 #include "app/TestScene.h"
 #include "content/demo/UiDemoScene.h"
+#include "content/startup/PlaceholderMainMenu.h"
+#include "content/startup/StartupServices.h"
 #include "platform/core/Log.h"
 
 namespace bl::app {
@@ -45,8 +47,29 @@ Status checkDataDir(const std::filesystem::path& dir) {
 }
 
 void registerPlaceholderScene(Engine& engine) {
-  // Until the game's scenes are registered, every mode runs the renderer's lit test scene.
-  registerTestScene(engine, 0);
+  // The renderer's lit test scene, by name only: build index 0 is the start-up scene.
+  registerTestScene(engine, -1);
+}
+
+content::StartupOptions startupOptionsOf(const AppOptions& options) {
+  content::StartupOptions startup{.dataDir = options.dataDir,
+                                  .assetsDir = options.assetsDir,
+                                  .analytics = options.analytics,
+                                  .consent = options.consent,
+                                  .skipSplash = options.skipSplash};
+  if (auto ads = adServiceSettingsFor(options.ads)) {
+    startup.ads = std::move(ads).value();
+  } else {
+    log::error("{}; the test adverts are ready", ads.error());
+  }
+  if (!options.testAdvert.empty()) {
+    if (auto advert = content::testAdvertFor(options.testAdvert)) {
+      startup.testAdvert = advert.value();
+    } else {
+      log::error("{}", advert.error());
+    }
+  }
+  return startup;
 }
 
 }  // namespace
@@ -63,6 +86,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
   engine_ = std::make_unique<Engine>(EngineSettings{.seed = options_.seed});
   engine_->services().provide<Store>(store_.get());
   systems_ = std::make_unique<GameSystems>(*engine_, *store_, options_.headless);
+  startup_ = std::make_unique<content::StartupServices>(*engine_, startupOptionsOf(options_));
   engine_->addSystem(*storeCommitter_);
   renderWorld_ = std::make_unique<RenderWorld>(RenderWorldSettings{
       .qualityLevel = static_cast<QualityLevel>(options_.qualityLevel.value_or(static_cast<int>(kDefaultQualityLevel))),
@@ -77,6 +101,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
 Application::~Application() {
   // Scenes go first: their last hooks still reach the systems and the store.
   engine_->scenes().unloadAll();
+  startup_.reset();  // before the systems it reaches
   systems_.reset();
   engine_.reset();
   (void)store_->commit();
@@ -90,6 +115,8 @@ bool Application::shouldStop() const {
 }
 
 int Application::run() {
+  // Last, so that a main menu registered by the menus always wins.
+  content::registerPlaceholderMainMenu(*engine_);
   const std::string first = options_.demo == "ui" ? std::string(content::kUiDemoScene) : engine_->scenes().nameOf(0);
   if (Status loaded = engine_->scenes().loadSceneNow(first); !loaded) {
     log::error("the start-up scene could not be loaded: {}", loaded.error());

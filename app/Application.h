@@ -13,6 +13,10 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/store/Store.h"
 
+namespace bl::content {
+class StartupServices;
+}
+
 namespace bl::app {
 
 class Application {
@@ -42,6 +46,8 @@ class Application {
   std::unique_ptr<RenderWorld> renderWorld_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<GameSystems> systems_;
+  // The advertising and analytics services with their facades, and the start-up scenes.
+  std::unique_ptr<content::StartupServices> startup_;
 };
 
 }  // namespace bl::app

@@ -52,6 +52,19 @@ Command parseCommandLine(int argc, const char* const* argv) {
   cli.add_option("--log-level", options.logLevel, "debug, info, warn, error or off")
       ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}));
 
+  std::string consent;
+  std::string analytics = "on";
+  cli.add_option("--consent", consent, "Answer the consent question, if it is asked, with yes or no")
+      ->check(CLI::IsMember({"yes", "no"}));
+  cli.add_flag("--skip-splash", options.skipSplash, "Start without the studio splash");
+  cli.add_option("--ads", options.ads, "Test adverts: ready (default), slow (ready after 10 s), none or nofill")
+      ->check(CLI::IsMember({"ready", "slow", "none", "nofill"}));
+  cli.add_option("--analytics", analytics, "on (default), or off: the analytics check then fails")
+      ->check(CLI::IsMember({"on", "off"}));
+  cli.add_option("--test-advert", options.testAdvert,
+                 "Show one test advert as soon as one can show: interstitial, rewarded or banners")
+      ->check(CLI::IsMember({"interstitial", "rewarded", "banners"}));
+
   bool noVsync = false;
   std::string windowSize;
   std::string quality;
@@ -89,6 +102,8 @@ Command parseCommandLine(int argc, const char* const* argv) {
     return ExitNow{2, std::string(error.what()) + "\n\n" + cli.help()};
   }
 
+  if (!consent.empty()) options.consent = consent == "yes";
+  options.analytics = analytics == "on";
   if (prefs->parsed()) return PrintPrefs{prefsDataDir.empty() ? defaultDataDir() : prefsDataDir};
   if (options.headless && (options.offscreen || !options.screenshot.empty())) {
     return ExitNow{2, "--headless draws nothing: --offscreen and --screenshot need a window (drop --headless)\n"};
