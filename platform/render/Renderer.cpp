@@ -164,7 +164,7 @@ struct SurfaceUniforms {
 };
 struct SkyUniforms {
   GLint inverseViewProjection, zenith, horizon, ground, sunColour, sunDirection, sunCos, cloudColour, cloudCover,
-      stars, rotation;
+      stars, rotation, noise;
 };
 struct ParticleUniforms {
   GLint viewProjection, cameraPosition, cameraRight, cameraUp, streaks, tint, fogColour, fogRange;
@@ -210,6 +210,40 @@ float distanceToBox(const glm::vec3& p, const Bounds& b) {
 
 bool sameGroup(const DrawItem& a, const DrawItem& b) {
   return a.mesh == b.mesh && a.submesh == b.submesh && a.material == b.material;
+}
+
+constexpr int kNoiseSize = 128;
+
+// Tileable value noise: a lattice of `cells` random values per side, smoothly interpolated. Looking it up costs the
+// sky far less than hashing per pixel.
+std::vector<std::uint8_t> valueNoise(int size, int cells, std::uint32_t seed) {
+  std::vector<float> lattice(static_cast<std::size_t>(cells * cells));
+  for (float& v : lattice) {
+    seed ^= seed << 13;
+    seed ^= seed >> 17;
+    seed ^= seed << 5;
+    v = static_cast<float>(seed >> 8) / 16777216.0f;
+  }
+  const auto at = [&](int x, int y) {
+    return lattice[static_cast<std::size_t>(((y % cells + cells) % cells) * cells + (x % cells + cells) % cells)];
+  };
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(size * size));
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const float fx = static_cast<float>(x) * static_cast<float>(cells) / static_cast<float>(size);
+      const float fy = static_cast<float>(y) * static_cast<float>(cells) / static_cast<float>(size);
+      const int ix = static_cast<int>(fx);
+      const int iy = static_cast<int>(fy);
+      float tx = fx - static_cast<float>(ix);
+      float ty = fy - static_cast<float>(iy);
+      tx = tx * tx * (3.0f - 2.0f * tx);
+      ty = ty * ty * (3.0f - 2.0f * ty);
+      const float top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * tx;
+      const float bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * tx;
+      out[static_cast<std::size_t>(y * size + x)] = static_cast<std::uint8_t>((top + (bottom - top) * ty) * 255.0f);
+    }
+  }
+  return out;
 }
 
 int queryGraphicsMemoryMB() {
@@ -297,6 +331,7 @@ struct Renderer::Impl {
   std::unordered_map<TextureId, OverlayTexture> textures;
   TextureId nextTexture = 1;
   GLuint whiteTexture = 0;
+  GLuint noiseTexture = 0;
   OverlayList overlay;
 
   FrameStats stats;
@@ -329,6 +364,7 @@ Renderer::Impl::~Impl() {
   if (shadowFbo != 0) glDeleteFramebuffers(1, &shadowFbo);
   if (shadowTexture != 0) glDeleteTextures(1, &shadowTexture);
   if (whiteTexture != 0) glDeleteTextures(1, &whiteTexture);
+  if (noiseTexture != 0) glDeleteTextures(1, &noiseTexture);
   GLuint buffers[] = {instanceVbo, particleQuadVbo, particleIbo, particleInstanceVbo, overlayVbo, overlayIbo};
   glDeleteBuffers(6, buffers);
   GLuint arrays[] = {emptyVao, particleVao, overlayVao};
@@ -357,7 +393,8 @@ Status Renderer::Impl::init() {
         u(surface, "uShadowTexel"),    u(surface, "uShadowMap")};
   ku = {u(sky, "uInverseViewProjection"), u(sky, "uZenith"),      u(sky, "uHorizon"),    u(sky, "uGround"),
         u(sky, "uSunColour"),             u(sky, "uSunDirection"), u(sky, "uSunCos"),     u(sky, "uCloudColour"),
-        u(sky, "uCloudCover"),            u(sky, "uStars"),        u(sky, "uRotation")};
+        u(sky, "uCloudCover"),            u(sky, "uStars"),        u(sky, "uRotation"),
+        u(sky, "uNoise")};
   pu = {u(particles, "uViewProjection"), u(particles, "uCameraPosition"), u(particles, "uCameraRight"),
         u(particles, "uCameraUp"),       u(particles, "uStreaks"),        u(particles, "uTint"),
         u(particles, "uFogColour"),      u(particles, "uFogRange")};
@@ -417,6 +454,18 @@ Status Renderer::Impl::init() {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  const std::vector<std::uint8_t> noise = valueNoise(kNoiseSize, 8, 0x5eed1234u);
+  glGenTextures(1, &noiseTexture);
+  glBindTexture(GL_TEXTURE_2D, noiseTexture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kNoiseSize, kNoiseSize, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
   if (!world.graphicsMemoryIsExplicit()) {
     if (const int mb = queryGraphicsMemoryMB(); mb > 0) world.setDriverGraphicsMemoryMB(mb);
@@ -732,7 +781,7 @@ void Renderer::Impl::renderCamera(Camera& camera, const QualitySettings& quality
   glUniform2fv(su.fogRange, 1, glm::value_ptr(fogRange));
   // Only the camera the shadow map was fitted to receives shadows; mirror and minimap views stay cheap.
   const bool shadows = shadowValid && &camera == shadowCamera;
-  glUniform1i(su.shadows, shadows ? 1 : 0);
+  glUniform1i(su.shadows, shadows ? (quality.shadowTaps >= 4 ? 4 : 1) : 0);
   glUniform1i(su.shadowMap, 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : 0);
@@ -1001,6 +1050,9 @@ void Renderer::Impl::drawSky(const Material& material, const glm::mat4& view, co
   glUniform3fv(ku.cloudColour, 1, glm::value_ptr(g.cloudColour));
   glUniform1f(ku.cloudCover, g.cloudCover);
   glUniform1f(ku.stars, g.stars);
+  glUniform1i(ku.noise, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, noiseTexture);
   // Kept within one turn in double precision: the value grows with the game's running time.
   const double turns = static_cast<double>(material.getFloat("_Rotation", 0.0f)) / 360.0;
   glUniform1f(ku.rotation, static_cast<float>((turns - std::floor(turns)) * 2.0 * 3.14159265358979));

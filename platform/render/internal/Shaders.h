@@ -18,7 +18,7 @@ uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
 out vec3 vWorld;
-out vec3 vNormal;
+flat out vec3 vNormal;  // one per face: the look is flat, and nothing is interpolated or renormalised
 out vec3 vShadow;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -39,7 +39,7 @@ void main() {
 
 inline constexpr std::string_view kSurfaceFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
+flat in vec3 vNormal;
 in vec3 vShadow;
 uniform vec4 uBaseColour;
 uniform vec3 uEmission;
@@ -52,7 +52,7 @@ uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;
-uniform int uShadows;
+uniform int uShadows;  // 0 none, 1 one bilinear compare, 4 four of them
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColour;
@@ -60,11 +60,16 @@ out vec4 fragColour;
 float shadowFactor() {
   vec3 p = vShadow;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // Four bilinear compares: a soft 4x4 footprint.
-  float t = uShadowTexel;
-  float lit = texture(uShadowMap, p + vec3(-t, -t, 0.0)) + texture(uShadowMap, p + vec3(t, -t, 0.0)) +
-              texture(uShadowMap, p + vec3(-t, t, 0.0)) + texture(uShadowMap, p + vec3(t, t, 0.0));
-  lit *= 0.25;
+  float lit;
+  if (uShadows == 4) {
+    // Four bilinear compares: a soft 4x4 footprint.
+    float t = uShadowTexel;
+    lit = texture(uShadowMap, p + vec3(-t, -t, 0.0)) + texture(uShadowMap, p + vec3(t, -t, 0.0)) +
+          texture(uShadowMap, p + vec3(-t, t, 0.0)) + texture(uShadowMap, p + vec3(t, t, 0.0));
+    lit *= 0.25;
+  } else {
+    lit = texture(uShadowMap, p);
+  }
   // Fade out towards the edge of the shadowed area instead of ending in a line.
   vec2 edge = abs(p.xy - 0.5) * 2.0;
   return mix(lit, 1.0, smoothstep(0.8, 1.0, max(edge.x, edge.y)));
@@ -73,13 +78,13 @@ float shadowFactor() {
 void main() {
   vec3 colour = uBaseColour.rgb;
   if (uLit == 1) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    vec3 n = gl_FrontFacing ? vNormal : -vNormal;
     float up = n.y;
     vec3 ambient = up >= 0.0 ? mix(uAmbientEquator, uAmbientSky, up) : mix(uAmbientEquator, uAmbientGround, -up);
-    float shadow = uShadows == 1 ? shadowFactor() : 1.0;
     // Wrapped diffuse: faces turned slightly away still catch some light, so low-poly shapes shade softly.
     float d0 = clamp((dot(n, uLightDirection[0]) + 0.25) / 1.25, 0.0, 1.0);
+    // Faces turned from the light are shaded already; only the others look the shadow up.
+    float shadow = uShadows != 0 && d0 > 0.0 ? shadowFactor() : 1.0;
     float d1 = clamp((dot(n, uLightDirection[1]) + 0.25) / 1.25, 0.0, 1.0);
     vec3 light = uLightColour[0] * d0 * shadow + uLightColour[1] * d1;
     colour *= ambient + light;
@@ -131,18 +136,13 @@ uniform vec3 uCloudColour;
 uniform float uCloudCover;
 uniform float uStars;
 uniform float uRotation;
+uniform sampler2D uNoise;  // tileable value noise, mipmapped so that clouds near the horizon do not shimmer
 out vec4 fragColour;
 
 float hash(vec2 p) {
   p = fract(p * vec2(123.34, 456.21));
   p += dot(p, p + 45.32);
   return fract(p.x * p.y);
-}
-float noise(vec2 p) {
-  vec2 i = floor(p);
-  vec2 f = fract(p);
-  f = f * f * (3.0 - 2.0 * f);
-  return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
 }
 
 void main() {
@@ -167,8 +167,8 @@ void main() {
     colour += uSunColour * (disc + glow);
   }
   if (uCloudCover > 0.0 && h > 0.0) {
-    vec2 p = d.xz / (h + 0.15) * 1.4;
-    float n = noise(p) * 0.62 + noise(p * 2.7 + 5.3) * 0.38;
+    vec2 p = d.xz / (h + 0.15) * 0.35;
+    float n = texture(uNoise, p).r * 0.62 + texture(uNoise, p * 2.7 + 0.37).r * 0.38;
     float cover = smoothstep(1.0 - uCloudCover, 1.25 - uCloudCover, n) * smoothstep(0.0, 0.25, h);
     colour = mix(colour, uCloudColour, cover * 0.9);
   }

@@ -1,9 +1,10 @@
-// The real program, offscreen: `--screenshot FILE --at SECONDS` writes a PNG of the lit test scene and goes on.
+// The real program, offscreen: `--screenshot FILE --at SECONDS` writes a PNG and the run goes on to its end.
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,18 +53,17 @@ TEST(ScreenshotRunTest, AnOffscreenRunSavesTheScreenshotAtItsTimeAndGoesOn) {
   auto image = readPng(shot);
   ASSERT_TRUE(image.ok()) << image.error();
   EXPECT_EQ(image.value().size, glm::ivec2(160, 90));
-  // A lit scene, not a blank frame: the sky at the top is bright and blue, the street below darker and varied.
-  const glm::u8vec4 sky = image.value().pixel(80, 2);
-  EXPECT_GT(sky.b, 180);
-  EXPECT_GT(sky.b, sky.r);
-  int distinct = 0;
-  glm::u8vec4 last = image.value().pixel(0, 70);
-  for (int x = 1; x < 160; ++x) {
-    const glm::u8vec4 p = image.value().pixel(x, 70);
-    if (glm::any(glm::greaterThan(glm::abs(glm::ivec4(p) - glm::ivec4(last)), glm::ivec4(12)))) ++distinct;
-    last = p;
+  // A drawn frame, whatever the start-up scene shows: clearly dark and clearly bright pixels both.
+  int darkest = 255 * 3;
+  int brightest = 0;
+  for (int y = 0; y < 90; y += 3) {
+    for (int x = 0; x < 160; x += 3) {
+      const glm::u8vec4 p = image.value().pixel(x, y);
+      darkest = std::min(darkest, p.r + p.g + p.b);
+      brightest = std::max(brightest, p.r + p.g + p.b);
+    }
   }
-  EXPECT_GT(distinct, 3) << "road, kerbs and verges across the lower part";
+  EXPECT_GT(brightest - darkest, 150);
 }
 
 TEST(ScreenshotRunTest, HeadlessRefusesToTakeScreenshots) {

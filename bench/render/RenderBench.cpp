@@ -1,0 +1,319 @@
+// A gameplay-sized frame at 1280x720 under the machine's GL: 3,000 static boxes merged by material, 50 moving
+// boxes, a sky, the main camera, a minimap camera and a rear-view mirror camera into render textures. Against it, a
+// bare program drawing the same triangles into the same views with one instanced call each and a one-line shader.
+// Both run in the same process, so the ratio of their times is the renderer's overhead. Each frame ends with
+// glFinish, so the time is the GPU's (the CPU's, under software GL) as well as the CPU's.
+//
+//   LP_NUM_THREADS=4 build/bench/bench/render/bench_render --benchmark_counters_tabular=true
+//     --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+// (a fixed number of software-GL threads and interleaved repetitions keep a busy machine's noise out of the ratio)
+#include <epoxy/gl.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "bench/support/CountingAllocator.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/SceneEnvironment.h"
+#include "platform/render/Window.h"
+#include "platform/render/internal/GlProgram.h"
+#include "platform/render/internal/Shaders.h"
+
+namespace bl {
+namespace {
+
+constexpr glm::ivec2 kWindow{1280, 720};
+constexpr int kStaticBoxes = 3000;
+constexpr int kMovingBoxes = 50;
+
+// Moves its object on a circle, like traffic.
+class Mover final : public Component {
+ public:
+  explicit Mover(float phase) : phase_(phase) {}
+  void onUpdate() override {
+    const float t = static_cast<float>(time().time()) * 0.4f + phase_;
+    transform().setPositionAndRotation({std::sin(t) * 60.0f, 1.0f, std::cos(t) * 60.0f + 40.0f},
+                                       quatFromEulerDegrees({0.0f, glm::degrees(t), 0.0f}));
+  }
+
+ private:
+  float phase_;
+};
+
+struct Rig {
+  Engine engine;
+  RenderWorld world;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+  bool ok = false;
+
+  Rig() {
+    world.install(engine);
+    auto w = Window::create({.size = kWindow, .vsync = false, .resizable = false, .offscreen = true, .hidden = true});
+    if (!w) {
+      std::fprintf(stderr, "no offscreen GL: %s\n", w.error().c_str());
+      return;
+    }
+    window = std::move(w).value();
+    auto r = Renderer::create(*window, world, engine);
+    if (!r) {
+      std::fprintf(stderr, "no renderer: %s\n", r.error().c_str());
+      return;
+    }
+    renderer = std::move(r).value();
+    engine.scenes().registerScene({"bench", 0, [this](Scene& scene) { build(scene); return Status{}; }});
+    ok = engine.scenes().loadSceneNow("bench").ok();
+  }
+  ~Rig() {
+    engine.scenes().unloadAll();
+    renderer.reset();
+    window.reset();
+    world.uninstall(engine);
+  }
+
+  void build(Scene& scene) {
+    scene.createObject("Environment")
+        .addComponent<SceneEnvironment>(EnvironmentSettings{
+            .sky = Material::sky(SkyGradient::day()), .ambient = {}, .fog = {.enabled = true, .startMeters = 80.0f}});
+    GameObject& sun = scene.createObject("Sun");
+    sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+    sun.addComponent<Light>();
+
+    GameObject& main = scene.createObject("Main Camera");
+    main.setTag("MainCamera");
+    main.transform().setPosition({0.0f, 8.0f, -60.0f});
+    main.transform().lookAt({0.0f, 0.0f, 40.0f});
+    main.addComponent<Camera>(CameraSettings{.farClip = 600.0f});
+    GameObject& minimap = scene.createObject("Minimap Camera");
+    minimap.transform().setPosition({0.0f, 150.0f, 40.0f});
+    minimap.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
+    minimap.addComponent<Camera>(CameraSettings{.projection = Projection::Orthographic,
+                                                .orthographicSize = 120.0f,
+                                                .farClip = 300.0f,
+                                                .depth = -2.0f,
+                                                .clear = ClearMode::SolidColour,
+                                                .fog = false,
+                                                .target = world.createRenderTexture({256, 256})});
+    GameObject& mirror = scene.createObject("Mirror Camera");
+    mirror.transform().setPosition({0.0f, 3.0f, -62.0f});
+    mirror.transform().setEulerAngles({5.0f, 180.0f, 0.0f});
+    mirror.addComponent<Camera>(
+        CameraSettings{.farClip = 200.0f, .depth = -1.0f, .target = world.createRenderTexture({256, 128})});
+
+    const auto box = Mesh::box();
+    std::vector<std::shared_ptr<Material>> palette;
+    for (int i = 0; i < 6; ++i) {
+      palette.push_back(Material::lit({0.5f + 0.08f * static_cast<float>(i), 0.6f, 0.9f - 0.1f * static_cast<float>(i), 1}));
+    }
+    GameObject& ground = scene.createObject("Ground");
+    ground.addComponent<MeshRenderer>(MeshRendererSettings{
+        .mesh = Mesh::plane({800, 800}), .materials = {Material::lit({0.45f, 0.68f, 0.34f, 1})}, .isStatic = true});
+    // Buildings and kerbs on a 400 m square around the road network.
+    for (int i = 0; i < kStaticBoxes - 1; ++i) {
+      GameObject& o = scene.createObject("Static");
+      const float x = static_cast<float>(i % 60) * 6.5f - 195.0f;
+      const float z = static_cast<float>(i / 60) * 8.0f - 160.0f;
+      const float h = 1.0f + static_cast<float>((i * 7919) % 13);
+      o.transform().setPosition({x, h * 0.5f, z});
+      o.transform().setLocalScale({4.0f, h, 5.0f});
+      o.addComponent<MeshRenderer>(MeshRendererSettings{
+          .mesh = box, .materials = {palette[static_cast<std::size_t>(i) % palette.size()]}, .isStatic = true});
+    }
+    const auto vehicle = Material::lit({0.98f, 0.76f, 0.10f, 1});
+    for (int i = 0; i < kMovingBoxes; ++i) {
+      GameObject& o = scene.createObject("Moving");
+      o.transform().setLocalScale({2.5f, 3.0f, 9.0f});
+      o.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = box, .materials = {vehicle}});
+      o.addComponent<Mover>(static_cast<float>(i) * 0.125f);
+    }
+  }
+};
+
+Rig& rig() {
+  static Rig instance;
+  return instance;
+}
+
+void finish() {
+  glFinish();
+}
+
+void BM_GameplayFrame(benchmark::State& state) {
+  Rig& r = rig();
+  if (!r.ok) {
+    state.SkipWithError("no offscreen GL");
+    return;
+  }
+  r.world.setQualityLevel(static_cast<int>(state.range(0)));
+  for (int i = 0; i < 10; ++i) r.engine.tick(1.0f / 60.0f);  // targets, batches and buffers settle
+  finish();
+  const std::size_t before = bench::allocationCount();
+  for (auto _ : state) {
+    r.engine.tick(1.0f / 60.0f);
+    finish();
+  }
+  const FrameStats& s = r.renderer->stats();
+  std::uint64_t triangles = 0;
+  for (const CameraFrameStats& c : s.cameras) triangles += c.triangles;
+  state.counters["main_draws"] = s.mainCameraDrawCalls;
+  state.counters["shadow_draws"] = s.shadowDrawCalls;
+  state.counters["triangles"] = static_cast<double>(triangles);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations());
+  state.SetLabel(std::string(kQualityLevels[static_cast<std::size_t>(state.range(0))].name));
+}
+BENCHMARK(BM_GameplayFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// The bare program: the static and moving boxes as instances of one box, drawn once per view.
+constexpr const char* kBareVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0)); }
+)";
+constexpr const char* kBareFragment = R"(
+out vec4 colour;
+void main() { colour = vec4(0.8, 0.7, 0.5, 1.0); }
+)";
+
+void BM_BareInstanced(benchmark::State& state) {
+  Rig& r = rig();
+  if (!r.ok) {
+    state.SkipWithError("no offscreen GL");
+    return;
+  }
+  // The same triangles as the gameplay frame: every box (the ground is two more triangles, the sky one). Arg 0: a
+  // one-colour shader; arg 1: the renderer's own lit surface shader (sun, ambient, fog; no shadow, no sky).
+  const bool lit = state.range(0) == 1;
+  auto program = lit ? gl::Program::build("bare lit", shaders::kSurfaceVertex, shaders::kSurfaceFragment)
+                     : gl::Program::build("bare", kBareVertex, kBareFragment);
+  if (!program) {
+    state.SkipWithError(program.error().c_str());
+    return;
+  }
+  std::vector<glm::mat4> models;
+  for (const auto& h : r.world.staticRenderers()) models.push_back(h->transform().localToWorld());
+  for (const auto& h : r.world.dynamicRenderers()) models.push_back(h->transform().localToWorld());
+  const auto box = Mesh::box();
+  GLuint vao = 0, vbo = 0, ibo = 0, instances = 0;
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glGenBuffers(1, &vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(box->vertices().size() * sizeof(MeshVertex)),
+               box->vertices().data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+  glGenBuffers(1, &ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(box->indices().size() * 4), box->indices().data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &instances);
+  glBindBuffer(GL_ARRAY_BUFFER, instances);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4)), models.data(),
+               GL_STATIC_DRAW);
+  for (GLuint c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(2 + c);
+    glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                          reinterpret_cast<const void*>(c * sizeof(glm::vec4)));
+    glVertexAttribDivisor(2 + c, 1);
+  }
+  // Same views and targets as the gameplay frame's cameras.
+  struct View {
+    GLuint fbo, colour, depth;
+    glm::ivec2 size;
+    glm::mat4 viewProjection;
+    glm::vec3 eye;
+  };
+  std::vector<View> views;
+  for (const auto& h : r.world.cameras()) {
+    const Camera& camera = *h;
+    const glm::ivec2 size = camera.settings().target ? camera.settings().target->size() : kWindow;
+    View v{0, 0, 0, size,
+           camera.projectionMatrix(static_cast<float>(size.x) / static_cast<float>(size.y)) * camera.viewMatrix(),
+           camera.transform().position()};
+    glGenFramebuffers(1, &v.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, v.fbo);
+    glGenRenderbuffers(1, &v.colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, v.colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, v.colour);
+    glGenRenderbuffers(1, &v.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, v.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, v.depth);
+    views.push_back(v);
+  }
+  program.value().use();
+  const GLint vp = program.value().uniform("uViewProjection");
+  if (lit) {
+    const gl::Program& p = program.value();
+    glUniform4f(p.uniform("uBaseColour"), 0.8f, 0.7f, 0.5f, 1.0f);
+    glUniform1i(p.uniform("uLit"), 1);
+    const glm::vec3 light[2] = {glm::normalize(glm::vec3(0.3f, 0.8f, -0.5f)), glm::vec3(0, 1, 0)};
+    const glm::vec3 colour[2] = {glm::vec3(1.0f), glm::vec3(0.0f)};
+    glUniform3fv(p.uniform("uLightDirection"), 2, glm::value_ptr(light[0]));
+    glUniform3fv(p.uniform("uLightColour"), 2, glm::value_ptr(colour[0]));
+    glUniform3f(p.uniform("uAmbientSky"), 0.6f, 0.65f, 0.75f);
+    glUniform3f(p.uniform("uAmbientEquator"), 0.5f, 0.5f, 0.5f);
+    glUniform3f(p.uniform("uAmbientGround"), 0.3f, 0.3f, 0.3f);
+    glUniform3f(p.uniform("uFogColour"), 0.8f, 0.87f, 0.94f);
+    glUniform2f(p.uniform("uFogRange"), 80.0f, 1.0f / 400.0f);
+    glUniform1i(p.uniform("uShadows"), 0);
+    glUniformMatrix4fv(p.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
+  }
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  const auto count = static_cast<GLsizei>(models.size());
+  for (auto _ : state) {
+    for (const View& v : views) {
+      glBindFramebuffer(GL_FRAMEBUFFER, v.fbo);
+      glViewport(0, 0, v.size.x, v.size.y);
+      glClearColor(0.5f, 0.7f, 0.9f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glUniformMatrix4fv(vp, 1, GL_FALSE, glm::value_ptr(v.viewProjection));
+      if (lit) glUniform3fv(program.value().uniform("uCameraPosition"), 1, glm::value_ptr(v.eye));
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(box->indices().size()), GL_UNSIGNED_INT, nullptr, count);
+    }
+    // Shown on the window like the gameplay frame's world image.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, views.front().fbo);  // the main camera, registered first
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, kWindow.x, kWindow.y, 0, 0, kWindow.x, kWindow.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    finish();
+  }
+  state.counters["triangles"] = static_cast<double>(models.size() * 12 * views.size());
+  for (View& v : views) {
+    glDeleteFramebuffers(1, &v.fbo);
+    glDeleteRenderbuffers(1, &v.colour);
+    glDeleteRenderbuffers(1, &v.depth);
+  }
+  glDeleteBuffers(1, &vbo);
+  glDeleteBuffers(1, &ibo);
+  glDeleteBuffers(1, &instances);
+  glDeleteVertexArrays(1, &vao);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+BENCHMARK(BM_BareInstanced)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+}  // namespace
+}  // namespace bl
+
+BENCHMARK_MAIN();
