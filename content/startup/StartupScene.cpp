@@ -14,19 +14,26 @@ namespace {
 
 constexpr glm::vec4 kBackdrop{0.05f, 0.07f, 0.12f, 1.0f};
 
+// A night road under the dialog: what shows between the splash and the main menu.
 void buildBackdrop(Scene& scene) {
   GameObject& canvas = ui::createCanvas(scene, "Backdrop");
   Transform& root = canvas.transform();
   ui::createImage(root, "Fill", ui::Placement::fill(), nullptr, kBackdrop);
   ui::createImage(root, "Road", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .size = {0, 150}},
                   nullptr, {0.11f, 0.12f, 0.15f, 1.0f});
-  ui::createImage(root, "Lane",
-                  {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .position = {0, 72}, .size = {0, 6}},
-                  nullptr, {0.95f, 0.95f, 0.95f, 0.35f});
-  ui::createText(
-      root, "Title",
-      {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .position = {0, -60}, .size = {0, 110}},
-      {.text = "Busline", .fontSize = 96, .style = FontStyle::Bold, .colour = palette::kPrimary, .wrap = false});
+  ui::createImage(root, "Kerb",
+                  {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .position = {0, 150}, .size = {0, 8}},
+                  nullptr, {0.32f, 0.34f, 0.40f, 1.0f});
+  GameObject& lane = ui::createElement(
+      root, "Lane",
+      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .position = {0, 70}, .size = {0, 8}});
+  for (int dash = 0; dash < 12; ++dash) {
+    const float at = static_cast<float>(dash) / 12.0f;
+    ui::createImage(
+        lane.transform(), "Dash " + std::to_string(dash),
+        {.anchorMin = {at, 0}, .anchorMax = {at, 1}, .pivot = {0, 0.5f}, .position = {30, 0}, .size = {90, 0}}, nullptr,
+        {0.95f, 0.95f, 0.95f, 0.5f});
+  }
 }
 
 }  // namespace

@@ -59,10 +59,19 @@ void AdOverlay::build() {
     addTestTag(strip.root.transform(), {14, -23});
     ui::createText(
         strip.root.transform(), "Text",
-        {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .pivot = {0.5f, 0.5f}, .position = {70, 0}, .size = {-170, 0}},
-        {.text = "Test banner: tap to try the click",
+        {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .pivot = {0.5f, 0.5f}, .position = {72, 0}, .size = {-176, 0}},
+        {.text = "Test banner",
          .fontSize = palette::kBodySize,
          .style = FontStyle::Bold,
+         .alignment = TextAnchor::MiddleLeft,
+         .wrap = false});
+    ui::createText(
+        strip.root.transform(), "Hint",
+        {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .pivot = {0.5f, 0.5f}, .position = {-10, 0}, .size = {-44, 0}},
+        {.text = "tap it to try a click",
+         .fontSize = palette::kSmallSize,
+         .colour = {1.0f, 1.0f, 1.0f, 0.8f},
+         .alignment = TextAnchor::MiddleRight,
          .wrap = false});
     auto& press = strip.root.addComponent<Button>();
     press.setTargetGraphic(&strip.body);
@@ -130,11 +139,11 @@ void AdOverlay::build() {
   GameObject& rewarded = ui::createElement(face, "Rewarded", ui::Placement::fill());
   parts_.countdown = ui::createText(
       rewarded.transform(), "Countdown",
-      {.anchorMin = {0, 0.5f}, .anchorMax = {1, 0.5f}, .position = {0, 10}, .size = {-120, 60}},
+      {.anchorMin = {0, 0.5f}, .anchorMax = {1, 0.5f}, .position = {0, 20}, .size = {-120, 60}},
       {.text = "", .fontSize = palette::kHeadingSize + 4, .style = FontStyle::Bold, .colour = kAdvertText});
   parts_.progress = ui::createGauge(
       rewarded.transform(), "Progress",
-      {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 120}, .size = {600, 28}},
+      {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 150}, .size = {600, 28}},
       {.amount = 0.0f, .fill = kAdvertBanner, .track = {0.83f, 0.86f, 0.92f, 1.0f}});
   ui::createText(
       rewarded.transform(), "Hint",
