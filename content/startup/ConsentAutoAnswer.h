@@ -2,7 +2,8 @@
 // ConsentAutoAnswer: answers the consent dialog for a player who is not there (`--consent yes|no`, the autopilot),
 // by clicking its Yes or No button through a virtual pointer, exactly as a finger would, once the dialog shows. When
 // the dialog never shows (the question was answered in an earlier run), it does nothing.
-// An EngineSystem: add it after the UiSystem; it looks for the dialog at the end of each frame. Main thread only.
+// An EngineSystem: add it after the UiSystem. It looks for the dialog at the end of each frame while the start-up
+// scene runs, and stops looking once another scene does. Main thread only.
 
 #include "platform/core/Engine.h"
 #include "platform/ui/UiSystem.h"
@@ -23,6 +24,7 @@ class ConsentAutoAnswer final : public EngineSystem {
   VirtualPointer pointer_;
   bool yes_;
   bool clicked_ = false;
+  bool done_ = false;
 };
 
 }  // namespace bl::content
