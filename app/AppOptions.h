@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "content/gameplay/LevelChoice.h"
+
 namespace bl::app {
 
 struct AppOptions {
@@ -17,6 +19,10 @@ struct AppOptions {
   std::uint32_t seed = 1;
   std::string logLevel = "info";
   std::string demo;                     // empty: the game; "ui": the UI demo scene
+  // Straight into a level: --autoplay plays it by itself and exits 0 when it is completed, 1 when it fails;
+  // --level opens it for a player.
+  std::optional<content::LevelChoice> autoplay;
+  std::optional<content::LevelChoice> level;
 
   // Windowed and offscreen runs.
   bool offscreen = false;                   // render without a display (SDL's offscreen video driver)

@@ -2,13 +2,17 @@
 
 #include <csignal>
 #include <fstream>
+#include <iostream>
 #include <system_error>
 
 #include "app/TestScene.h"
 #include "content/demo/UiDemoScene.h"
+#include "content/gameplay/GameplayScene.h"
+#include "content/levels/LevelData.h"
 #include "content/startup/PlaceholderMainMenu.h"
 #include "content/startup/StartupServices.h"
 #include "platform/core/Log.h"
+#include "state/GameConstant.h"
 
 namespace bl::app {
 
@@ -44,6 +48,13 @@ Status checkDataDir(const std::filesystem::path& dir) {
   }
   std::filesystem::remove(probe, error);
   return {};
+}
+
+// The gameplay scene's build index, after start-up (0) and the main menu (1).
+constexpr int kGameplayBuildIndex = 2;
+
+std::filesystem::path assetsDirOf(const AppOptions& options) {
+  return options.assetsDir.empty() ? std::filesystem::path(BUSLINE_SOURCE_ASSETS) : options.assetsDir;
 }
 
 void registerPlaceholderScene(Engine& engine) {
@@ -94,6 +105,17 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
   renderWorld_->install(*engine_);
   registerPlaceholderScene(*engine_);
   content::registerUiDemoScene(*engine_);
+  content::registerGameplayScene(*engine_, {.assetsDir = assetsDirOf(options_)}, kGameplayBuildIndex);
+  // A scene that cannot be built (bad level data) leaves the player on the main menu; without one, the run ends.
+  engine_->scenes().setOnLoadFailed([this](const std::string& scene, const std::string& error) {
+    std::cerr << "busline: the scene \"" << scene << "\" could not be loaded: " << error << "\n";
+    if (engine_->scenes().isRegistered("MainMenu") && scene != "MainMenu") {
+      GameConstant::screenNo = 0;
+      engine_->scenes().loadScene("MainMenu");
+    } else {
+      engine_->requestQuit(1);
+    }
+  });
   std::signal(SIGINT, onStopSignal);
   std::signal(SIGTERM, onStopSignal);
 }
@@ -102,6 +124,8 @@ Application::~Application() {
   // Scenes go first: their last hooks still reach the systems and the store.
   engine_->scenes().unloadAll();
   startup_.reset();  // before the systems it reaches
+  if (autopilot_) engine_->removeSystem(*autopilot_);
+  autopilot_.reset();
   systems_.reset();
   engine_.reset();
   (void)store_->commit();
@@ -117,9 +141,39 @@ bool Application::shouldStop() const {
 int Application::run() {
   // Last, so that a main menu registered by the menus always wins.
   content::registerPlaceholderMainMenu(*engine_);
+  if (options_.autoplay) return runLevel(*options_.autoplay);
+  if (options_.level) return runLevel(*options_.level);
   const std::string first = options_.demo == "ui" ? std::string(content::kUiDemoScene) : engine_->scenes().nameOf(0);
   if (Status loaded = engine_->scenes().loadSceneNow(first); !loaded) {
     log::error("the start-up scene could not be loaded: {}", loaded.error());
+    return 1;
+  }
+  return options_.headless ? runHeadless() : runWindowed();
+}
+
+int Application::runLevel(const content::LevelChoice& choice) {
+  // Bad level data, or a level that does not exist, stops the run before anything is written.
+  auto chapters = content::loadChapters(assetsDirOf(options_));
+  if (!chapters) {
+    std::cerr << "busline: " << chapters.error() << "\n";
+    return 1;
+  }
+  const auto& all = chapters.value();
+  if (choice.chapter >= static_cast<int>(all.size()) ||
+      choice.level > static_cast<int>(all[static_cast<std::size_t>(choice.chapter)].levels.size())) {
+    std::cerr << "busline: there is no level " << content::toString(choice) << " (chapters 0 to " << all.size() - 1
+              << ")\n";
+    return 2;
+  }
+  if (options_.autoplay) {
+    autopilot_ = std::make_unique<content::Autopilot>(*engine_, choice, std::cout);
+    engine_->addSystem(*autopilot_);
+    autopilot_->prepare();
+  } else {
+    content::enterLevel(*store_, choice);
+  }
+  if (Status loaded = engine_->scenes().loadSceneNow(content::kGameplaySceneName); !loaded) {
+    std::cerr << "busline: " << loaded.error() << "\n";
     return 1;
   }
   return options_.headless ? runHeadless() : runWindowed();

@@ -8,6 +8,7 @@
 
 #include "app/AppOptions.h"
 #include "app/GameSystems.h"
+#include "content/autopilot/Autopilot.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Result.h"
 #include "platform/render/RenderWorld.h"
@@ -36,6 +37,8 @@ class Application {
   explicit Application(AppOptions options);
   bool shouldStop() const;
   int runHeadless();
+  // --autoplay and --level: straight into the gameplay scene with the chosen chapter, level and vehicle.
+  int runLevel(const content::LevelChoice& choice);
   // Windowed and offscreen runs (WindowedLoop.cpp).
   int runWindowed();
 
@@ -48,6 +51,7 @@ class Application {
   std::unique_ptr<GameSystems> systems_;
   // The advertising and analytics services with their facades, and the start-up scenes.
   std::unique_ptr<content::StartupServices> startup_;
+  std::unique_ptr<content::Autopilot> autopilot_;
 };
 
 }  // namespace bl::app

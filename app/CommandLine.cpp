@@ -88,6 +88,19 @@ Command parseCommandLine(int argc, const char* const* argv) {
   cli.add_option("--quality", quality, "Graphics quality: low, medium or high (default medium)")
       ->check(CLI::IsMember({"low", "medium", "high"}));
 
+  std::string autoplay;
+  std::string level;
+  const CLI::Validator levelChoice(
+      [](std::string& text) -> std::string {
+        return content::parseLevelChoice(text) ? std::string() : "expected CHAPTER:LEVEL[:VEHICLE], e.g. 0:1 or 1:2:6";
+      },
+      "C:L[:V]");
+  auto* autoplayOption = cli.add_option("--autoplay", autoplay, "Play level L of chapter C (with vehicle V) by itself, then exit")
+                             ->check(levelChoice);
+  cli.add_option("--level", level, "Open level L of chapter C (with vehicle V) to play")
+      ->check(levelChoice)
+      ->excludes(autoplayOption);
+
   std::filesystem::path prefsDataDir;
   CLI::App* prefs = cli.add_subcommand("prefs", "Print every saved key with its type and value as JSON");
   prefs->add_option("--data-dir", prefsDataDir, "Where the saved game lives");
@@ -115,6 +128,8 @@ Command parseCommandLine(int argc, const char* const* argv) {
   }
   if (memoryOption->count() > 0) options.graphicsMemoryMB = graphicsMemory;
   if (!quality.empty()) options.qualityLevel = quality == "low" ? 0 : quality == "medium" ? 1 : 2;
+  if (!autoplay.empty()) options.autoplay = content::parseLevelChoice(autoplay);
+  if (!level.empty()) options.level = content::parseLevelChoice(level);
   if (framesOption->count() > 0) options.frames = frames;
   if (secondsOption->count() > 0) options.seconds = seconds;
   if (options.dataDir.empty()) options.dataDir = defaultDataDir();

@@ -1,13 +1,20 @@
 #include "content/levels/LevelData.h"
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace bl::content {
 
 namespace {
 
 using nlohmann::json;
+
+constexpr std::array<std::string_view, 12> kAreaKindNames = {"depot",   "station", "airport", "port",
+                                                             "barracks", "fuel",    "park",    "village",
+                                                             "quarry",  "camp",    "lodge",   "trailhead"};
 
 // Reads fields of one JSON object and remembers the first problem, with the place it was found.
 class FieldReader {
@@ -64,13 +71,31 @@ class FieldReader {
     return result;
   }
 
-  PoseData pose(const char* name) {
-    const json* value = field(name);
+  PoseData pose(const char* name, bool required = true) {
+    const json* value = field(name, required);
     if (value == nullptr) return {};
     FieldReader inner(*value, where_ + "\"" + name + "\": ");
     PoseData pose{inner.vector<3>("position", glm::vec3(0.0f)), inner.number("yawDegrees", 0.0f, false)};
     adopt(inner);
     return pose;
+  }
+
+  // A list of ribbons (roads, water), each with points and a width; `label` names an entry ("road 2").
+  std::vector<RoadData> ribbons(const char* name, const char* label, float defaultWidth, bool required) {
+    std::vector<RoadData> result;
+    const json* list = field(name, required);
+    if (list == nullptr) return result;
+    if (!list->is_array()) return failWith(name, "must be a list"), result;
+    for (std::size_t i = 0; ok() && i < list->size(); ++i) {
+      FieldReader entry((*list)[i], where_ + label + " " + std::to_string(i + 1) + ": ");
+      RoadData data;
+      data.points = entry.points("points", 2);
+      data.widthMetres = entry.number("width", defaultWidth, false);
+      if (entry.ok() && data.widthMetres <= 0.0f) entry.failWith("width", "must be positive");
+      adopt(entry);
+      result.push_back(std::move(data));
+    }
+    return result;
   }
 
   BayData bay(const json& value, const std::string& label) {
@@ -116,20 +141,43 @@ class FieldReader {
 };
 
 Result<EnvironmentData> parseEnvironment(const json& value, const std::string& where) {
-  FieldReader reader(value, where + "\"environment\": ");
+  const std::string inside = where + "\"environment\": ";
+  FieldReader reader(value, inside);
   EnvironmentData environment;
   environment.name = reader.text("name");
+  const std::string theme = reader.text("theme", false);
+  if (theme == "mountain") {
+    environment.theme = Theme::Mountain;
+  } else if (!theme.empty() && theme != "city") {
+    reader.failWith("theme", "must be \"city\" or \"mountain\"");
+  }
   environment.sizeMetres = reader.vector<2>("size", environment.sizeMetres);
+  if (reader.ok() && (environment.sizeMetres.x < 50.0f || environment.sizeMetres.y < 50.0f)) {
+    reader.failWith("size", "must be at least 50 metres each way");
+  }
   environment.seed = static_cast<std::uint32_t>(reader.number("seed", 1.0f, false));
-  const json* roads = reader.field("roads");
-  if (roads != nullptr && !roads->is_array()) reader.failWith("roads", "must be a list");
-  for (std::size_t i = 0; reader.ok() && roads != nullptr && i < roads->size(); ++i) {
-    FieldReader road((*roads)[i], where + "\"environment\": road " + std::to_string(i + 1) + ": ");
-    RoadData data;
-    data.points = road.points("points", 2);
-    data.widthMetres = road.number("width", data.widthMetres, false);
-    reader.adopt(road);
-    environment.roads.push_back(std::move(data));
+  environment.roads = reader.ribbons("roads", "road", 10.0f, true);
+  environment.water = reader.ribbons("water", "water", 20.0f, false);
+  if (const json* areas = reader.field("areas", false)) {
+    if (!areas->is_array()) reader.failWith("areas", "must be a list");
+    for (std::size_t i = 0; reader.ok() && i < areas->size(); ++i) {
+      FieldReader area((*areas)[i], inside + "area " + std::to_string(i + 1) + ": ");
+      AreaData data;
+      const std::string kind = area.text("kind");
+      const auto found = std::find(kAreaKindNames.begin(), kAreaKindNames.end(), kind);
+      if (area.ok() && found == kAreaKindNames.end()) {
+        std::string known;
+        for (std::string_view name : kAreaKindNames) known += (known.empty() ? "" : ", ") + std::string(name);
+        area.failWith("kind", "must be one of " + known);
+      }
+      data.kind = static_cast<AreaKind>(found - kAreaKindNames.begin());
+      data.pose.position = area.vector<3>("position", glm::vec3(0.0f));
+      data.pose.yawDegrees = area.number("yawDegrees", 0.0f, false);
+      data.sizeMetres = area.vector<2>("size", data.sizeMetres);
+      if (area.ok() && (data.sizeMetres.x <= 0.0f || data.sizeMetres.y <= 0.0f)) area.failWith("size", "must be positive");
+      reader.adopt(area);
+      environment.areas.push_back(data);
+    }
   }
   if (!reader.ok()) return fail(reader.error());
   return environment;
@@ -153,6 +201,7 @@ Result<LevelData> parseLevel(const json& value, int number, const std::string& f
     }
   }
   level.route = reader.points("route", 2);
+  if (reader.field("revive", levelNeedsRevive(number)) != nullptr) level.revive = reader.pose("revive");
   if (const json* missions = reader.field("missions", false)) {
     if (!missions->is_array()) reader.failWith("missions", "must be a list");
     level.missions = *missions;
@@ -168,7 +217,9 @@ Result<ChapterData> parseChapter(std::string_view jsonText, const std::string& f
   if (document.is_discarded()) return fail(fileLabel + ": not valid JSON");
   FieldReader reader(document, fileLabel + ": ");
   ChapterData chapter;
-  chapter.chapter = static_cast<int>(reader.number("chapter", 0.0f));
+  const json* number = reader.field("chapter");
+  if (number != nullptr && !number->is_number_integer()) reader.failWith("chapter", "must be a whole number");
+  if (reader.ok()) chapter.chapter = number->get<int>();
   const json* environment = reader.field("environment");
   const json* levels = reader.field("levels");
   if (!reader.ok()) return fail(reader.error());
@@ -184,13 +235,36 @@ Result<ChapterData> parseChapter(std::string_view jsonText, const std::string& f
   return chapter;
 }
 
+namespace {
+std::string chapterLabel(int chapter) { return "levels/chapter" + std::to_string(chapter) + ".json"; }
+}  // namespace
+
 Result<ChapterData> loadChapter(const std::filesystem::path& assetsDir, int chapter) {
-  const std::string label = "levels/chapter" + std::to_string(chapter) + ".json";
+  const std::string label = chapterLabel(chapter);
   std::ifstream in(assetsDir / label);
   if (!in) return fail(label + ": cannot be read from " + assetsDir.string());
   std::stringstream text;
   text << in.rdbuf();
-  return parseChapter(text.str(), label);
+  auto parsed = parseChapter(text.str(), label);
+  if (parsed.ok() && parsed.value().chapter != chapter) {
+    return fail(label + ": \"chapter\" is " + std::to_string(parsed.value().chapter) + ", expected " +
+                std::to_string(chapter));
+  }
+  return parsed;
 }
+
+Result<std::vector<ChapterData>> loadChapters(const std::filesystem::path& assetsDir) {
+  std::vector<ChapterData> chapters;
+  for (int chapter = 0;; ++chapter) {
+    std::error_code error;
+    if (chapter > 0 && !std::filesystem::exists(assetsDir / chapterLabel(chapter), error)) break;
+    auto loaded = loadChapter(assetsDir, chapter);
+    if (!loaded) return fail(loaded.error());
+    chapters.push_back(std::move(loaded).value());
+  }
+  return chapters;
+}
+
+std::string_view areaKindName(AreaKind kind) { return kAreaKindNames[static_cast<std::size_t>(kind)]; }
 
 }  // namespace bl::content

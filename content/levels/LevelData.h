@@ -4,8 +4,13 @@
 // Loading checks every field it reads; the first problem stops the load with a message that names the file, the
 // level and the field, e.g. `levels/chapter0.json: level 2: "timeLimit" must be a number`. Mission objects of a
 // level are kept as raw JSON for the builders that place them.
+//
+// Coordinates are metres on the ground plane: x east, z north, y up; a yaw of 0 faces +z (north) and positive yaw
+// turns towards +x (east). Routes and bays lie in the right-hand lane.
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,17 +33,34 @@ struct BayData {
   glm::vec2 size{5.0f, 14.0f};
 };
 
-// A road: a polyline on the ground (x, z) with a width in metres.
+// A road: a polyline on the ground (x, z) with a width in metres. Water (a river, a harbour basin) is given the
+// same way: a ribbon of that width along the points.
 struct RoadData {
   std::vector<glm::vec2> points;
   float widthMetres = 10.0f;
 };
 
+// The look of a chapter's world: streets of pastel blocks, or a valley with pines and mountains around.
+enum class Theme { City, Mountain };
+
+// A landmark with its own buildings in place of the generic blocks: `size` = (width along x, depth along z) before
+// the yaw turns it.
+enum class AreaKind { Depot, Station, Airport, Port, Barracks, Fuel, Park, Village, Quarry, Camp, Lodge, Trailhead };
+
+struct AreaData {
+  AreaKind kind = AreaKind::Park;
+  PoseData pose;
+  glm::vec2 sizeMetres{60.0f, 60.0f};
+};
+
 struct EnvironmentData {
   std::string name;
+  Theme theme = Theme::City;
   glm::vec2 sizeMetres{400.0f, 400.0f};  // the playable ground, centred on the origin
   std::uint32_t seed = 1;                // placement of buildings, trees and lamps along the roads
   std::vector<RoadData> roads;
+  std::vector<RoadData> water;
+  std::vector<AreaData> areas;
 };
 
 struct LevelData {
@@ -49,8 +71,13 @@ struct LevelData {
   BayData destination;
   std::vector<BayData> stops;    // intermediate bays, tagged "point", in driving order
   std::vector<glm::vec2> route;  // the autopilot's way points (x, z), from the spawn to the destination
+  // Where a lost cargo load is brought back (the cargo levels 3 and 8 must have one).
+  std::optional<PoseData> revive;
   nlohmann::json missions = nlohmann::json::array();  // mission objects, placed by their builders
 };
+
+// Levels whose cargo can be revived, and so need a "revive" pose.
+inline constexpr bool levelNeedsRevive(int level) { return level == 3 || level == 8; }
 
 struct ChapterData {
   int chapter = 0;
@@ -60,7 +87,11 @@ struct ChapterData {
 
 // fileLabel names the file in messages (the path relative to the assets folder).
 Result<ChapterData> parseChapter(std::string_view jsonText, const std::string& fileLabel);
-// Reads assetsDir / "levels" / ("chapter" + N + ".json").
+// Reads assetsDir / "levels" / ("chapter" + N + ".json"); the file's "chapter" must be N.
 Result<ChapterData> loadChapter(const std::filesystem::path& assetsDir, int chapter);
+// Every chapter file from chapter0.json up to the first number that has none. At least chapter 0 must exist.
+Result<std::vector<ChapterData>> loadChapters(const std::filesystem::path& assetsDir);
+
+std::string_view areaKindName(AreaKind kind);
 
 }  // namespace bl::content

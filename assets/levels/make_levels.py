@@ -1,0 +1,358 @@
+#!/usr/bin/env python3
+"""Writes chapter0.json and chapter1.json: the roads of both worlds and every level's spawn, bays and route.
+
+The level files are what the game reads; this script is how they were laid out. Roads are given as centre lines
+(smoothed with arcs at their corners), routes as the roads they follow, and the script works out the right-hand
+lane, the bays and the spawn poses from them. Run it from this folder after changing the plan, then check the
+result in the game (`--level C:L`) and with the autoplay test.
+"""
+import json
+import math
+
+LANE = 3.5          # lane centre from the road's centre line
+BAY_SIZE = [6.0, 18.0]
+
+
+def fillet(points, radius, step=6.0):
+    """A polyline whose corners are replaced by arcs of `radius` (smaller where the legs are short)."""
+    if len(points) < 3 or radius <= 0:
+        return [tuple(p) for p in points]
+    out = [tuple(points[0])]
+    for i in range(1, len(points) - 1):
+        a, b, c = points[i - 1], points[i], points[i + 1]
+        d1 = norm((b[0] - a[0], b[1] - a[1]))
+        d2 = norm((c[0] - b[0], c[1] - b[1]))
+        turn = math.acos(max(-1.0, min(1.0, d1[0] * d2[0] + d1[1] * d2[1])))
+        if turn < 1e-3:
+            out.append(tuple(b))
+            continue
+        tangent = radius * math.tan(turn / 2)
+        tangent = min(tangent, 0.45 * dist(a, b), 0.45 * dist(b, c))
+        r = tangent / math.tan(turn / 2)
+        p1 = (b[0] - d1[0] * tangent, b[1] - d1[1] * tangent)
+        side = 1 if cross(d1, d2) > 0 else -1
+        normal = (-d1[1] * side, d1[0] * side)
+        centre = (p1[0] + normal[0] * r, p1[1] + normal[1] * r)
+        start = math.atan2(p1[1] - centre[1], p1[0] - centre[0])
+        n = max(2, int(math.ceil(r * turn / step)))
+        for k in range(n + 1):
+            ang = start + side * turn * k / n
+            out.append((centre[0] + r * math.cos(ang), centre[1] + r * math.sin(ang)))
+    out.append(tuple(points[-1]))
+    return out
+
+
+def norm(v):
+    length = math.hypot(v[0], v[1])
+    return (v[0] / length, v[1] / length)
+
+
+def dist(a, b):
+    return math.hypot(a[0] - b[0], a[1] - b[1])
+
+
+def cross(a, b):
+    return a[0] * b[1] - a[1] * b[0]
+
+
+def right_of(d):
+    # x east, z north, facing d: the right hand points to (d.z, -d.x).
+    return (d[1], -d[0])
+
+
+def arc_lengths(points):
+    s = [0.0]
+    for i in range(1, len(points)):
+        s.append(s[-1] + dist(points[i - 1], points[i]))
+    return s
+
+
+def at_arc(points, s):
+    acc = arc_lengths(points)
+    s = max(0.0, min(s, acc[-1]))
+    for i in range(1, len(points)):
+        if acc[i] >= s:
+            t = (s - acc[i - 1]) / max(acc[i] - acc[i - 1], 1e-9)
+            a, b = points[i - 1], points[i]
+            return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
+    return points[-1]
+
+
+def project(points, p):
+    """Arc length of the point of the polyline closest to p."""
+    acc = arc_lengths(points)
+    best, best_s = 1e18, 0.0
+    for i in range(1, len(points)):
+        a, b = points[i - 1], points[i]
+        ab = (b[0] - a[0], b[1] - a[1])
+        l2 = ab[0] ** 2 + ab[1] ** 2
+        t = 0 if l2 == 0 else max(0, min(1, ((p[0] - a[0]) * ab[0] + (p[1] - a[1]) * ab[1]) / l2))
+        q = (a[0] + ab[0] * t, a[1] + ab[1] * t)
+        d = dist(p, q)
+        if d < best:
+            best, best_s = d, acc[i - 1] + t * math.sqrt(l2)
+    return best_s
+
+
+def sub_polyline(points, s0, s1):
+    """The part of a polyline from arc length s0 to s1 (reversed when s1 < s0)."""
+    if s1 < s0:
+        return list(reversed(sub_polyline(points, s1, s0)))
+    acc = arc_lengths(points)
+    out = [at_arc(points, s0)]
+    for i, s in enumerate(acc):
+        if s0 + 0.5 < s < s1 - 0.5:
+            out.append(points[i])
+    out.append(at_arc(points, s1))
+    return out
+
+
+def offset_right(points, offset):
+    """The polyline moved `offset` metres to the right of its direction, with mitred corners."""
+    out = []
+    for i, p in enumerate(points):
+        if i == 0:
+            d = norm((points[1][0] - p[0], points[1][1] - p[1]))
+            r = right_of(d)
+            out.append((p[0] + r[0] * offset, p[1] + r[1] * offset))
+        elif i == len(points) - 1:
+            d = norm((p[0] - points[i - 1][0], p[1] - points[i - 1][1]))
+            r = right_of(d)
+            out.append((p[0] + r[0] * offset, p[1] + r[1] * offset))
+        else:
+            d1 = norm((p[0] - points[i - 1][0], p[1] - points[i - 1][1]))
+            d2 = norm((points[i + 1][0] - p[0], points[i + 1][1] - p[1]))
+            r1, r2 = right_of(d1), right_of(d2)
+            m = (r1[0] + r2[0], r1[1] + r2[1])
+            ml = math.hypot(*m)
+            if ml < 1e-6:
+                continue
+            m = (m[0] / ml, m[1] / ml)
+            scale = offset / max(m[0] * r1[0] + m[1] * r1[1], 0.3)
+            out.append((p[0] + m[0] * scale, p[1] + m[1] * scale))
+    # Drop points that a tight corner folded back on themselves.
+    clean = [out[0]]
+    for p in out[1:]:
+        if dist(p, clean[-1]) > 0.5:
+            clean.append(p)
+    return clean
+
+
+def yaw_of(d):
+    return math.degrees(math.atan2(d[0], d[1]))
+
+
+class World:
+    def __init__(self, roads):
+        self.roads = {name: fillet(pts, radius) for name, (pts, radius, width) in roads.items()}
+        self.widths = {name: width for name, (pts, radius, width) in roads.items()}
+
+    def route(self, legs):
+        """legs: (road, from, to), each end a point (x, z) projected on the road. Returns the centre line."""
+        centre = []
+        for road, a, b in legs:
+            pts = self.roads[road]
+            part = sub_polyline(pts, project(pts, a), project(pts, b))
+            for p in part:
+                if not centre or dist(p, centre[-1]) > 0.5:
+                    centre.append(p)
+        return centre
+
+
+def level(world, legs, time_limit, objective, stops=(), revive=None, missions=None):
+    centre = world.route(legs)
+    lane = offset_right(centre, LANE)
+    length = arc_lengths(lane)[-1]
+    first = norm((lane[1][0] - lane[0][0], lane[1][1] - lane[0][1]))
+    last = norm((lane[-1][0] - lane[-2][0], lane[-1][1] - lane[-2][1]))
+    data = {
+        "timeLimit": time_limit,
+        "objective": objective,
+        "spawn": {"position": [r1(lane[0][0]), 0, r1(lane[0][1])], "yawDegrees": r1(yaw_of(first))},
+        "destination": {"position": [r1(lane[-1][0]), 0, r1(lane[-1][1])], "yawDegrees": r1(yaw_of(last)),
+                        "size": BAY_SIZE},
+    }
+    if stops:
+        data["stops"] = []
+        for stop in stops:
+            s = project(lane, offset_near(world, stop, lane))
+            p = at_arc(lane, s)
+            q = at_arc(lane, s + 1.0)
+            data["stops"].append({"position": [r1(p[0]), 0, r1(p[1])],
+                                  "yawDegrees": r1(yaw_of(norm((q[0] - p[0], q[1] - p[1])))), "size": BAY_SIZE})
+    data["route"] = [[r1(x), r1(z)] for x, z in lane]
+    if revive is not None:
+        p = revive if revive != "spawn" else lane[0]
+        s = project(lane, p)
+        a, b = at_arc(lane, s), at_arc(lane, s + 1.0)
+        data["revive"] = {"position": [r1(a[0]), 0, r1(a[1])], "yawDegrees": r1(yaw_of(norm((b[0] - a[0], b[1] - a[1]))))}
+    data["missions"] = missions or []
+    return data, length
+
+
+def offset_near(world, p, lane):
+    # A stop is given on a road's centre line; the bay goes on the lane beside it.
+    return p
+
+
+def r1(v):
+    return round(v, 1)
+
+
+def area(kind, x, z, yaw, w, d):
+    return {"kind": kind, "position": [x, 0, z], "yawDegrees": yaw, "size": [w, d]}
+
+
+def check(name, world, areas, levels, water):
+    """Keeps landmarks off the roads and bays out of the junctions."""
+    import itertools
+    for a in areas:
+        cx, cz = a["position"][0], a["position"][2]
+        w, d = a["size"]
+        yaw = math.radians(a["yawDegrees"])
+        for u, v in itertools.product((-0.5, 0, 0.5), repeat=2):
+            lx, lz = u * w, v * d
+            p = (cx + lx * math.cos(yaw) + lz * math.sin(yaw), cz - lx * math.sin(yaw) + lz * math.cos(yaw))
+            for road, pts in world.roads.items():
+                s = project(pts, p)
+                gap = dist(p, at_arc(pts, s)) - world.widths[road] / 2
+                if gap < 4:
+                    print(f"{name}: area {a['kind']} is {gap:.1f} m from road {road}")
+    for i, (lv, length) in enumerate(levels, 1):
+        print(f"{name}: level {i}: {length:.0f} m, limit {lv['timeLimit']} s")
+
+
+def harbour_city():
+    width = 14.0
+    roads = {}
+    for x in (-200, -100, 0, 100, 200):
+        roads[f"avenue {x}"] = ([(x, -200), (x, 200)], 0, width)
+    for z in (-200, -100, 0, 100, 200):
+        roads[f"street {z}"] = ([(-200, z), (200, z)], 0, width)
+    world = World(roads)
+    areas = [
+        area("depot", -150, -145, 0, 70, 56),
+        area("station", 50, 55, 0, 70, 60),
+        area("airport", 110, 250, 180, 180, 70),
+        area("port", 110, -245, 0, 200, 60),
+        area("barracks", -150, 150, 90, 70, 70),
+        area("fuel", -50, -33, 0, 50, 38),
+        area("park", 50, -50, 0, 60, 60),
+    ]
+    water = [{"points": [[-420, -310], [420, -310]], "width": 40}]
+    A = lambda x: f"avenue {x}"  # noqa: E731
+    S = lambda z: f"street {z}"  # noqa: E731
+
+    def grid(*nodes):
+        legs = []
+        for a, b in zip(nodes, nodes[1:]):
+            road = A(a[0]) if a[0] == b[0] else S(a[1])
+            legs.append((road, a, b))
+        return legs
+
+    levels = [
+        level(world, grid((-175, -100), (100, -100), (100, 0), (0, 0), (0, 100), (55, 100)), 180,
+              "Start the engine, leave the depot and park at the bus station."),
+        level(world, grid((0, -160), (0, 100), (200, 100), (200, 200), (130, 200)), 200,
+              "Pick up the passenger and drop her at the airport.", stops=[(0, -60)]),
+        level(world, grid((-160, 200), (-100, 200), (-100, -100), (100, -100), (100, -200), (160, -200)), 220,
+              "Load the drums from the broken-down truck and deliver them to the port.", stops=[(-100, 50)],
+              revive=(-100, 50)),
+        level(world, grid((-175, 0), (100, 0), (100, 200), (-100, 200), (-100, 100), (-160, 100)), 240,
+              "Rainy rounds: stop at every bus stop on the way.", stops=[(-50, 0), (100, 140), (50, 200)]),
+        level(world, grid((-160, 100), (-100, 100), (-100, -200), (60, -200)), 170,
+              "Pass the port gates and reach the quay."),
+        level(world, grid((-180, -200), (100, -200), (100, 100), (-100, 100), (-100, 40)), 240,
+              "Couple the container trailer at the port, then deliver it.", stops=[(40, -200)]),
+        level(world, grid((-160, 200), (-100, 200), (-100, 0), (200, 0), (200, -100), (140, -100)), 220,
+              "Pick up the soldiers at the barracks and drive them to the base.", stops=[(-100, 150)]),
+        level(world, grid((200, 160), (200, 100), (0, 100), (0, -100), (-200, -100), (-200, -160)), 220,
+              "Carry the timber through the narrow streets without losing a log.", revive="spawn"),
+        level(world, grid((-175, -200), (0, -200), (0, 0), (-200, 0), (-200, 60)), 200,
+              "Drive the car to the switch bay, then carry on with the truck.", stops=[(0, -150)]),
+        level(world, grid((-175, 200), (200, 200), (200, -200), (-100, -200), (-100, 0), (-40, 0)), 330,
+              "Rush hour: mind the pedestrians and reach the fuel station in time."),
+    ]
+    check("chapter 0", world, areas, levels, water)
+    environment = {"name": "Harbour City", "theme": "city", "size": [600, 600], "seed": 7,
+                   "roads": [{"points": [[r1(x), r1(z)] for x, z in pts], "width": world.widths[n]}
+                             for n, pts in world.roads.items()],
+                   "water": water, "areas": areas}
+    return {"chapter": 0, "environment": environment, "levels": [lv for lv, _ in levels]}
+
+
+def mountain_pass():
+    roads = {
+        "valley": ([(-420, -330), (-200, -345), (0, -330), (200, -315), (420, -330)], 60, 14.0),
+        "pass": ([(0, -330), (0, -230), (60, -170), (60, -90), (0, -40), (0, 60), (0, 100), (90, 150), (-60, 205),
+                  (90, 260), (-60, 315), (0, 360), (0, 395)], 24, 13.0),
+        "river road": ([(-420, 60), (-200, 75), (0, 60), (200, 50), (420, 65)], 60, 14.0),
+        "east bridge": ([(250, -318), (250, -150), (250, 53)], 0, 13.0),
+        "west bridge": ([(-300, -342), (-300, -150), (-300, 70)], 0, 13.0),
+        "quarry road": ([(200, 50), (230, 140), (320, 200), (345, 205)], 30, 12.0),
+        "camp road": ([(-200, 75), (-230, 170), (-290, 245), (-300, 265)], 30, 12.0),
+    }
+    world = World(roads)
+    areas = [
+        area("village", -250, -392, 0, 120, 50),
+        area("trailhead", -130, -298, 180, 40, 26),
+        area("lodge", 50, 400, -90, 60, 50),
+        area("quarry", 395, 205, -90, 80, 70),
+        area("camp", -300, 310, 180, 90, 70),
+        area("fuel", 110, 330, -90, 34, 30),
+        area("park", 330, -250, 0, 80, 60),
+    ]
+    water = [{"points": [[-460, 10], [-300, -5], [-150, 0], [0, 5], [150, 15], [250, 20], [460, 0]], "width": 30}]
+    valley, pas, river = world.roads["valley"], world.roads["pass"], world.roads["river road"]
+    top = at_arc(pas, arc_lengths(pas)[-1] - 22)
+    levels = [
+        level(world, [("valley", (400, -330), (-180, -345))], 160,
+              "Drive down the valley and stop at the village."),
+        level(world, [("valley", (-380, -335), (0, -330)), ("pass", (0, -330), top)], 330,
+              "Pick up the hikers at the trailhead and drop them at the lodge.", stops=[(-130, -338)]),
+        level(world, [("river road", (-380, 62), (0, 60)), ("pass", (0, 60), (0, -330)),
+                      ("valley", (0, -330), (250, -318)), ("east bridge", (250, -318), (250, -200))], 280,
+              "The tanker is stranded: take over its drums and bring them down safely.", stops=[(-140, 70)],
+              revive=(-140, 70)),
+        level(world, [("valley", (-380, -335), (-300, -342)), ("west bridge", (-300, -342), (-300, 70)),
+                      ("river road", (-300, 70), (120, 55))], 240,
+              "Drive through the slide zone before the rocks come down."),
+        level(world, [("pass", (0, -300), (0, 100)), ("pass", (0, 100), top)], 300,
+              "Falling stones on the pass: refuel at the top and reach the lodge.", stops=[(70, 300)]),
+        level(world, [("river road", (400, 64), (250, 53)), ("east bridge", (250, 53), (250, -318)),
+                      ("valley", (250, -318), (-300, -342)), ("west bridge", (-300, -342), (-300, 70)),
+                      ("river road", (-300, 70), (-230, 72))], 420,
+              "Keep to the bridges: the river fails the level."),
+        level(world, [("river road", (120, 55), (-200, 75)), ("camp road", (-200, 75), (-295, 255))], 220,
+              "Board the troops at the camp gate.", stops=[(-222, 150)]),
+        level(world, [("pass", (0, 380), (0, -330)), ("valley", (0, -330), (170, -317))], 360,
+              "Take the loaded log truck down the serpentines.", revive="spawn"),
+        level(world, [("quarry road", (335, 204), (200, 50)), ("river road", (200, 50), (-200, 75)),
+                      ("camp road", (-200, 75), (-295, 255))], 300,
+              "Hitch the supply trailer and deliver it to the camp.", stops=[(270, 170)]),
+        level(world, [("valley", (-400, -332), (250, -318)), ("east bridge", (250, -318), (250, 53)),
+                      ("river road", (250, 53), (-300, 70)), ("west bridge", (-300, 70), (-300, -342)),
+                      ("valley", (-300, -342), (-120, -340))], 560,
+              "The long haul: every hazard of the pass on one route."),
+    ]
+    check("chapter 1", world, areas, levels, water)
+    environment = {"name": "Mountain Pass", "theme": "mountain", "size": [900, 900], "seed": 11,
+                   "roads": [{"points": [[r1(x), r1(z)] for x, z in pts], "width": world.widths[n]}
+                             for n, pts in world.roads.items()],
+                   "water": water, "areas": areas}
+    return {"chapter": 1, "environment": environment, "levels": [lv for lv, _ in levels]}
+
+
+def write(name, data):
+    import re
+    text = json.dumps(data, indent=1, separators=(",", ": "))
+    # Lists of numbers (points, positions, sizes) on one line each, and lists of points on as few lines as fit.
+    text = re.sub(r"\[\s*(-?[\d.]+(?:,\s*-?[\d.]+)*)\s*\]", lambda m: "[" + ", ".join(m.group(1).split()).replace(",,", ",") + "]", text)
+    text = re.sub(r"\[\s*((?:\[[^\[\]]*\],?\s*)+)\]", lambda m: "[" + " ".join(m.group(1).split()) + "]", text)
+    with open(name, "w") as out:
+        out.write(text + "\n")
+
+
+if __name__ == "__main__":
+    write("chapter0.json", harbour_city())
+    write("chapter1.json", mountain_pass())

@@ -1,0 +1,245 @@
+#include "content/autopilot/Autopilot.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+#include "content/autopilot/RoutePlan.h"
+#include "content/gameplay/GameplayParts.h"
+#include "level/GameplayScript.h"
+#include "platform/core/Log.h"
+#include "platform/input/InputSystem.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/VirtualPointer.h"
+#include "platform/vehiclekit/VehicleController.h"
+#include "platform/vehiclekit/VehicleKit.h"
+#include "state/GameConstant.h"
+#include "state/PrefKeys.h"
+#include "vehicle/DashBoardControls.h"
+
+namespace bl::content {
+
+namespace {
+
+constexpr double kClickIntervalSeconds = 0.5;
+constexpr double kOutcomeSettleSeconds = 0.5;
+constexpr double kStuckSeconds = 6.0;
+constexpr double kReverseSeconds = 2.5;
+constexpr float kStoppedKmh = 1.0f;
+
+bool showing(const Handle<GameObject>& object) { return object && object->activeInHierarchy(); }
+
+std::string jsonString(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof(escaped), "\\u%04x", static_cast<unsigned>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+Autopilot::Autopilot(Engine& engine, LevelChoice choice, std::ostream& out) : engine_(engine), choice_(choice), out_(out) {
+  if (UiSystem* ui = engine.services().get<UiSystem>()) pointer_ = std::make_unique<VirtualPointer>(*ui);
+}
+
+Autopilot::~Autopilot() = default;
+
+void Autopilot::prepare() {
+  Store& store = engine_.services().require<Store>();
+  xpBefore_ = store.getInt(keys::kXp, keys::kXpDefault);
+  vehicle_ = enterLevel(store, choice_);
+}
+
+double Autopilot::gameTime() const { return engine_.time().time(); }
+
+void Autopilot::onFrameEnd(Engine& /*engine*/) {
+  if (finished_) return;
+  step();
+}
+
+bool Autopilot::click(const Handle<GameObject>& root, const char* path) {
+  if (!showing(root) || pointer_ == nullptr) return false;
+  if (lastClick_ >= 0.0 && engine_.time().unscaledTime() - lastClick_ < kClickIntervalSeconds) return true;
+  Transform* target = path[0] == '\0' ? &root->transform() : root->transform().find(path);
+  if (target == nullptr || !target->gameObject().activeInHierarchy()) return false;
+  lastClick_ = engine_.time().unscaledTime();
+  return pointer_->click(target->gameObject());
+}
+
+bool Autopilot::levelReady() {
+  GameplayScript* level = GameplayScript::gsh.get();
+  if (level == nullptr || !level->isStarted()) return false;
+  const LevelCatalog* catalog = engine_.findObjectOfType<LevelCatalog>(true);
+  const LevelData* data = catalog != nullptr ? catalog->level(GameConstant::currentChapter, level->levelNumber) : nullptr;
+  if (data == nullptr) {
+    finish(false, "no route for chapter " + std::to_string(GameConstant::currentChapter) + " level " +
+                      std::to_string(level->levelNumber));
+    return false;
+  }
+  std::vector<glm::vec2> stops;
+  for (const BayData& stop : data->stops) stops.emplace_back(stop.pose.position.x, stop.pose.position.z);
+  legs_ = routeLegs(data->route, stops);
+  leg_ = 0;
+  timeLimit_ = data->timeLimitSeconds;
+  startTime_ = gameTime();
+  log::info("autopilot: chapter {} level {} (playing {}) with vehicle {}: {} legs", choice_.chapter, choice_.level,
+            level->levelNumber, vehicle_, legs_.size());
+  return true;
+}
+
+void Autopilot::step() {
+  GameplayScript* level = GameplayScript::gsh.get();
+  if (phase_ == Phase::WaitForLevel) {
+    if (levelReady()) phase_ = Phase::Confirm;
+    return;
+  }
+  if (level == nullptr) {
+    finish(false, "the gameplay scene ended");
+    return;
+  }
+
+  // The outcome, whatever the autopilot was doing.
+  if (showing(level->LevelCompleteDialog) || showing(level->LevelFailDialog)) {
+    if (phase_ != Phase::Outcome) {
+      phase_ = Phase::Outcome;
+      outcomeTime_ = gameTime();
+      engine_.services().require<InputSystem>().virtualInput().reset();
+    }
+    const bool complete = showing(level->LevelCompleteDialog);
+    // The cash count-up writes "XP" about two seconds after the dialog opens.
+    if (gameTime() - outcomeTime_ >= kOutcomeSettleSeconds && (!complete || level->pendingCountUps() == 0)) {
+      finish(complete, complete ? "destination reached" : (level->GameOverText ? level->GameOverText->text() : "failed"));
+    }
+    return;
+  }
+  if (gameTime() - startTime_ > timeLimit_ + kGiveUpSeconds) {
+    finish(false, "the autopilot got stuck");
+    return;
+  }
+  handleDialogs();
+
+  switch (phase_) {
+    case Phase::Confirm:
+      if (level->IsGameStarted) {
+        phase_ = Phase::StartEngine;
+      } else {
+        click(level->ObjectiveDialog, "Card/OK Button");
+      }
+      break;
+    case Phase::StartEngine: {
+      const DashBoardControls* dashboard = engine_.findObjectOfType<DashBoardControls>();
+      if (dashboard == nullptr || !showing(dashboard->engineStarUi)) {
+        phase_ = Phase::Drive;
+        driver_.reset();
+      } else {
+        click(dashboard->engineStarUi, "");
+      }
+      break;
+    }
+    case Phase::Drive:
+    case Phase::Dwell:
+      drive();
+      break;
+    default:
+      break;
+  }
+}
+
+void Autopilot::handleDialogs() {
+  GameplayScript* level = GameplayScript::gsh.get();
+  // A mission may show the objective again; a failing level offers videos the autopilot declines.
+  if (phase_ == Phase::Drive || phase_ == Phase::Dwell) click(level->ObjectiveDialog, "Card/OK Button");
+  click(level->RewardedVideoDialogue, "Card/No Button");
+  click(level->RewardedVideoDialogue_health, "Card/No Button");
+  click(level->RewardedVideoDialogue_cargofall, "Card/No Button");
+  click(level->NotEnoughCash, "Card/OK Button");
+  click(level->pauseDialog, "Card/Resume Button");
+}
+
+void Autopilot::drive() {
+  VirtualInput& input = engine_.services().require<InputSystem>().virtualInput();
+  const VehicleKit* kit = engine_.services().get<VehicleKit>();
+  VehicleController* vehicle = kit != nullptr ? kit->drivenVehicle() : nullptr;
+  GameplayScript* level = GameplayScript::gsh.get();
+  if (vehicle == nullptr || legs_.empty()) return;
+  if (!driver_) {
+    driver_.emplace(legs_[leg_], RouteDriverSettings{.maxSteerDegrees = vehicle->tuning().steeringLockDegrees});
+    stuckSince_ = -1.0;
+  }
+  const Transform& t = vehicle->transform();
+  const glm::vec3 position = t.position();
+  const glm::vec3 forward = t.forward();
+  const float speed = vehicle->forwardSpeedKmh();
+  const double now = gameTime();
+
+  if (phase_ == Phase::Dwell) {
+    input.setAxis(Axis::Throttle, 0.0f);
+    input.setAxis(Axis::Brake, 1.0f);
+    input.setAxis(Axis::Steer, 0.0f);
+    // Scripted scenes of a bay (boarding) clear IsGameStarted until they are over.
+    if (now - phaseTime_ >= kBayDwellSeconds && level->IsGameStarted) {
+      ++leg_;
+      driver_.reset();
+      phase_ = Phase::Drive;
+      input.setAxis(Axis::Brake, 0.0f);
+    }
+    return;
+  }
+
+  DriveCommand command = driver_->drive({position.x, position.z}, {forward.x, forward.z}, speed);
+  if (driver_->arrived() && std::abs(speed) < kStoppedKmh && leg_ + 1 < legs_.size()) {
+    phase_ = Phase::Dwell;
+    phaseTime_ = now;
+  }
+
+  // Unstick: after standing still for a while short of the goal, back up a little, steering the other way.
+  if (!driver_->arrived() && std::abs(speed) < 1.5f) {
+    if (stuckSince_ < 0.0) stuckSince_ = now;
+    if (now - stuckSince_ > kStuckSeconds && reverseUntil_ < now) {
+      reverseUntil_ = now + kReverseSeconds;
+      log::info("autopilot: stuck at ({:.1f}, {:.1f}), backing up", position.x, position.z);
+    }
+  } else {
+    stuckSince_ = -1.0;
+  }
+  if (reverseUntil_ > now) {
+    command = {.throttle = 0.0f, .brake = 1.0f, .steer = -command.steer, .handbrake = false};
+    stuckSince_ = -1.0;
+  }
+  input.setAxis(Axis::Throttle, command.throttle);
+  input.setAxis(Axis::Brake, command.brake);
+  input.setAxis(Axis::Steer, command.steer);
+}
+
+void Autopilot::finish(bool completed, const std::string& cause) {
+  finished_ = true;
+  completed_ = completed;
+  cause_ = cause;
+  if (InputSystem* input = engine_.services().get<InputSystem>()) input->virtualInput().reset();
+  const int xpAfter = engine_.services().require<Store>().getInt(keys::kXp, keys::kXpDefault);
+  const double seconds = phase_ == Phase::Outcome ? outcomeTime_ - startTime_ : gameTime() - startTime_;
+  char duration[32];
+  std::snprintf(duration, sizeof(duration), "%.1f", seconds);
+  summary_ = std::string("{\"outcome\": ") + (completed ? "\"completed\"" : "\"failed\"") + ", \"cause\": " +
+             jsonString(cause) + ", \"chapter\": " + std::to_string(choice_.chapter) +
+             ", \"level\": " + std::to_string(choice_.level) + ", \"vehicle\": " + std::to_string(vehicle_) +
+             ", \"game_seconds\": " + duration + ", \"xp_before\": " + std::to_string(xpBefore_) +
+             ", \"xp_after\": " + std::to_string(xpAfter) + "}";
+  phase_ = Phase::Done;
+  out_ << summary_ << std::endl;
+  engine_.requestQuit(completed ? 0 : 1);
+}
+
+}  // namespace bl::content

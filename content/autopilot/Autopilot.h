@@ -1,0 +1,88 @@
+#pragma once
+// Autopilot: plays one level by itself, as a player would. It writes the chosen chapter, level and vehicle the way
+// the menus do, and once the gameplay scene runs it confirms the objective and starts the engine by clicking the
+// real buttons (the UI's virtual pointer), drives the level's route through the same axes as the keyboard (the
+// virtual input device), stops in each bay until it has been held there (or filled), declines the offers a failing
+// level makes, and waits for the outcome's stored effects (the cash count-up, the unlock) before it ends the run.
+//
+// Its last act is one line of JSON on `out`:
+//   {"outcome": "completed"|"failed", "cause": TEXT, "chapter": C, "level": L, "vehicle": V, "game_seconds": S,
+//    "xp_before": N, "xp_after": N}
+// and the engine's quit request with exit code 0 for a completed level, 1 otherwise. A level that neither completes
+// nor fails within its time limit plus kGiveUpSeconds of game time is reported as failed ("the autopilot got
+// stuck"). An engine system: add it after the store's committer, so that what it reads at the end of a frame is
+// what the store holds. Main thread only.
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "content/autopilot/RouteDriver.h"
+#include "content/gameplay/LevelChoice.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Handle.h"
+
+namespace bl {
+class VirtualPointer;
+}
+
+namespace bl::content {
+
+class Autopilot : public EngineSystem {
+ public:
+  static constexpr double kGiveUpSeconds = 150.0;
+  // How long it stands in an intermediate bay that has nothing to fill.
+  static constexpr double kBayDwellSeconds = 1.5;
+
+  Autopilot(Engine& engine, LevelChoice choice, std::ostream& out);
+  ~Autopilot() override;
+
+  // Writes the choice to the store and the game state and remembers the balance before the level.
+  void prepare();
+
+  void onFrameEnd(Engine& engine) override;
+
+  bool finished() const { return finished_; }
+  bool completed() const { return completed_; }
+  // The summary line, once finished.
+  const std::string& summary() const { return summary_; }
+
+ private:
+  enum class Phase { WaitForLevel, Confirm, StartEngine, Drive, Dwell, Outcome, Done };
+
+  void step();
+  bool levelReady();
+  void drive();
+  void handleDialogs();
+  void finish(bool completed, const std::string& cause);
+  bool click(const Handle<GameObject>& root, const char* path);
+  double gameTime() const;
+
+  Engine& engine_;
+  LevelChoice choice_;
+  std::ostream& out_;
+  std::unique_ptr<VirtualPointer> pointer_;
+  Phase phase_ = Phase::WaitForLevel;
+  int xpBefore_ = 0;
+  int vehicle_ = 1;
+  double startTime_ = 0.0;
+  double phaseTime_ = 0.0;
+  double outcomeTime_ = 0.0;
+  double timeLimit_ = 0.0;
+  std::vector<std::vector<glm::vec2>> legs_;
+  std::size_t leg_ = 0;
+  std::optional<RouteDriver> driver_;
+  double stuckSince_ = -1.0;
+  double reverseUntil_ = -1.0;
+  double lastClick_ = -1.0;
+  bool completed_ = false;
+  bool finished_ = false;
+  std::string cause_;
+  std::string summary_;
+};
+
+}  // namespace bl::content

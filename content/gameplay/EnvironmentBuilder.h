@@ -1,0 +1,19 @@
+#pragma once
+// buildEnvironment: a chapter's world from its level data: the ground with its physics slab, water, roads with
+// junctions, lane marks, zebra crossings, kerbs and pavements, the landmarks, buildings, trees and street lamps placed
+// off the carriageway, and the hills or mountains of the horizon. Everything that does not move is merged into a
+// few static renderers; solid things (buildings, trees, lamps, landmark props) get static box colliders.
+//
+// The same data and seed build the same world. The root sits at the world origin and is returned inactive; the level
+// controller activates the chosen chapter's.
+
+#include "content/gameplay/WorldPalette.h"
+#include "content/levels/LevelData.h"
+#include "platform/core/Scene.h"
+
+namespace bl::content {
+
+GameObject& buildEnvironment(Scene& scene, const EnvironmentData& environment, WorldPalette& palette,
+                             const std::string& name);
+
+}  // namespace bl::content

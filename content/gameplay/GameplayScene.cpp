@@ -1,0 +1,317 @@
+// The gameplay scene. Sections: lighting / world and levels / vehicles and cargo / cameras / sounds / controls and
+// HUD / buildGameplayScene.
+
+#include "content/gameplay/GameplayScene.h"
+
+#include <memory>
+
+#include "content/gameplay/EnvironmentBuilder.h"
+#include "content/gameplay/GameplayParts.h"
+#include "content/gameplay/HudBuilder.h"
+#include "content/gameplay/HudParts.h"
+#include "content/gameplay/LevelObjects.h"
+#include "content/gameplay/VehiclePrefabs.h"
+#include "content/levels/LevelData.h"
+#include "level/GameplayScript.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipLibrary.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SceneEnvironment.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/vehiclekit/MobileInput.h"
+#include "platform/vehiclekit/VehicleCamera.h"
+#include "state/GameConstant.h"
+#include "vehicle/AllEngineSounds.h"
+#include "vehicle/DashBoardControls.h"
+#include "vehicle/FinalSelectedBus.h"
+
+namespace bl::content {
+
+namespace {
+
+struct Context {
+  Scene& scene;
+  GameplayScript& gameplay;
+  std::shared_ptr<WorldPalette> palette;
+  const ClipLibrary* clips;
+
+  std::shared_ptr<const AudioClip> clip(std::string_view name) const { return clips != nullptr ? clips->clip(name) : nullptr; }
+};
+
+// ---- lighting
+
+void buildLighting(Context& c) {
+  GameplayScript& g = c.gameplay;
+  g.DaySkyBox = Material::sky(SkyGradient::day(), "day sky");
+  g.nightSkyBox = Material::sky(SkyGradient::night(), "night sky");
+  g.rainySkyBox = Material::sky(SkyGradient::rain(), "rain sky");
+
+  GameObject& environment = c.scene.createObject("Scene Environment");
+  auto& settings = environment.addComponent<SceneEnvironment>(EnvironmentSettings{
+      .sky = g.DaySkyBox,
+      .ambient = {AmbientMode::Gradient, g.dayAmbient[0], g.dayAmbient[1], g.dayAmbient[2]},
+      .fog = {.enabled = true, .colour = {0.84f, 0.90f, 0.96f}, .startMeters = 90.0f, .endMeters = 520.0f}});
+  g.sceneEnvironment = &settings;
+
+  GameObject& sun = c.scene.createObject("Sun");
+  sun.transform().setEulerAngles({50.0f, -35.0f, 0.0f});
+  sun.addComponent<Light>(LightSettings{.colour = {1.0f, 0.95f, 0.85f}, .intensity = 0.66f});
+  g.directionallight_day = &sun;
+  GameObject& moon = c.scene.createObject("Moon");
+  moon.transform().setEulerAngles({40.0f, 150.0f, 0.0f});
+  moon.addComponent<Light>(LightSettings{.colour = {0.62f, 0.70f, 1.0f}, .intensity = 0.32f});
+  moon.setActive(false);
+  g.directionalLight_night = &moon;
+
+  GameObject& rain = c.scene.createObject("Rain");
+  ParticleSettings drops = ParticleSettings::rain();
+  drops.playOnEnable = false;
+  g.rainEffect = &rain.addComponent<ParticleSystem>(drops);
+}
+
+// ---- world and levels
+
+void buildWorld(Context& c, const std::vector<ChapterData>& chapters) {
+  GameplayScript& g = c.gameplay;
+  GameObject& levels = c.scene.createObject("Levels");
+  for (const ChapterData& chapter : chapters) {
+    const std::string name = "Environment " + std::to_string(chapter.chapter) + " " + chapter.environment.name;
+    g.env.emplace_back(&buildEnvironment(c.scene, chapter.environment, *c.palette, name));
+    const ChapterObjects objects = buildChapterObjects(c.scene, levels.transform(), chapter, *c.palette);
+    g.Modes.emplace_back(objects.modes);
+    g.modesSpawnpoints.emplace_back(objects.spawnPoints);
+    g.SpownPoint_3rdLevel.emplace_back(objects.revive3);
+    g.SpownPoint_8rdLevel.emplace_back(objects.revive8);
+    g.Modes_Anim_camears.emplace_back(objects.introCameras);
+  }
+  // The time limits and objectives are the chosen chapter's (a chapter that does not exist plays chapter 0).
+  const int chosen = GameConstant::currentChapter;
+  const ChapterData& chapter =
+      chosen >= 0 && chosen < static_cast<int>(chapters.size()) ? chapters[static_cast<std::size_t>(chosen)] : chapters[0];
+  for (const LevelData& level : chapter.levels) {
+    g.levelTime.push_back(level.timeLimitSeconds);
+    g.levelobj.push_back(level.objective);
+  }
+}
+
+// ---- vehicles and cargo
+
+// The loads of the cargo levels ride on the shared bus body, inactive until a level needs them.
+void buildCargo(Context& c, GameObject& bus) {
+  GameplayScript& g = c.gameplay;
+  const WorldPalette& p = *c.palette;
+  const MaterialPtr drum = Material::lit(rgb(0.20f, 0.45f, 0.80f), "drum");
+  const MaterialPtr log = Material::lit(rgb(0.55f, 0.38f, 0.22f), "log");
+  constexpr float kRoof = 3.4f;
+  auto load = [&](const char* name, bool drums) -> GameObject& {
+    GameObject& root = c.scene.createObject(name, &bus.transform());
+    for (int i = 0; i < (drums ? 6 : 4); ++i) {
+      GameObject& piece = c.scene.createObject(drums ? "Drum" : "Log", &root.transform());
+      if (drums) {
+        piece.transform().setLocalPosition({(i % 2 == 0 ? -0.55f : 0.55f), kRoof + 0.45f, -2.5f + static_cast<float>(i / 2) * 1.3f});
+        piece.transform().setLocalScale({1.0f, 0.9f, 1.0f});
+      } else {
+        piece.transform().setLocalPosition({-0.7f + static_cast<float>(i % 3) * 0.7f, kRoof + 0.35f + static_cast<float>(i / 3) * 0.55f, 0.0f});
+        piece.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        piece.transform().setLocalScale({0.6f, 7.5f, 0.6f});
+      }
+      piece.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = p.shapes.cylinder, .materials = {drums ? drum : log}});
+    }
+    root.setActive(false);
+    return root;
+  };
+  g.drums = &load("Drums", true);
+  g.drums_reward = &load("Drums Reward", true);
+  g.woodlogs = &load("Wood Logs", false);
+  g.woodlogs_reward = &load("Wood Logs Reward", false);
+  const struct {
+    const char* name;
+    glm::vec3 at;
+    glm::vec3 size;
+  } walls[] = {{"Side Wall Left", {-1.2f, kRoof + 0.6f, 0.0f}, {0.1f, 1.2f, 9.0f}},
+               {"Side Wall Right", {1.2f, kRoof + 0.6f, 0.0f}, {0.1f, 1.2f, 9.0f}},
+               {"Side Wall Back", {0.0f, kRoof + 0.6f, -4.5f}, {2.4f, 1.2f, 0.1f}}};
+  Handle<GameObject>* fields[] = {&g.sidecollider_1truck, &g.sidecollider_2truck, &g.sidecollider_3truck};
+  for (std::size_t i = 0; i < 3; ++i) {
+    GameObject& wall = c.scene.createObject(walls[i].name, &bus.transform());
+    wall.transform().setLocalPosition(walls[i].at);
+    wall.addComponent<BoxCollider>(BoxColliderSettings{.size = walls[i].size});
+    GameObject& look = c.scene.createObject("Look", &wall.transform());
+    look.transform().setLocalScale(walls[i].size);
+    look.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = p.shapes.box, .materials = {p.darkMetal}});
+    wall.setActive(false);
+    *fields[i] = &wall;
+  }
+}
+
+// ---- cameras
+
+struct Cameras {
+  VehicleCamera* follow = nullptr;
+  GameObject* main = nullptr;
+  Camera* minimap = nullptr;
+  GameObject* mirror = nullptr;
+};
+
+Cameras buildCameras(Context& c, GameObject& bus) {
+  Cameras cameras;
+  // The kit's camera rig places itself behind the vehicle; the pivot under it pulls the view further back and up,
+  // so the follow distance and height of each vehicle frame a whole bus.
+  GameObject& rig = c.scene.createObject("Vehicle Camera");
+  cameras.follow = &rig.addComponent<VehicleCamera>();
+  cameras.follow->setTarget(&bus);
+  GameObject& pivot = c.scene.createObject("Camera Pivot", &rig.transform());
+  pivot.transform().setLocalPosition({0.0f, 3.0f, -7.0f});
+  pivot.transform().setLocalEulerAngles({7.0f, 0.0f, 0.0f});
+  GameObject& main = c.scene.createObject("Main Camera", &pivot.transform());
+  main.setTag("MainCamera");
+  main.addComponent<Camera>(CameraSettings{.fieldOfViewDegrees = 58.0f, .nearClip = 0.3f, .farClip = 600.0f,
+                                           .cullingMask = ~kMinimapLayer});
+  main.addComponent<AudioListener>();
+  cameras.main = &main;
+
+  GameObject& map = c.scene.createObject("Minimap Camera");
+  map.setTag("mapfollow");
+  cameras.minimap = &map.addComponent<Camera>(CameraSettings{.projection = Projection::Orthographic,
+                                                            .orthographicSize = 100.0f,
+                                                            .nearClip = 1.0f,
+                                                            .farClip = 400.0f,
+                                                            .depth = 1.0f,
+                                                            .clear = ClearMode::SolidColour,
+                                                            .background = {0.45f, 0.68f, 0.34f, 1.0f},
+                                                            .fog = false});
+  map.addComponent<MinimapFollow>();
+
+  GameObject& mirror = c.scene.createObject("Rear View Mirror");
+  mirror.setTag("mirror");
+  mirror.addComponent<Camera>(CameraSettings{.fieldOfViewDegrees = 50.0f, .nearClip = 0.3f, .farClip = 250.0f,
+                                             .depth = 2.0f, .cullingMask = ~kMinimapLayer});
+  mirror.addComponent<RearView>();
+  cameras.mirror = &mirror;
+  return cameras;
+}
+
+// ---- sounds
+
+Handle<AudioSource> sound(Context& c, Transform& parent, const char* name, std::string_view clip, bool loop,
+                          float volume = 1.0f) {
+  GameObject& object = c.scene.createObject(name, &parent);
+  auto& source = object.addComponent<AudioSource>();
+  source.setClip(c.clip(clip));
+  source.loop = loop;
+  source.setVolume(volume);
+  return &source;
+}
+
+void buildSounds(Context& c, DashBoardControls& dashboard) {
+  GameplayScript& g = c.gameplay;
+  Transform& root = c.scene.createObject("Sounds").transform();
+  g.GPSound = sound(c, root, "Ambience", ClipLibrary::kDayAmbience, true, 0.5f);
+  g.GPSound1 = c.clip(ClipLibrary::kDayAmbience);
+  g.GPSound2 = c.clip(ClipLibrary::kNightAmbience);
+  g.rainsound = sound(c, root, "Rain", ClipLibrary::kRainLoop, true, 0.6f);
+  g.buttonClickSound = sound(c, root, "Button Click", ClipLibrary::kButtonClick, false);
+  g.LevelCompeleteSound = sound(c, root, "Level Complete", ClipLibrary::kLevelComplete, false);
+  g.LevelFailSound = sound(c, root, "Level Fail", ClipLibrary::kLevelFail, false);
+  g.brakesound = sound(c, root, "Air Brake", ClipLibrary::kAirBrake, false);
+  g.coinssound = sound(c, root, "Coins", ClipLibrary::kCoinTick, true);
+  g.warninigSound = sound(c, root, "Warning", ClipLibrary::kWarningBeep, true, 0.7f);
+  g.checkpointSound = sound(c, root, "Checkpoint", ClipLibrary::kCoinTick, false);
+  g.deathsound = sound(c, root, "Crash", ClipLibrary::kExplosion, false);
+  dashboard.indicatorSound = sound(c, root, "Indicator", ClipLibrary::kIndicatorTick, true, 0.6f);
+  dashboard.engineStartSound = sound(c, root, "Engine Start", ClipLibrary::kEngineLoop, false);
+}
+
+// ---- controls and HUD
+
+void bindShortcuts(PlayerDriving& driving, const Hud& hud) {
+  auto shortcut = [&driving](Action action, std::initializer_list<Button*> buttons) {
+    PlayerDriving::Shortcut s{action, {}};
+    for (Button* b : buttons) s.buttons.emplace_back(b);
+    driving.shortcuts.push_back(std::move(s));
+  };
+  shortcut(Action::Confirm, {hud.objectiveOk, hud.resume});
+  shortcut(Action::StartEngine, {hud.engineStart});
+  shortcut(Action::Pause, {hud.pause});
+  shortcut(Action::Camera, {hud.camera});
+  shortcut(Action::Gear, {hud.gear});
+  shortcut(Action::IndicatorLeft, {hud.leftIndicatorOn, hud.leftIndicatorOff});
+  shortcut(Action::IndicatorRight, {hud.rightIndicatorOn, hud.rightIndicatorOff});
+  shortcut(Action::Hazard, {hud.hazardOn, hud.hazardOff});
+  shortcut(Action::Lights, {hud.lightsOn, hud.lightsOff});
+  driving.engineStart = hud.engineStart != nullptr ? &hud.engineStart->gameObject() : nullptr;
+}
+
+}  // namespace
+
+Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
+  auto loaded = loadChapters(settings.assetsDir);
+  if (!loaded) return fail(loaded.error());
+  auto chapters = std::make_shared<const std::vector<ChapterData>>(std::move(loaded).value());
+  Engine& engine = scene.engine();
+
+  GameObject& game = scene.createObject("Game");
+  auto& gameplay = game.addComponent<GameplayScript>();
+  auto& finalBus = game.addComponent<FinalSelectedBus>();
+  auto& engineSounds = game.addComponent<AllEngineSounds>();
+  game.addComponent<LevelCatalog>(chapters);
+  auto palette = std::make_shared<WorldPalette>();
+  game.addComponent<NightLook>(palette);
+  auto& driving = game.addComponent<PlayerDriving>();
+  game.addComponent<ClockPreview>();
+  auto& dashboard = scene.createObject("Dashboard").addComponent<DashBoardControls>();
+  auto& mobile = scene.createObject("Mobile Input").addComponent<MobileInput>();
+  gameplay.mobileButtonsHandler = &mobile;
+
+  Context c{scene, gameplay, palette, engine.services().get<ClipLibrary>()};
+  buildLighting(c);
+  buildWorld(c, *chapters);
+
+  GameObject& vehicles = scene.createObject("Vehicles");
+  Fleet fleet = buildFleet(scene, vehicles.transform(), *palette, c.clip(ClipLibrary::kEngineLoop));
+  finalBus.Vehicles.assign(fleet.vehicles.begin(), fleet.vehicles.end());
+  finalBus.busParent = fleet.bus;
+  engineSounds.engineSounds = fleet.engineSounds;
+  gameplay.BUS = fleet.bus;
+  gameplay.truck = fleet.bus;
+  gameplay.playerdot = fleet.minimapDots;
+  buildCargo(c, *fleet.bus);
+
+  const Cameras cameras = buildCameras(c, *fleet.bus);
+  finalBus.vehicleCam = cameras.follow;
+  gameplay.vehicleCam = cameras.main;
+  gameplay.Minimapcam = cameras.minimap;
+  gameplay.mirror = cameras.mirror;
+  buildSounds(c, dashboard);
+
+  // Sprites come from the UI system when there is one; the images keep what they use alive either way.
+  SpriteLibrary ownSprites;
+  UiSystem* ui = engine.services().get<UiSystem>();
+  const Hud hud = buildHud(scene, ui != nullptr ? ui->sprites() : ownSprites, gameplay, dashboard, mobile);
+  std::vector<Handle<GameObject>> shown{gameplay.controls.empty() ? Handle<GameObject>() : gameplay.controls[0]};
+  shown.insert(shown.end(), gameplay.remainingControls.begin(), gameplay.remainingControls.end());
+  dashboard.controls = shown;
+  bindShortcuts(driving, hud);
+
+  auto& mapView = cameras.minimap->gameObject().addComponent<ScreenViewport>();
+  mapView.frame = hud.minimapFrame;
+  mapView.camera = cameras.minimap;
+  auto& mirrorView = cameras.mirror->addComponent<ScreenViewport>();
+  mirrorView.frame = hud.mirrorFrame->getComponent<RectTransform>();
+  mirrorView.camera = cameras.mirror->getComponent<Camera>();
+  return {};
+}
+
+void registerGameplayScene(Engine& engine, const GameplaySceneSettings& settings, int buildIndex) {
+  engine.scenes().registerScene(
+      {kGameplaySceneName, buildIndex, [settings](Scene& scene) { return buildGameplayScene(scene, settings); }});
+}
+
+}  // namespace bl::content

@@ -1,0 +1,29 @@
+#pragma once
+// The gameplay scene ("GamePlay"): every chapter's world, level objects and spawn points from assets/levels, the nine
+// vehicles, the follow, minimap and mirror cameras, day / night / rain lighting, the level's sounds, the HUD and
+// dialogs, and the game's components (GameplayScript, FinalSelectedBus, DashBoardControls, AllEngineSounds) wired
+// to them. The level controller then sets the chosen chapter and level up when the scene starts.
+//
+// Level data that cannot be read (a missing field, a wrong type, a level without a destination) stops the build
+// with a message naming the file, the level and the field; the scene manager then keeps the running scene and
+// reports the error (SceneManager::setOnLoadFailed). Building writes nothing to the store.
+//
+// Services used when provided: ClipLibrary (sounds; silent without), UiSystem (sprites). Main thread only.
+
+#include <filesystem>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Result.h"
+
+namespace bl::content {
+
+inline constexpr const char* kGameplaySceneName = "GamePlay";
+
+struct GameplaySceneSettings {
+  std::filesystem::path assetsDir;  // holds levels/chapter0.json, chapter1.json, ...
+};
+
+Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings);
+void registerGameplayScene(Engine& engine, const GameplaySceneSettings& settings, int buildIndex);
+
+}  // namespace bl::content

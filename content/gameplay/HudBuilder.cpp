@@ -1,0 +1,502 @@
+// The in-level interface. Sections: sprites and animations / HUD / driving controls / dashboard / dialogs /
+// buildHud.
+
+#include "content/gameplay/HudBuilder.h"
+
+#include <array>
+
+#include "content/gameplay/HudParts.h"
+#include "content/gameplay/UiKit.h"
+#include "level/GameplayScript.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+#include "platform/vehiclekit/MobileInput.h"
+#include "vehicle/DashBoardControls.h"
+
+namespace bl::content {
+
+namespace {
+
+using colours::kBlue;
+using colours::kGreen;
+using colours::kGrey;
+using colours::kHudBack;
+using colours::kOrange;
+using colours::kRed;
+using colours::kWhite;
+using colours::kYellow;
+
+// ---- sprites and animations
+
+// A bold white letter on a transparent square, from a 5 x 7 pattern: the gear button's faces.
+std::shared_ptr<const Sprite> letterSprite(const std::array<const char*, 7>& rows) {
+  constexpr int kSize = 128;
+  constexpr int kCell = 14;  // pixels per pattern cell
+  constexpr int kLeft = (kSize - 5 * kCell) / 2;
+  constexpr int kTop = (kSize - 7 * kCell) / 2;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSize * kSize * 4), 0);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const int cx = (x - kLeft) / kCell;
+      const int cy = (y - kTop) / kCell;
+      const bool on = x >= kLeft && y >= kTop && cx < 5 && cy < 7 && rows[static_cast<std::size_t>(cy)][cx] == '#';
+      std::uint8_t* p = &rgba[static_cast<std::size_t>((y * kSize + x) * 4)];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = on ? 255 : 0;
+    }
+  }
+  return std::make_shared<const Sprite>(kSize, kSize, std::move(rgba));
+}
+
+std::shared_ptr<const Sprite> driveSprite() {
+  return letterSprite({"###..", "#..#.", "#...#", "#...#", "#...#", "#..#.", "###.."});
+}
+std::shared_ptr<const Sprite> reverseSprite() {
+  return letterSprite({"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"});
+}
+
+std::shared_ptr<const AnimationClip> pulse(const char* name, float seconds, float amount) {
+  AnimationClip clip(name, seconds, WrapMode::Loop);
+  clip.scale("", {{0.0f, glm::vec3(1.0f)}, {seconds * 0.5f, glm::vec3(1.0f + amount)}, {seconds, glm::vec3(1.0f)}});
+  return std::make_shared<const AnimationClip>(std::move(clip));
+}
+
+// One looping state: the engine start button's and the warning's attention pulse.
+void addPulseAnimator(GameObject& object, float seconds, float amount) {
+  auto& animator = object.addComponent<Animator>();
+  animator.useUnscaledTime = true;
+  auto controller = std::make_shared<const AnimatorController>(AnimatorController{
+      .layers = {{.name = "Base", .defaultState = "Pulse", .states = {{.name = "Pulse", .clip = pulse("pulse", seconds, amount)}}}}});
+  if (Status set = animator.setController(controller); !set) log::error("pulse animator: {}", set.error());
+}
+
+// The sliding dashboard: "IsInAnim" slides it on screen, "IsOutAnim" off to its tab.
+void addSlideAnimator(GameObject& menu, glm::vec3 in, glm::vec3 out) {
+  AnimationClip slideIn("SlideIn", 0.35f);
+  slideIn.position("", {{0.0f, out}, {0.35f, in}});
+  AnimationClip slideOut("SlideOut", 0.35f);
+  slideOut.position("", {{0.0f, in}, {0.35f, out}});
+  auto controller = std::make_shared<const AnimatorController>(AnimatorController{
+      .parameters = {{.name = "IsInAnim"}, {.name = "IsOutAnim"}},
+      .layers = {{.name = "Base",
+                  .defaultState = "Idle",
+                  .states = {{.name = "Idle"},
+                             {.name = "In", .clip = std::make_shared<const AnimationClip>(std::move(slideIn))},
+                             {.name = "Out", .clip = std::make_shared<const AnimationClip>(std::move(slideOut))}},
+                  .transitions = {{.to = "In", .conditions = {{.parameter = "IsInAnim"}}},
+                                  {.to = "Out", .conditions = {{.parameter = "IsOutAnim"}}}}}}});
+  auto& animator = menu.addComponent<Animator>();
+  if (Status set = animator.setController(controller); !set) log::error("dashboard animator: {}", set.error());
+}
+
+void addPopAnimation(GameObject& object, const char* name, float from) {
+  AnimationClip clip(name, 0.6f);
+  clip.scale("", {{0.0f, glm::vec3(from)}, {0.35f, glm::vec3(1.15f)}, {0.6f, glm::vec3(1.0f)}});
+  object.addComponent<Animation>().addClip(std::move(clip));
+}
+
+struct Builder {
+  Scene& scene;
+  UiKit kit;
+  GameplayScript& gameplay;
+  DashBoardControls& dashboard;
+  MobileInput& mobile;
+  Hud hud;
+
+  template <class T>
+  void bind(Button& button, T& owner, void (T::*operation)()) {
+    button.onClick.add(owner, operation);
+  }
+};
+
+// ---- HUD
+
+void buildTopBar(Builder& b, Transform& root) {
+  GameplayScript& g = b.gameplay;
+  UiKit& k = b.kit;
+  Image& clock = k.panel(root, "Time Bar", Anchor::topLeft(), {20.0f, -20.0f}, {236.0f, 72.0f}, kHudBack, 18);
+  clock.setRaycastTarget(false);
+  k.label(clock.transform(), "Caption", Anchor::topLeft(), {14.0f, -6.0f}, {200.0f, 20.0f}, "TIME LEFT", 15,
+          TextAnchor::UpperLeft, true, colours::kSoftWhite);
+  g.TimeText = &k.label(clock.transform(), "Time", Anchor::bottom(), {0.0f, 6.0f}, {220.0f, 46.0f}, "0 : 00", 38);
+  g.TimeBar = &clock.gameObject();
+
+  Image& gauges = k.panel(root, "Gauges", Anchor::topLeft(), {20.0f, -100.0f}, {236.0f, 76.0f}, kHudBack, 16);
+  gauges.setRaycastTarget(false);
+  k.label(gauges.transform(), "Fuel Label", Anchor::topLeft(), {12.0f, -8.0f}, {80.0f, 26.0f}, "FUEL", 17,
+          TextAnchor::MiddleLeft);
+  g.GasFiller = &k.gauge(gauges.transform(), "Fuel", Anchor::topLeft(), {92.0f, -10.0f}, {132.0f, 22.0f}, kOrange);
+  k.label(gauges.transform(), "Health Label", Anchor::topLeft(), {12.0f, -42.0f}, {80.0f, 26.0f}, "HEALTH", 17,
+          TextAnchor::MiddleLeft);
+  g.healthBar = &k.gauge(gauges.transform(), "Health", Anchor::topLeft(), {92.0f, -44.0f}, {132.0f, 22.0f}, kGreen);
+
+  Button& pause = k.iconButton(root, "Pause Button", Anchor::topRight(), {-20.0f, -20.0f}, 66.0f, kHudBack, Icon::Pause, nullptr);
+  b.bind(pause, g, &GameplayScript::pauseButtonClicked);
+  g.PauseButton = &pause.gameObject();
+  b.hud.pause = &pause;
+
+  // The minimap: a camera draws inside this frame.
+  Image& map = k.panel(root, "Minimap", Anchor::topRight(), {-20.0f, -100.0f}, {236.0f, 236.0f}, {1.0f, 1.0f, 1.0f, 0.9f});
+  map.setSprite(k.sprites().roundedOutline(22, 6));
+  map.setRaycastTarget(false);
+  b.hud.minimapFrame = map.gameObject().getComponent<RectTransform>();
+  k.label(map.transform(), "North", Anchor::top(), {0.0f, -8.0f}, {30.0f, 24.0f}, "N", 18);
+
+  // The rear-view mirror's frame, shown while reversing.
+  Image& mirror = k.panel(root, "Mirror Frame", Anchor::top(), {0.0f, -14.0f}, {400.0f, 124.0f}, {0.85f, 0.88f, 0.92f, 1.0f});
+  mirror.setSprite(k.sprites().roundedOutline(20, 7));
+  mirror.setRaycastTarget(false);
+  mirror.gameObject().setActive(false);
+  b.hud.mirrorFrame = &mirror.gameObject();
+  g.mirror_bg = &mirror.gameObject();
+}
+
+// ---- driving controls
+
+void buildDrivingControls(Builder& b, Transform& root) {
+  GameplayScript& g = b.gameplay;
+  UiKit& k = b.kit;
+  MobileInput* mobile = &b.mobile;
+  GameObject& driving = k.stretch(root, "Driving Controls");
+
+  // Scheme 1: left and right buttons.
+  GameObject& arrows = k.stretch(driving.transform(), "Arrow Buttons");
+  GameObject& left = k.holdButton(arrows.transform(), "Steer Left", Anchor::bottomLeft(), {36.0f, 36.0f}, {136.0f, 136.0f},
+                                  kHudBack, "", [mobile](bool held) { mobile->setLeftPressed(held); });
+  k.icon(left.transform(), "Icon", Anchor::centre(), {0.0f, 0.0f}, 90.0f, Icon::ArrowLeft);
+  GameObject& right = k.holdButton(arrows.transform(), "Steer Right", Anchor::bottomLeft(), {190.0f, 36.0f}, {136.0f, 136.0f},
+                                   kHudBack, "", [mobile](bool held) { mobile->setRightPressed(held); });
+  k.icon(right.transform(), "Icon", Anchor::centre(), {0.0f, 0.0f}, 90.0f, Icon::ArrowRight);
+  arrows.setActive(false);
+
+  // Scheme 2: the on-screen steering wheel.
+  GameObject& wheelLayout = k.stretch(driving.transform(), "Steering Wheel");
+  GameObject& wheel = k.node(wheelLayout.transform(), "Wheel", Anchor::bottomLeft(), {36.0f, 30.0f}, {250.0f, 250.0f});
+  auto& rim = wheel.addComponent<Image>();
+  rim.setSprite(k.sprites().ring(24));
+  rim.setColour({0.12f, 0.13f, 0.16f, 0.92f});
+  for (const float angle : {0.0f, 120.0f, 240.0f}) {
+    Image& spoke = k.panel(wheel.transform(), "Spoke", Anchor::centre(), {0.0f, 0.0f}, {22.0f, 120.0f}, {0.12f, 0.13f, 0.16f, 0.92f}, 8);
+    spoke.setRaycastTarget(false);
+    spoke.gameObject().getComponent<RectTransform>()->setPivot({0.5f, 0.0f});
+    spoke.transform().setLocalEulerAngles({0.0f, 0.0f, angle});
+  }
+  Image& hub = k.panel(wheel.transform(), "Hub", Anchor::centre(), {0.0f, 0.0f}, {70.0f, 70.0f}, kYellow, 35);
+  hub.setRaycastTarget(false);
+  wheel.addComponent<OnScreenWheel>().input = mobile;
+  wheelLayout.setActive(false);
+
+  // The pedals, for both schemes.
+  k.holdButton(driving.transform(), "Brake", Anchor::bottomRight(), {-172.0f, 36.0f}, {124.0f, 124.0f}, kRed, "BRAKE",
+               [mobile](bool held) { mobile->setBrakePressed(held); });
+  k.holdButton(driving.transform(), "Accelerate", Anchor::bottomRight(), {-30.0f, 36.0f}, {124.0f, 180.0f}, kGreen, "GO",
+               [mobile](bool held) { mobile->setAcceleratePressed(held); });
+  driving.setActive(false);
+  g.controls = {&driving, &driving};
+  g.controlsArr = {&arrows, &wheelLayout};
+
+  // The rest: gear, handbrake, camera and control-scheme buttons.
+  GameObject& gearRoot = k.node(root, "Gear", Anchor::bottomRight(), {-188.0f, 176.0f}, {92.0f, 92.0f});
+  k.panel(gearRoot.transform(), "Back", Anchor::centre(), {0.0f, 0.0f}, {92.0f, 92.0f}, kBlue, 46).setRaycastTarget(false);
+  GameObject& gearFace = k.node(gearRoot.transform(), "Gear Face", Anchor::centre(), {0.0f, 0.0f}, {70.0f, 70.0f});
+  auto& gearImage = gearFace.addComponent<Image>();
+  g.gearF = driveSprite();
+  g.gearR = reverseSprite();
+  gearImage.setSprite(g.gearF);
+  auto& gear = gearFace.addComponent<Button>();
+  b.bind(gear, g, &GameplayScript::GearButtonClicked);
+  g.GearButton = &gearImage;
+  b.hud.gear = &gear;
+
+  GameObject& handbrake = k.node(root, "Handbrake", Anchor::bottomRight(), {-48.0f, 228.0f}, {96.0f, 96.0f});
+  Button& released = k.button(handbrake.transform(), "Off", Anchor::centre(), {0.0f, 0.0f}, {96.0f, 96.0f}, kGrey, "P", nullptr, 44);
+  Button& engaged = k.button(handbrake.transform(), "On", Anchor::centre(), {0.0f, 0.0f}, {96.0f, 96.0f}, kRed, "P", nullptr, 44);
+  b.bind(released, g, &GameplayScript::HandBrakeOn);
+  b.bind(engaged, g, &GameplayScript::HandBrakeOff);
+  engaged.gameObject().setActive(false);
+  g.handBrakToogle = &handbrake;
+  b.hud.handbrakeOn = &released;
+  b.hud.handbrakeOff = &engaged;
+
+  Button& camera = k.iconButton(root, "Camera Button", Anchor::topRight(), {-96.0f, -20.0f}, 66.0f, kHudBack, Icon::Camera, nullptr);
+  b.bind(camera, g, &GameplayScript::changeCamera);
+  b.hud.camera = &camera;
+
+  GameObject& scheme = k.node(root, "Controls Button", Anchor::topRight(), {-172.0f, -20.0f}, {66.0f, 66.0f});
+  k.panel(scheme.transform(), "Back", Anchor::centre(), {0.0f, 0.0f}, {66.0f, 66.0f}, kHudBack, 20).setRaycastTarget(false);
+  GameObject& schemeFace = k.node(scheme.transform(), "Face", Anchor::centre(), {0.0f, 0.0f}, {44.0f, 44.0f});
+  auto& schemeImage = schemeFace.addComponent<Image>();
+  g.control1 = k.sprites().icon(Icon::ArrowRight);
+  g.control2 = k.sprites().icon(Icon::SteeringWheel);
+  schemeImage.setSprite(g.control2);
+  b.bind(schemeFace.addComponent<Button>(), g, &GameplayScript::ControlSelectedButtonClicked);
+  g.ControlsButton = &schemeFace;
+
+  for (GameObject* o : {&gearRoot, &handbrake, &camera.gameObject(), &scheme}) o->setActive(false);
+  g.remainingControls = {&gearRoot, &handbrake, &camera.gameObject(), &scheme};
+}
+
+// ---- dashboard
+
+// Two faces in one place: `on` shows while the function is off and switches it on; `off` the other way round.
+std::pair<Button*, Button*> toggle(Builder& b, Transform& parent, const char* name, glm::vec2 at, glm::vec2 size,
+                                   const std::string& text, glm::vec4 litColour, int fontSize = 17) {
+  GameObject& slot = b.kit.node(parent, name, Anchor::top(), at, size);
+  Button& on = b.kit.button(slot.transform(), "On", Anchor::centre(), {0.0f, 0.0f}, size, kGrey, text, nullptr, fontSize);
+  Button& off = b.kit.button(slot.transform(), "Off", Anchor::centre(), {0.0f, 0.0f}, size, litColour, text, nullptr, fontSize);
+  off.gameObject().setActive(false);
+  return {&on, &off};
+}
+
+void buildDashboard(Builder& b, Transform& root) {
+  DashBoardControls& d = b.dashboard;
+  GameplayScript& g = b.gameplay;
+  UiKit& k = b.kit;
+  // Between the gauges above and the steering buttons below, on the left edge.
+  constexpr glm::vec2 kPanel{136.0f, 330.0f};
+  GameObject& dock = k.node(root, "Dashboard Dock", Anchor::left(), {0.0f, 0.0f}, {0.0f, 0.0f});
+  Image& menu = k.panel(dock.transform(), "Dashboard", Anchor::centre(), {0.0f, 0.0f}, kPanel, kHudBack, 18);
+  const glm::vec3 in(12.0f + kPanel.x * 0.5f, 0.0f, 0.0f);
+  const glm::vec3 out(-kPanel.x * 0.5f + 4.0f, 0.0f, 0.0f);
+  menu.transform().setLocalPosition(in);
+  addSlideAnimator(menu.gameObject(), in, out);
+  Transform& m = menu.transform();
+  k.label(m, "Caption", Anchor::top(), {0.0f, -4.0f}, {120.0f, 24.0f}, "DASHBOARD", 15, TextAnchor::MiddleCenter, true,
+          colours::kSoftWhite);
+
+  const glm::vec2 half{56.0f, 54.0f};
+  const glm::vec2 size{116.0f, 54.0f};
+  auto [leftOn, leftOff] = toggle(b, m, "Left Indicator", {-30.0f, -30.0f}, half, "\u2190", kOrange, 30);
+  auto [rightOn, rightOff] = toggle(b, m, "Right Indicator", {30.0f, -30.0f}, half, "\u2192", kOrange, 30);
+  auto [hazardOn, hazardOff] = toggle(b, m, "Hazard", {0.0f, -90.0f}, size, "HAZARD", kRed);
+  auto [lightOn, lightOff] = toggle(b, m, "Front Light", {0.0f, -150.0f}, size, "LIGHTS", kYellow);
+  b.bind(*leftOn, d, &DashBoardControls::LeftIndicatorClicked);
+  b.bind(*leftOff, d, &DashBoardControls::LeftIndicatorStop);
+  b.bind(*rightOn, d, &DashBoardControls::rightIndicatorClicked);
+  b.bind(*rightOff, d, &DashBoardControls::rightIndicatorClickedStop);
+  b.bind(*hazardOn, d, &DashBoardControls::neutralStart);
+  b.bind(*hazardOff, d, &DashBoardControls::neutralStop);
+  b.bind(*lightOn, d, &DashBoardControls::frontLightClicked);
+  b.bind(*lightOff, d, &DashBoardControls::frontLightoff);
+  d.leftOn = &leftOn->gameObject();
+  d.leftOff = &leftOff->gameObject();
+  d.rightOn = &rightOn->gameObject();
+  d.rightOff = &rightOff->gameObject();
+  d.neutralOn = &hazardOn->gameObject();
+  d.neutralOff = &hazardOff->gameObject();
+  d.frontLIghtOn = &lightOn->gameObject();
+  d.frontLIghtOff = &lightOff->gameObject();
+  b.hud.leftIndicatorOn = leftOn;
+  b.hud.leftIndicatorOff = leftOff;
+  b.hud.rightIndicatorOn = rightOn;
+  b.hud.rightIndicatorOff = rightOff;
+  b.hud.hazardOn = hazardOn;
+  b.hud.hazardOff = hazardOff;
+  b.hud.lightsOn = lightOn;
+  b.hud.lightsOff = lightOff;
+
+  Button& low = k.button(m, "Low Beam", Anchor::top(), {-30.0f, -210.0f}, half, kGrey, "LOW", nullptr, 15);
+  Button& high = k.button(m, "High Beam", Anchor::top(), {30.0f, -210.0f}, half, kGrey, "HIGH", nullptr, 15);
+  b.bind(low, d, &DashBoardControls::lowBeem);
+  b.bind(high, d, &DashBoardControls::highBeem);
+  Button& belt = k.button(m, "Seat Belt", Anchor::top(), {0.0f, -270.0f}, size, kRed, "SEAT BELT", nullptr, 15);
+  b.bind(belt, d, &DashBoardControls::SeatBelt);
+  d.SeatBeltUI = &belt.gameObject();
+
+  // Tabs on the panel's edge slide it out and back in; they travel with it.
+  Button& outTab = k.iconButton(m, "Out Button", Anchor::right(), {34.0f, 0.0f}, 44.0f, kHudBack, Icon::ArrowLeft, nullptr);
+  Button& inTab = k.iconButton(m, "In Button", Anchor::right(), {34.0f, 0.0f}, 44.0f, kHudBack, Icon::ArrowRight, nullptr);
+  b.bind(outTab, d, &DashBoardControls::PlayoutANim);
+  b.bind(inTab, d, &DashBoardControls::PlayinANim);
+  inTab.gameObject().setActive(false);
+  d.InButton = &inTab.gameObject();
+  d.OutButton = &outTab.gameObject();
+  d.SlidingMenu = &menu.gameObject();
+  g.sliding_menu = &menu.gameObject();
+
+  // The engine start button, pulsing until pressed.
+  Button& start = k.button(root, "Engine Start", Anchor::bottom(), {0.0f, 40.0f}, {190.0f, 190.0f}, kRed, "START\nENGINE", nullptr, 26);
+  Image& startFace = *start.gameObject().getComponent<Image>();
+  startFace.setSprite(k.sprites().circle());
+  startFace.setType(ImageType::Simple);
+  if (Transform* rim = start.gameObject().transform().find("Rim")) rim->gameObject().setActive(false);
+  addPulseAnimator(start.gameObject(), 1.2f, 0.07f);
+  b.bind(start, d, &DashBoardControls::StartEngine);
+  d.engineStarUi = &start.gameObject();
+  b.hud.engineStart = &start;
+
+  Text& warning = k.label(root, "Warning", Anchor::top(), {0.0f, -150.0f}, {1000.0f, 60.0f}, "", 28, TextAnchor::MiddleCenter,
+                          true, {1.0f, 0.32f, 0.28f, 1.0f});
+  addPulseAnimator(warning.gameObject(), 0.6f, 0.06f);
+  warning.gameObject().getComponent<Animator>()->setEnabled(false);
+  warning.gameObject().setActive(false);
+  d.warningText = &warning;
+
+  Image& tutorial = k.panel(root, "Tutorial", Anchor::left(), {170.0f, 20.0f}, {380.0f, 150.0f}, {0.10f, 0.42f, 0.78f, 0.95f}, 20);
+  k.icon(tutorial.transform(), "Arrow", Anchor::left(), {10.0f, 0.0f}, 60.0f, Icon::ArrowLeft);
+  k.label(tutorial.transform(), "Hint", Anchor::right(), {-14.0f, 0.0f}, {290.0f, 130.0f},
+          "This is your dashboard: indicators, hazard lights, headlights and the seat belt. The tab hides it.", 19,
+          TextAnchor::MiddleLeft, false);
+  tutorial.gameObject().setActive(false);
+  d.tutorialImage = &tutorial.gameObject();
+}
+
+// ---- dialogs
+
+Text& message(Builder& b, Transform& card, glm::vec2 size, const std::string& text, float y = 24.0f) {
+  Text& t = b.kit.label(card, "Message", Anchor::centre(), {0.0f, y}, {size.x - 70.0f, size.y - 210.0f}, text, 26,
+                        TextAnchor::MiddleCenter, false);
+  t.setWrap(true);
+  return t;
+}
+
+void buildDialogs(Builder& b, Transform& root) {
+  GameplayScript& g = b.gameplay;
+  UiKit& k = b.kit;
+  Transform* card = nullptr;
+
+  // Objective.
+  const glm::vec2 objectiveSize{660.0f, 360.0f};
+  GameObject& objective = k.dialog(root, "Objective Dialog", "OBJECTIVE", objectiveSize, kBlue, &card);
+  Text& objectiveText = message(b, *card, objectiveSize, "");
+  Button& ok = k.button(*card, "OK Button", Anchor::bottom(), {0.0f, 30.0f}, {240.0f, 72.0f}, kGreen, "OK", nullptr, 30);
+  b.bind(ok, g, &GameplayScript::okButtonClicked);
+  g.ObjectiveDialog = &objective;
+  g.objectiveText = &objectiveText;
+  g.ObjectiveText = &objectiveText;
+  b.hud.objectiveOk = &ok;
+
+  // Pause.
+  GameObject& pause = k.dialog(root, "Pause Dialog", "PAUSED", {520.0f, 430.0f}, kBlue, &card);
+  Button& resume = k.button(*card, "Resume Button", Anchor::top(), {0.0f, -110.0f}, {320.0f, 72.0f}, kGreen, "RESUME", nullptr);
+  Button& restart = k.button(*card, "Restart Button", Anchor::top(), {0.0f, -200.0f}, {320.0f, 72.0f}, kBlue, "RESTART", nullptr);
+  Button& home = k.button(*card, "Home Button", Anchor::top(), {0.0f, -290.0f}, {320.0f, 72.0f}, kRed, "HOME", nullptr);
+  b.bind(resume, g, &GameplayScript::resumeButtonClicked);
+  b.bind(restart, g, &GameplayScript::restartButtonClicked);
+  b.bind(home, g, &GameplayScript::homeButtonClicked);
+  g.pauseDialog = &pause;
+  b.hud.resume = &resume;
+
+  // Failure.
+  const glm::vec2 failSize{640.0f, 400.0f};
+  GameObject& fail = k.dialog(root, "Level Fail Dialog", "LEVEL FAILED", failSize, kRed, &card);
+  g.GameOverText = &message(b, *card, failSize, "You ran out of fuel!!!");
+  Button& failRestart = k.button(*card, "Restart Button", Anchor::bottom(), {-130.0f, 30.0f}, {230.0f, 72.0f}, kBlue, "RESTART", nullptr);
+  Button& failHome = k.button(*card, "Home Button", Anchor::bottom(), {130.0f, 30.0f}, {230.0f, 72.0f}, kRed, "HOME", nullptr);
+  b.bind(failRestart, g, &GameplayScript::restartButtonClicked);
+  b.bind(failHome, g, &GameplayScript::homeButtonClicked);
+  g.LevelFailDialog = &fail;
+
+  // Completion, with stars behind the card.
+  GameObject& package = k.stretch(root, "Complete Package");
+  for (int i = 0; i < 5; ++i) {
+    const float x = -300.0f + static_cast<float>(i) * 150.0f;
+    const float y = 270.0f - static_cast<float>(i % 2) * 30.0f;
+    k.icon(package.transform(), "Star", Anchor::centre(), {x, y}, i == 2 ? 110.0f : 80.0f, Icon::Star, kYellow);
+  }
+  package.setActive(false);
+  g.completePackage = &package;
+
+  const glm::vec2 completeSize{680.0f, 470.0f};
+  GameObject& complete = k.dialog(root, "Level Complete Dialog", "LEVEL COMPLETE!", completeSize, kGreen, &card);
+  GameObject& coins = k.node(*card, "Coins", Anchor::top(), {0.0f, -88.0f}, {240.0f, 70.0f});
+  for (const float x : {-70.0f, 0.0f, 70.0f}) k.icon(coins.transform(), "Coin", Anchor::centre(), {x, 0.0f}, 62.0f, Icon::Coin, kYellow);
+  addPopAnimation(coins, "Coins", 0.2f);
+  g.Animation_Coins = &coins;
+  k.label(*card, "Earned Label", Anchor::top(), {-120.0f, -170.0f}, {260.0f, 44.0f}, "EARNED", 24, TextAnchor::MiddleLeft, true,
+          colours::kSoftWhite);
+  g.xpText = &k.label(*card, "Earned", Anchor::top(), {130.0f, -170.0f}, {220.0f, 44.0f}, "0", 34, TextAnchor::MiddleRight, true, kYellow);
+  GameObject& total = k.node(*card, "Total Cash", Anchor::top(), {0.0f, -222.0f}, {500.0f, 48.0f});
+  k.label(total.transform(), "Total Label", Anchor::left(), {0.0f, 0.0f}, {260.0f, 44.0f}, "TOTAL CASH", 24, TextAnchor::MiddleLeft,
+          true, colours::kSoftWhite);
+  g.totalxpText = &k.label(total.transform(), "Total", Anchor::right(), {0.0f, 0.0f}, {220.0f, 44.0f}, "0", 34, TextAnchor::MiddleRight,
+                           true, kWhite);
+  addPopAnimation(total, "TotalCash", 0.9f);
+  g.Animation_TotalCash = &total;
+  Button& doubleCash = k.button(*card, "Double Cash Button", Anchor::top(), {0.0f, -292.0f}, {360.0f, 62.0f}, kOrange,
+                                "DOUBLE CASH \u00D72", nullptr, 24);
+  b.bind(doubleCash, g, &GameplayScript::WatchVideoClicked_DoubleReward);
+  Button& next = k.button(*card, "Next Button", Anchor::bottom(), {200.0f, 30.0f}, {190.0f, 70.0f}, kGreen, "NEXT", nullptr);
+  Button& again = k.button(*card, "Restart Button", Anchor::bottom(), {0.0f, 30.0f}, {190.0f, 70.0f}, kBlue, "RESTART", nullptr);
+  Button& leave = k.button(*card, "Home Button", Anchor::bottom(), {-200.0f, 30.0f}, {190.0f, 70.0f}, kRed, "HOME", nullptr);
+  b.bind(next, g, &GameplayScript::NextButtonClicked);
+  b.bind(again, g, &GameplayScript::restartButtonClicked);
+  b.bind(leave, g, &GameplayScript::homeButtonClicked);
+  g.LevelCompleteDialog = &complete;
+
+  // The rewarded offers: watch a video, or say no.
+  struct Offer {
+    const char* name;
+    const char* title;
+    const char* text;
+    void (GameplayScript::*watch)();
+    Handle<GameObject> GameplayScript::*field;
+    Button** decline;
+  };
+  const Offer offers[] = {
+      {"Time Offer", "TIME'S UP!", "Watch a video to get 80 more seconds?", &GameplayScript::WatchVideoClicked_TimeEarn,
+       &GameplayScript::RewardedVideoDialogue, &b.hud.timeOfferDecline},
+      {"Health Offer", "VEHICLE DAMAGED!", "Watch a video to repair your vehicle and get 20 more seconds?",
+       &GameplayScript::WatchVideoClicked_PlayerHealth, &GameplayScript::RewardedVideoDialogue_health, &b.hud.healthOfferDecline},
+      {"Cargo Offer", "CARGO LOST!", "Watch a video to load the cargo again and get 20 more seconds?",
+       &GameplayScript::WatchVideoClicked_CargoFall, &GameplayScript::RewardedVideoDialogue_cargofall, &b.hud.cargoOfferDecline},
+  };
+  const glm::vec2 offerSize{620.0f, 360.0f};
+  for (const Offer& o : offers) {
+    GameObject& dialog = k.dialog(root, o.name, o.title, offerSize, kOrange, &card);
+    message(b, *card, offerSize, o.text);
+    Button& watch = k.button(*card, "Watch Button", Anchor::bottom(), {130.0f, 30.0f}, {230.0f, 72.0f}, kGreen, "WATCH VIDEO", nullptr);
+    Button& no = k.button(*card, "No Button", Anchor::bottom(), {-130.0f, 30.0f}, {230.0f, 72.0f}, kGrey, "NO, THANKS", nullptr, 24);
+    b.bind(watch, g, o.watch);
+    b.bind(no, g, &GameplayScript::cross);
+    g.*(o.field) = &dialog;
+    *o.decline = &no;
+  }
+
+  GameObject& cash = k.dialog(root, "Not Enough Cash", "NOT ENOUGH CASH", {560.0f, 320.0f}, kRed, &card);
+  message(b, *card, {560.0f, 320.0f}, "You do not have enough cash for that yet.");
+  Button& cashOk = k.button(*card, "OK Button", Anchor::bottom(), {0.0f, 30.0f}, {220.0f, 70.0f}, kGreen, "OK", nullptr);
+  b.bind(cashOk, g, &GameplayScript::NotEnoughCashDialgueDeActive);
+  g.NotEnoughCash = &cash;
+
+  const glm::vec2 rateSize{620.0f, 360.0f};
+  GameObject& rate = k.dialog(root, "Rate Dialog", "ENJOYING BUSLINE?", rateSize, kBlue, &card);
+  message(b, *card, rateSize, "Tell other drivers: rate the game in the store.");
+  Button& rateIt = k.button(*card, "Rate Button", Anchor::bottom(), {195.0f, 30.0f}, {180.0f, 70.0f}, kGreen, "RATE", nullptr);
+  Button& notNow = k.button(*card, "Not Now Button", Anchor::bottom(), {0.0f, 30.0f}, {180.0f, 70.0f}, kBlue, "NOT NOW", nullptr, 24);
+  Button& dislike = k.button(*card, "Dislike Button", Anchor::bottom(), {-195.0f, 30.0f}, {180.0f, 70.0f}, kGrey, "NO", nullptr);
+  b.bind(rateIt, g, &GameplayScript::RateUsCliShowLevelCompleteDialogcked);
+  b.bind(notNow, g, &GameplayScript::NotNowClicked);
+  b.bind(dislike, g, &GameplayScript::DislikeClicked);
+  g.RateUsDialogue = &rate;
+  b.hud.rateNotNow = &notNow;
+}
+
+}  // namespace
+
+Hud buildHud(Scene& scene, SpriteLibrary& sprites, GameplayScript& gameplay, DashBoardControls& dashboard,
+             MobileInput& mobile) {
+  Builder b{scene, UiKit(scene, sprites), gameplay, dashboard, mobile, {}};
+  GameObject& canvas = scene.createObject("Canvas");
+  canvas.addComponent<RectTransform>();
+  auto& c = canvas.addComponent<Canvas>();
+  c.setReferenceResolution({1280.0f, 720.0f});
+  c.setMatchWidthOrHeight(0.5f);
+  b.hud.canvas = &canvas;
+  gameplay.Canvas = &canvas;
+
+  Transform& root = canvas.transform();
+  buildTopBar(b, root);
+  buildDrivingControls(b, root);
+  buildDashboard(b, root);
+  buildDialogs(b, root);
+  return b.hud;
+}
+
+}  // namespace bl::content

@@ -1,0 +1,143 @@
+#include "content/gameplay/RoadNetwork.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace bl::content {
+
+namespace {
+
+float cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+
+float distanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2* closest) {
+  const glm::vec2 ab = b - a;
+  const float length2 = glm::dot(ab, ab);
+  const float t = length2 < 1e-8f ? 0.0f : std::clamp(glm::dot(p - a, ab) / length2, 0.0f, 1.0f);
+  const glm::vec2 q = a + ab * t;
+  if (closest != nullptr) *closest = q;
+  return glm::length(p - q);
+}
+
+bool segmentsCross(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, glm::vec2& at) {
+  const glm::vec2 r = b - a;
+  const glm::vec2 s = d - c;
+  const float denominator = cross(r, s);
+  if (std::abs(denominator) < 1e-6f) return false;
+  const float t = cross(c - a, s) / denominator;
+  const float u = cross(c - a, r) / denominator;
+  if (t < 0.0f || t > 1.0f || u < 0.0f || u > 1.0f) return false;
+  at = a + r * t;
+  return true;
+}
+
+}  // namespace
+
+float distanceToPolyline(const std::vector<glm::vec2>& points, glm::vec2 p, glm::vec2* closest) {
+  float best = std::numeric_limits<float>::max();
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    glm::vec2 q;
+    const float d = distanceToSegment(p, points[i - 1], points[i], &q);
+    if (d < best) {
+      best = d;
+      if (closest != nullptr) *closest = q;
+    }
+  }
+  return best;
+}
+
+float polylineLength(const std::vector<glm::vec2>& points) {
+  float total = 0.0f;
+  for (std::size_t i = 1; i < points.size(); ++i) total += glm::length(points[i] - points[i - 1]);
+  return total;
+}
+
+PolylineSample samplePolyline(const std::vector<glm::vec2>& points, float distance) {
+  PolylineSample sample;
+  if (points.empty()) return sample;
+  sample.point = points.front();
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const glm::vec2 segment = points[i] - points[i - 1];
+    const float length = glm::length(segment);
+    if (length < 1e-4f) continue;
+    sample.direction = segment / length;
+    if (distance <= length || i + 1 == points.size()) {
+      sample.point = points[i - 1] + sample.direction * std::min(distance, length);
+      return sample;
+    }
+    distance -= length;
+  }
+  sample.point = points.back();
+  return sample;
+}
+
+RoadNetwork::RoadNetwork(const std::vector<RoadData>& roads) : roads_(roads) { findJunctions(); }
+
+void RoadNetwork::addJunction(glm::vec2 centre, float radius) {
+  for (Junction& j : junctions_) {
+    if (glm::length(j.centre - centre) < std::max(j.radiusMetres, radius)) {
+      j.radiusMetres = std::max(j.radiusMetres, radius);
+      return;
+    }
+  }
+  junctions_.push_back({centre, radius});
+}
+
+void RoadNetwork::findJunctions() {
+  // Room for a long vehicle to swing round the corner: the wider road's half width and a turning margin.
+  constexpr float kTurnMargin = 6.0f;
+  for (std::size_t i = 0; i < roads_.size(); ++i) {
+    for (std::size_t j = i + 1; j < roads_.size(); ++j) {
+      const RoadData& a = roads_[i];
+      const RoadData& b = roads_[j];
+      const float radius = std::max(a.widthMetres, b.widthMetres) * 0.5f + kTurnMargin;
+      for (std::size_t s = 1; s < a.points.size(); ++s) {
+        for (std::size_t t = 1; t < b.points.size(); ++t) {
+          glm::vec2 at;
+          if (segmentsCross(a.points[s - 1], a.points[s], b.points[t - 1], b.points[t], at)) addJunction(at, radius);
+        }
+      }
+      // A road that ends on (or just short of) another makes a T.
+      for (const auto& [end, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        for (const glm::vec2 tip : {end->points.front(), end->points.back()}) {
+          glm::vec2 closest;
+          if (distanceToPolyline(other->points, tip, &closest) < other->widthMetres * 0.5f + 2.0f) {
+            addJunction(closest, radius);
+          }
+        }
+      }
+    }
+  }
+}
+
+float RoadNetwork::distanceToRoadEdge(glm::vec2 p, int except) const {
+  float best = std::numeric_limits<float>::max();
+  for (std::size_t i = 0; i < roads_.size(); ++i) {
+    if (static_cast<int>(i) == except) continue;
+    best = std::min(best, distanceToPolyline(roads_[i].points, p) - roads_[i].widthMetres * 0.5f);
+  }
+  return best;
+}
+
+float RoadNetwork::distanceToJunction(glm::vec2 p) const {
+  float best = std::numeric_limits<float>::max();
+  for (const Junction& j : junctions_) best = std::min(best, glm::length(p - j.centre) - j.radiusMetres);
+  return best;
+}
+
+int RoadNetwork::nearestRoad(glm::vec2 p, glm::vec2* closest) const {
+  int best = -1;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (std::size_t i = 0; i < roads_.size(); ++i) {
+    glm::vec2 q;
+    const float d = distanceToPolyline(roads_[i].points, p, &q) - roads_[i].widthMetres * 0.5f;
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = static_cast<int>(i);
+      if (closest != nullptr) *closest = q;
+    }
+  }
+  return best;
+}
+
+}  // namespace bl::content

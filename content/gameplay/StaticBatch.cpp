@@ -1,0 +1,38 @@
+#include "content/gameplay/StaticBatch.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/MeshRenderer.h"
+
+namespace bl::content {
+
+glm::mat4 placeAt(glm::vec3 position, float yawDegrees, glm::vec3 size) {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), position);
+  m = glm::rotate(m, glm::radians(yawDegrees), glm::vec3(0.0f, 1.0f, 0.0f));
+  return glm::scale(m, size);
+}
+
+float yawOf(glm::vec2 direction) { return glm::degrees(std::atan2(direction.x, direction.y)); }
+
+void StaticBatch::add(const MaterialPtr& material, const Mesh& mesh, const glm::mat4& transform) {
+  const glm::vec3 at(transform[3]);
+  const Key key{static_cast<int>(std::floor(at.x / cellMetres_)), static_cast<int>(std::floor(at.z / cellMetres_)),
+                material.get()};
+  Piece& piece = pieces_[key];
+  piece.material = material;
+  piece.builder.add(mesh, transform, 0);
+}
+
+void StaticBatch::build(Scene& scene, Transform& parent, const std::string& name) {
+  for (auto& [key, piece] : pieces_) {
+    if (piece.builder.empty()) continue;
+    GameObject& object = scene.createObject(name + " " + piece.material->name(), &parent);
+    object.addComponent<MeshRenderer>(
+        MeshRendererSettings{.mesh = piece.builder.build(), .materials = {piece.material}, .isStatic = true});
+  }
+  pieces_.clear();
+}
+
+}  // namespace bl::content

@@ -1,0 +1,393 @@
+// The fleet. Sections: body meshes / lamps, wheels, shadow, sound and dot / the vehicles' looks / buildFleet.
+
+#include "content/gameplay/VehiclePrefabs.h"
+
+#include <functional>
+#include <map>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/gameplay/StaticBatch.h"
+#include "content/gameplay/VehicleParts.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/vehiclekit/VehicleBuilder.h"
+#include "vehicle/BusEngineSoundHandler.h"
+
+namespace bl::content {
+
+namespace {
+
+// ---- body meshes
+
+// Collects a body's boxes into one mesh with a submesh per material: one renderer per vehicle body.
+class BodyMesh {
+ public:
+  explicit BodyMesh(const WorldShapes& shapes) : shapes_(shapes) {}
+
+  void box(const MaterialPtr& m, glm::vec3 centre, glm::vec3 size) { add(m, *shapes_.box, placeAt(centre, 0.0f, size)); }
+  // A cylinder lying along z (tanks, pipes).
+  void tube(const MaterialPtr& m, glm::vec3 centre, float radius, float length) {
+    const glm::mat4 lay(glm::vec4(1, 0, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(0, -1, 0, 0), glm::vec4(0, 0, 0, 1));
+    add(m, *shapes_.cylinder, placeAt(centre, 0.0f, {radius * 2.0f, radius * 2.0f, length}) * lay);
+  }
+  // A slope rising towards +z (a raked windscreen when turned).
+  void wedge(const MaterialPtr& m, glm::vec3 centre, glm::vec3 size, float yawDegrees) {
+    add(m, *shapes_.wedge, placeAt(centre, yawDegrees, size));
+  }
+  void add(const MaterialPtr& m, const Mesh& mesh, const glm::mat4& transform) {
+    auto [it, added] = submeshOf_.try_emplace(m.get(), static_cast<std::uint32_t>(materials_.size()));
+    if (added) materials_.push_back(m);
+    builder_.add(mesh, transform, it->second);
+  }
+  void build(Scene& scene, Transform& parent) const {
+    GameObject& look = scene.createObject("Body Look", &parent);
+    look.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = builder_.build(), .materials = materials_});
+  }
+
+ private:
+  const WorldShapes& shapes_;
+  MeshBuilder builder_;
+  std::vector<MaterialPtr> materials_;
+  std::map<const Material*, std::uint32_t> submeshOf_;
+};
+
+struct Paint {
+  MaterialPtr body, trim, stripe, roof;
+};
+
+struct Lamps {
+  MaterialPtr head, tail, amber, glassDark, tyre, hub, shadow, dot, beam;
+};
+
+Lamps makeLamps() {
+  Lamps l;
+  l.head = Material::emissive(rgb(1.0f, 0.97f, 0.85f), {0.9f, 0.85f, 0.65f}, "headlamp");
+  l.tail = Material::emissive(rgb(0.75f, 0.08f, 0.08f), {0.45f, 0.02f, 0.02f}, "tail lamp");
+  l.amber = Material::emissive(rgb(1.0f, 0.62f, 0.10f), {1.0f, 0.55f, 0.05f}, "indicator");
+  l.glassDark = Material::lit(rgb(0.14f, 0.19f, 0.26f), "vehicle glass");
+  l.tyre = Material::lit(rgb(0.12f, 0.12f, 0.13f), "tyre");
+  l.hub = Material::lit(rgb(0.80f, 0.80f, 0.82f), "hub");
+  l.shadow = Material::translucent({0.0f, 0.0f, 0.0f, 0.38f}, "blob shadow");
+  l.shadow->depthOffset = 6;
+  l.dot = Material::unlit(rgb(1.0f, 0.15f, 0.15f), "map dot");
+  l.beam = Material::translucent({1.0f, 0.95f, 0.75f, 0.16f}, "headlight beam");
+  l.beam->depthOffset = 6;
+  return l;
+}
+
+// ---- lamps, wheels, shadow, sound and dot
+
+void addPart(Scene& scene, Transform& parent, const char* name, const MeshPtr& mesh, const MaterialPtr& m, glm::vec3 at,
+             glm::vec3 size, std::uint32_t layers = kDefaultLayer) {
+  GameObject& part = scene.createObject(name, &parent);
+  part.transform().setLocalPosition(at);
+  part.transform().setLocalScale(size);
+  part.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = mesh, .materials = {m}, .layers = layers});
+}
+
+struct Dimensions {
+  glm::vec3 body;  // width, height, length
+  float clearance;
+};
+
+void addLamps(Scene& scene, Transform& root, const WorldShapes& s, const Lamps& l, const Dimensions& d) {
+  const float halfW = d.body.x * 0.5f;
+  const float halfL = d.body.z * 0.5f;
+  GameObject& front = scene.createObject("Front Light", &root);
+  front.setTag("FrontLight");
+  for (const float x : {-1.0f, 1.0f}) {
+    addPart(scene, front.transform(), "Headlamp", s.box, l.head, {x * (halfW - 0.4f), d.clearance + 0.5f, halfL + 0.03f}, {0.45f, 0.25f, 0.06f});
+  }
+  addPart(scene, front.transform(), "Beam", s.plane, l.beam, {0.0f, 0.04f, halfL + 9.0f}, {d.body.x + 2.5f, 1.0f, 16.0f});
+
+  for (const auto& [name, tag, x] : {std::tuple{"Left Indicator", "BL_Indicator", -1.0f}, std::tuple{"Right Indicator", "BR_Indicator", 1.0f}}) {
+    GameObject& indicator = scene.createObject(name, &root);
+    indicator.setTag(tag);
+    auto& blink = indicator.addComponent<LampBlink>();
+    for (const float z : {halfL + 0.03f, -halfL - 0.03f}) {
+      GameObject& lamp = scene.createObject("Lamp", &indicator.transform());
+      lamp.transform().setLocalPosition({x * (halfW - 0.12f), d.clearance + 0.55f, z});
+      lamp.transform().setLocalScale({0.22f, 0.18f, 0.08f});
+      blink.lamps.emplace_back(&lamp.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = s.box, .materials = {l.amber}}));
+    }
+  }
+}
+
+void addWheels(Scene& scene, GameObject& root, const WorldShapes& s, const Lamps& l, float radius, float width) {
+  auto& visuals = root.addComponent<WheelVisuals>();
+  std::vector<WheelCollider*> colliders;
+  root.getComponentsInChildren(colliders, true);
+  for (WheelCollider* collider : colliders) {
+    GameObject& pivot = scene.createObject("Wheel Visual", &root.transform());
+    pivot.transform().setLocalPosition(collider->transform().localPosition());
+    // The tyre lies along the axle (local x); a bright spoke shows it turning.
+    GameObject& tyre = scene.createObject("Tyre", &pivot.transform());
+    tyre.transform().setLocalEulerAngles({0.0f, 0.0f, 90.0f});
+    tyre.transform().setLocalScale({radius * 2.0f, width, radius * 2.0f});
+    tyre.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = s.wheel, .materials = {l.tyre}});
+    GameObject& hub = scene.createObject("Hub", &pivot.transform());
+    hub.transform().setLocalScale({width + 0.04f, radius * 1.2f, radius * 0.3f});
+    hub.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = s.box, .materials = {l.hub}});
+    visuals.wheels.push_back({collider, &pivot});
+  }
+}
+
+GameObject& addEngineSound(Scene& scene, GameObject& root, const std::shared_ptr<const AudioClip>& clip) {
+  GameObject& sound = scene.createObject("Engine Sound", &root.transform());
+  auto& source = sound.addComponent<AudioSource>();
+  source.setClip(clip);
+  source.loop = true;
+  source.playOnEnable = true;
+  source.setVolume(0.35f);
+  root.addComponent<BusEngineSoundHandler>().busEngineSound = &source;
+  auto& pitch = root.addComponent<EnginePitch>();
+  pitch.engine = &source;
+  pitch.body = root.getComponent<Rigidbody>();
+  return sound;
+}
+
+GameObject& addShadowAndDot(Scene& scene, GameObject& root, const WorldShapes& s, const Lamps& l, const Dimensions& d,
+                            const MeshPtr& dotMesh) {
+  addPart(scene, root.transform(), "Shadow", s.plane, l.shadow, {0.0f, 0.035f, 0.0f}, {d.body.x + 0.7f, 1.0f, d.body.z + 0.8f});
+  GameObject& dot = scene.createObject("Map Dot", &root.transform());
+  dot.transform().setLocalPosition({0.0f, 12.0f, 0.0f});
+  dot.transform().setLocalScale(glm::vec3(100.0f));
+  dot.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = dotMesh, .materials = {l.dot}, .layers = kMinimapLayer});
+  return dot;
+}
+
+// ---- the vehicles' looks
+
+// Side windows, windscreen, bumpers and tail lamps common to the buses.
+void busShell(BodyMesh& b, const Paint& p, const Lamps& l, const Dimensions& d, float windowBottom, float windowTop) {
+  const glm::vec3 size = d.body;
+  const float base = d.clearance;
+  const float halfL = size.z * 0.5f;
+  b.box(p.body, {0.0f, base + size.y * 0.5f, 0.0f}, {size.x, size.y, size.z});
+  b.box(p.roof, {0.0f, base + size.y + 0.05f, 0.0f}, {size.x - 0.2f, 0.1f, size.z - 0.3f});
+  b.box(l.glassDark, {0.0f, (windowBottom + windowTop) * 0.5f, -0.3f}, {size.x + 0.04f, windowTop - windowBottom, size.z - 1.8f});
+  b.box(l.glassDark, {0.0f, (windowBottom - 0.2f + windowTop + 0.1f) * 0.5f, halfL + 0.02f}, {size.x - 0.3f, windowTop - windowBottom + 0.3f, 0.06f});
+  b.box(p.stripe, {0.0f, base + 0.75f, 0.0f}, {size.x + 0.03f, 0.28f, size.z - 0.4f});
+  b.box(l.tyre, {0.0f, base + 0.12f, halfL + 0.05f}, {size.x + 0.02f, 0.25f, 0.12f});
+  b.box(l.tyre, {0.0f, base + 0.12f, -halfL - 0.05f}, {size.x + 0.02f, 0.25f, 0.12f});
+  for (const float x : {-1.0f, 1.0f}) b.box(l.tail, {x * (size.x * 0.5f - 0.3f), base + 0.6f, -halfL - 0.03f}, {0.35f, 0.3f, 0.06f});
+  // Doors on the kerb side (right), front and middle.
+  for (const float z : {halfL - 1.3f, -0.5f}) b.box(l.glassDark, {size.x * 0.5f + 0.025f, base + (windowTop - base) * 0.5f, z}, {0.04f, windowTop - base - 0.2f, 1.2f});
+  // Destination display above the windscreen.
+  b.box(l.amber, {0.0f, windowTop + 0.28f, halfL + 0.03f}, {size.x * 0.6f, 0.28f, 0.05f});
+}
+
+struct VehicleSpec {
+  const char* name;
+  VehicleShape shape;
+  VehicleTuning tuning;
+  VehicleCameraConfigSettings camera;
+  std::function<void(BodyMesh&, const Lamps&, const Dimensions&)> dress;
+};
+
+// Built field by field: g++ 12 misreads designated initialisers of a struct holding a string inside a braced list.
+VehicleShape shapeOf(glm::vec3 body, float clearance, float wheelRadius, float wheelBase, float track, float axleOffset) {
+  VehicleShape shape;
+  shape.bodySize = body;
+  shape.groundClearance = clearance;
+  shape.wheelRadius = wheelRadius;
+  shape.wheelBase = wheelBase;
+  shape.track = track;
+  shape.axleOffset = axleOffset;
+  return shape;
+}
+
+VehicleTuning tuned(const std::function<void(VehicleTuning&)>& change) {
+  VehicleTuning t = VehicleTuning::cityBus();
+  change(t);
+  return t;
+}
+
+std::vector<VehicleSpec> ownVehicles(const WorldPalette& palette) {
+  const Paint coach{Material::lit(rgb(0.96f, 0.96f, 0.95f), "coach white"), palette.darkMetal,
+                    Material::lit(rgb(0.16f, 0.35f, 0.75f), "coach blue"), palette.metal};
+  const Paint decker{Material::lit(rgb(0.82f, 0.12f, 0.12f), "decker red"), palette.darkMetal,
+                     Material::lit(rgb(0.98f, 0.85f, 0.25f), "decker gold"), Material::lit(rgb(0.82f, 0.12f, 0.12f))};
+  const Paint mini{Material::lit(rgb(0.25f, 0.66f, 0.35f), "minibus green"), palette.darkMetal, palette.signWhite,
+                   palette.signWhite};
+  const Paint city{Material::lit(rgb(0.20f, 0.45f, 0.85f), "city blue"), palette.darkMetal, palette.signWhite,
+                   palette.signWhite};
+  const Paint truck{Material::lit(rgb(0.96f, 0.52f, 0.12f), "truck orange"), palette.darkMetal, palette.darkMetal,
+                    palette.wood};
+  const Paint tanker{Material::lit(rgb(0.80f, 0.82f, 0.85f), "tank silver"), palette.darkMetal,
+                     Material::lit(rgb(0.85f, 0.18f, 0.15f), "tanker red"), palette.metal};
+  std::vector<VehicleSpec> specs;
+  specs.push_back({"Coach",
+                   shapeOf({2.55f, 3.3f, 12.6f}, 0.45f, 0.52f, 7.0f, 2.1f, 0.3f),
+                   tuned([](VehicleTuning& t) {
+                     t.massKg = 13500.0f;
+                     t.enginePowerWatts = 260000.0f;
+                     t.maxDriveForceNewtons = 30000.0f;
+                     t.topSpeedKmh = 100.0f;
+                   }),
+                   {.distance = 8.0f, .height = 3.0f},
+                   [coach](BodyMesh& b, const Lamps& l, const Dimensions& d) {
+                     busShell(b, coach, l, d, 1.9f, 3.3f);
+                     b.box(coach.stripe, {0.0f, 1.5f, 0.0f}, {d.body.x + 0.04f, 0.22f, d.body.z - 0.3f});
+                     b.box(coach.stripe, {0.0f, 3.55f, 0.0f}, {d.body.x + 0.02f, 0.12f, d.body.z - 0.3f});
+                     for (const float z : {-3.0f, 0.5f, 4.0f}) b.box(coach.trim, {0.0f, 0.8f, z}, {d.body.x + 0.03f, 0.6f, 1.8f});
+                   }});
+  specs.push_back({"Double Decker",
+                   shapeOf({2.5f, 4.0f, 10.6f}, 0.35f, 0.5f, 5.9f, 2.1f, 0.2f),
+                   tuned([](VehicleTuning& t) {
+                     t.massKg = 12500.0f;
+                     t.centerOfMass = {0.0f, 0.75f, 0.1f};
+                     t.antiRollNmPerRad = 400000.0f;
+                     t.topSpeedKmh = 80.0f;
+                   }),
+                   {.distance = 8.0f, .height = 4.0f, .cabOffset = {0.0f, 2.0f, 4.3f}},
+                   [decker](BodyMesh& b, const Lamps& l, const Dimensions& d) {
+                     busShell(b, decker, l, d, 1.3f, 2.2f);
+                     b.box(l.glassDark, {0.0f, 3.35f, 0.0f}, {d.body.x + 0.04f, 0.85f, d.body.z - 0.8f});
+                     b.box(l.glassDark, {0.0f, 3.35f, d.body.z * 0.5f + 0.02f}, {d.body.x - 0.3f, 0.85f, 0.06f});
+                     b.box(decker.stripe, {0.0f, 2.55f, 0.0f}, {d.body.x + 0.04f, 0.16f, d.body.z - 0.3f});
+                   }});
+  specs.push_back({"Minibus",
+                   shapeOf({2.1f, 2.4f, 7.0f}, 0.35f, 0.4f, 4.1f, 1.8f, 0.3f),
+                   tuned([](VehicleTuning& t) {
+                     t.massKg = 5000.0f;
+                     t.enginePowerWatts = 120000.0f;
+                     t.maxDriveForceNewtons = 13000.0f;
+                     t.topSpeedKmh = 100.0f;
+                     t.brakeForceNewtons = 26000.0f;
+                     t.handbrakeForceNewtons = 18000.0f;
+                     t.springNPerM = 110000.0f;
+                     t.damperNsPerM = 10000.0f;
+                     t.antiRollNmPerRad = 110000.0f;
+                     t.dragArea = 3.5f;
+                     t.centerOfMass = {0.0f, 0.6f, 0.1f};
+                   }),
+                   {.distance = 5.5f, .height = 2.2f, .cabOffset = {0.0f, 1.8f, 2.6f}},
+                   [mini](BodyMesh& b, const Lamps& l, const Dimensions& d) {
+                     busShell(b, mini, l, d, 1.35f, 2.3f);
+                     b.wedge(mini.body, {0.0f, 2.45f, d.body.z * 0.5f - 0.6f}, {d.body.x - 0.1f, 0.3f, 1.2f}, 180.0f);
+                   }});
+  specs.push_back({"City Bus",
+                   shapeOf({2.55f, 3.0f, 12.0f}, 0.4f, 0.5f, 6.5f, 2.1f, 0.4f),
+                   VehicleTuning::cityBus(), {.distance = 7.5f, .height = 2.8f},
+                   [city](BodyMesh& b, const Lamps& l, const Dimensions& d) {
+                     busShell(b, city, l, d, 1.5f, 2.9f);
+                     // The bellows of an articulated bus, in dark rubber, a third of the way back.
+                     b.box(l.tyre, {0.0f, 1.9f, -2.0f}, {d.body.x + 0.06f, 2.6f, 0.6f});
+                     b.box(city.roof, {0.0f, 3.55f, 2.0f}, {1.6f, 0.3f, 3.0f});
+                   }});
+  specs.push_back({"Truck",
+                   shapeOf({2.5f, 2.9f, 9.0f}, 0.5f, 0.55f, 5.2f, 2.0f, 0.3f),
+                   tuned([](VehicleTuning& t) {
+                     t.massKg = 9000.0f;
+                     t.enginePowerWatts = 220000.0f;
+                     t.maxDriveForceNewtons = 24000.0f;
+                     t.topSpeedKmh = 95.0f;
+                     t.centerOfMass = {0.0f, 0.75f, 0.6f};
+                   }),
+                   {.distance = 7.5f, .height = 3.0f, .cabOffset = {0.0f, 2.4f, 3.6f}},
+                   [truck](BodyMesh& b, const Lamps& l, const Dimensions& d) {
+                     const float halfL = d.body.z * 0.5f;
+                     // Cab at the front, a flatbed with low sides behind.
+                     b.box(truck.body, {0.0f, 1.9f, halfL - 1.3f}, {d.body.x, 2.8f, 2.6f});
+                     b.box(l.glassDark, {0.0f, 2.6f, halfL + 0.02f}, {d.body.x - 0.3f, 1.0f, 0.06f});
+                     b.box(l.glassDark, {0.0f, 2.6f, halfL - 1.0f}, {d.body.x + 0.04f, 0.9f, 1.4f});
+                     b.box(truck.trim, {0.0f, 0.75f, -1.3f}, {d.body.x - 0.2f, 0.5f, d.body.z - 2.6f});
+                     b.box(truck.roof, {0.0f, 1.15f, -1.3f}, {d.body.x, 0.3f, d.body.z - 2.8f});
+                     for (const float x : {-1.0f, 1.0f}) b.box(truck.body, {x * (d.body.x * 0.5f - 0.05f), 1.6f, -1.3f}, {0.1f, 0.6f, d.body.z - 2.8f});
+                     b.box(truck.body, {0.0f, 1.6f, -halfL + 0.05f}, {d.body.x, 0.6f, 0.1f});
+                     b.box(l.tyre, {0.0f, 0.6f, halfL + 0.05f}, {d.body.x + 0.02f, 0.3f, 0.12f});
+                     for (const float x : {-1.0f, 1.0f}) b.box(l.tail, {x * (d.body.x * 0.5f - 0.3f), 1.0f, -halfL - 0.03f}, {0.35f, 0.25f, 0.06f});
+                   }});
+  specs.push_back({"Tanker",
+                   shapeOf({2.5f, 3.1f, 10.0f}, 0.5f, 0.55f, 6.0f, 2.0f, 0.2f),
+                   tuned([](VehicleTuning& t) {
+                     t.massKg = 14000.0f;
+                     t.enginePowerWatts = 240000.0f;
+                     t.maxDriveForceNewtons = 30000.0f;
+                     t.topSpeedKmh = 85.0f;
+                   }),
+                   {.distance = 8.5f, .height = 3.2f, .cabOffset = {0.0f, 2.4f, 4.1f}},
+                   [tanker](BodyMesh& b, const Lamps& l, const Dimensions& d) {
+                     const float halfL = d.body.z * 0.5f;
+                     b.box(tanker.stripe, {0.0f, 1.9f, halfL - 1.2f}, {d.body.x, 2.8f, 2.4f});
+                     b.box(l.glassDark, {0.0f, 2.6f, halfL + 0.02f}, {d.body.x - 0.3f, 1.0f, 0.06f});
+                     b.box(l.glassDark, {0.0f, 2.6f, halfL - 0.9f}, {d.body.x + 0.04f, 0.9f, 1.3f});
+                     b.box(tanker.trim, {0.0f, 0.8f, -1.2f}, {d.body.x - 0.4f, 0.5f, d.body.z - 2.4f});
+                     b.tube(tanker.body, {0.0f, 2.2f, -1.3f}, 1.2f, d.body.z - 2.8f);
+                     b.box(tanker.stripe, {0.0f, 2.2f, -1.3f}, {2.44f, 0.25f, d.body.z - 3.0f});
+                     b.box(l.tyre, {0.0f, 0.6f, halfL + 0.05f}, {d.body.x + 0.02f, 0.3f, 0.12f});
+                     for (const float x : {-1.0f, 1.0f}) b.box(l.tail, {x * (d.body.x * 0.5f - 0.3f), 1.0f, -halfL - 0.03f}, {0.35f, 0.25f, 0.06f});
+                   }});
+  return specs;
+}
+
+GameObject& buildOne(Scene& scene, Transform& parent, const WorldPalette& palette, const Lamps& lamps,
+                     const VehicleSpec& spec, const std::shared_ptr<const AudioClip>& engineClip, Fleet& fleet,
+                     const MeshPtr& dotMesh, bool dressBody) {
+  GameObject& root = buildVehicle(scene, {.name = spec.name,
+                                          .tuning = spec.tuning,
+                                          .shape = spec.shape,
+                                          .playerControlled = true,
+                                          .kinematic = true,
+                                          .camera = spec.camera});
+  root.transform().setParent(&parent, false);
+  const Dimensions d{spec.shape.bodySize, spec.shape.groundClearance};
+  if (dressBody) {
+    BodyMesh body(palette.shapes);
+    spec.dress(body, lamps, d);
+    body.build(scene, root.transform());
+  }
+  addLamps(scene, root.transform(), palette.shapes, lamps, d);
+  addWheels(scene, root, palette.shapes, lamps, spec.shape.wheelRadius, 0.4f);
+  fleet.engineSounds.emplace_back(&addEngineSound(scene, root, engineClip));
+  fleet.minimapDots.emplace_back(&addShadowAndDot(scene, root, palette.shapes, lamps, d, dotMesh));
+  root.setActive(false);
+  return root;
+}
+
+}  // namespace
+
+Fleet buildFleet(Scene& scene, Transform& parent, WorldPalette& palette, std::shared_ptr<const AudioClip> engineClip) {
+  Fleet fleet;
+  const Lamps lamps = makeLamps();
+  const MeshPtr dotMesh = Mesh::cylinder(0.05f, 0.002f, 16);
+
+  // Vehicles 1-3: one body, three looks.
+  const VehicleSpec shared{"Bus", VehicleShape::cityBus(), VehicleTuning::cityBus(), {}, nullptr};
+  GameObject& bus = buildOne(scene, parent, palette, lamps, shared, engineClip, fleet, dotMesh, false);
+  fleet.bus = &bus;
+  const Dimensions d{shared.shape.bodySize, shared.shape.groundClearance};
+  const Paint looks[3] = {
+      {Material::lit(rgb(0.98f, 0.76f, 0.10f), "bus yellow"), palette.darkMetal, palette.signWhite, palette.signWhite},
+      {Material::lit(rgb(0.18f, 0.36f, 0.72f), "express blue"), palette.darkMetal, palette.signWhite, palette.signWhite},
+      {Material::lit(rgb(0.30f, 0.70f, 0.45f), "hybrid green"), palette.darkMetal,
+       Material::lit(rgb(0.16f, 0.45f, 0.30f), "hybrid dark green"), palette.signWhite}};
+  const char* names[3] = {"Bus Body 1", "Bus Body 2", "Bus Body 3"};
+  for (int v = 0; v < 3; ++v) {
+    GameObject& variant = scene.createObject(names[v], &bus.transform());
+    BodyMesh body(palette.shapes);
+    busShell(body, looks[v], lamps, d, 1.55f, 2.95f);
+    if (v == 1) {
+      body.box(palette.metal, {0.0f, 3.55f, 1.0f}, {1.8f, 0.35f, 4.0f});
+      body.box(looks[v].stripe, {0.0f, 1.2f, 0.0f}, {d.body.x + 0.04f, 0.5f, d.body.z - 0.3f});
+    } else if (v == 2) {
+      body.box(looks[v].stripe, {0.0f, 3.45f, -1.0f}, {2.2f, 0.25f, 6.0f});
+      body.wedge(looks[v].body, {0.0f, 3.2f, d.body.z * 0.5f - 0.5f}, {d.body.x - 0.1f, 0.3f, 1.0f}, 180.0f);
+    }
+    body.build(scene, variant.transform());
+    variant.setActive(false);
+    fleet.vehicles[static_cast<std::size_t>(v + 1)] = &variant;
+  }
+
+  const std::vector<VehicleSpec> specs = ownVehicles(palette);
+  for (std::size_t i = 0; i < specs.size(); ++i) {
+    fleet.vehicles[i + 4] = &buildOne(scene, parent, palette, lamps, specs[i], engineClip, fleet, dotMesh, true);
+  }
+  return fleet;
+}
+
+}  // namespace bl::content

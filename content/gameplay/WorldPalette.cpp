@@ -1,0 +1,82 @@
+#include "content/gameplay/WorldPalette.h"
+
+namespace bl::content {
+
+WorldPalette::WorldPalette() {
+  grass = Material::lit(rgb(0.45f, 0.68f, 0.34f), "grass");
+  meadow = Material::lit(rgb(0.52f, 0.66f, 0.33f), "meadow");
+  asphalt = Material::lit(rgb(0.23f, 0.24f, 0.27f), "asphalt");
+  paint = Material::lit(rgb(0.96f, 0.96f, 0.93f), "paint");
+  kerb = Material::lit(rgb(0.80f, 0.79f, 0.75f), "kerb");
+  pavement = Material::lit(rgb(0.84f, 0.80f, 0.72f), "pavement");
+  gravel = Material::lit(rgb(0.62f, 0.58f, 0.50f), "gravel");
+  sand = Material::lit(rgb(0.90f, 0.84f, 0.64f), "sand");
+  concrete = Material::lit(rgb(0.70f, 0.70f, 0.68f), "concrete");
+  water = Material::lit(rgb(0.24f, 0.52f, 0.78f), "water");
+  rock = Material::lit(rgb(0.55f, 0.53f, 0.52f), "rock");
+  snow = Material::lit(rgb(0.95f, 0.96f, 0.98f), "snow");
+  dirt = Material::lit(rgb(0.60f, 0.48f, 0.34f), "dirt");
+  // Marks lie a centimetre above what they mark and are pulled forward in depth too, so they never fight it.
+  water->depthOffset = 1;
+  asphalt->depthOffset = 2;
+  pavement->depthOffset = 1;
+  gravel->depthOffset = 1;
+  paint->depthOffset = 3;
+
+  walls = {Material::lit(rgb(0.97f, 0.80f, 0.63f), "wall peach"), Material::lit(rgb(0.70f, 0.84f, 0.92f), "wall sky"),
+           Material::lit(rgb(0.96f, 0.89f, 0.60f), "wall butter"), Material::lit(rgb(0.89f, 0.74f, 0.82f), "wall rose"),
+           Material::lit(rgb(0.76f, 0.89f, 0.74f), "wall mint"), Material::lit(rgb(0.93f, 0.93f, 0.88f), "wall cream")};
+  roofs = {Material::lit(rgb(0.55f, 0.36f, 0.32f), "roof brick"), Material::lit(rgb(0.38f, 0.42f, 0.48f), "roof slate"),
+           Material::lit(rgb(0.62f, 0.30f, 0.26f), "roof red")};
+  windows = Material::emissive(rgb(0.30f, 0.42f, 0.56f), glm::vec3(0.0f), "windows");
+  door = Material::lit(rgb(0.45f, 0.30f, 0.22f), "door");
+  glass = Material::lit(rgb(0.16f, 0.22f, 0.30f), "glass");
+  metal = Material::lit(rgb(0.72f, 0.74f, 0.77f), "metal");
+  darkMetal = Material::lit(rgb(0.28f, 0.30f, 0.33f), "dark metal");
+  wood = Material::lit(rgb(0.58f, 0.42f, 0.28f), "wood");
+  canvas = Material::lit(rgb(0.46f, 0.50f, 0.34f), "canvas");
+
+  trunk = Material::lit(rgb(0.46f, 0.33f, 0.23f), "trunk");
+  leaves = Material::lit(rgb(0.30f, 0.58f, 0.30f), "leaves");
+  leavesLight = Material::lit(rgb(0.46f, 0.70f, 0.32f), "leaves light");
+  pine = Material::lit(rgb(0.20f, 0.44f, 0.30f), "pine");
+  hillNear = Material::lit(rgb(0.40f, 0.60f, 0.38f), "hill near");
+  hillFar = Material::lit(rgb(0.50f, 0.60f, 0.62f), "hill far");
+  pole = Material::lit(rgb(0.32f, 0.34f, 0.38f), "pole");
+  lampHead = Material::emissive(rgb(1.0f, 0.95f, 0.80f), glm::vec3(0.15f, 0.13f, 0.08f), "lamp head");
+  lampPool = Material::translucent({1.0f, 0.86f, 0.50f, 0.0f}, "lamp pool");
+  lampPool->depthOffset = 4;
+
+  containers = {Material::lit(rgb(0.80f, 0.25f, 0.22f), "container red"),
+                Material::lit(rgb(0.22f, 0.42f, 0.72f), "container blue"),
+                Material::lit(rgb(0.30f, 0.60f, 0.36f), "container green"),
+                Material::lit(rgb(0.92f, 0.58f, 0.18f), "container orange")};
+  craneYellow = Material::lit(rgb(0.98f, 0.78f, 0.12f), "crane");
+  runway = Material::lit(rgb(0.30f, 0.31f, 0.33f), "runway");
+  runway->depthOffset = 2;
+  stripeYellow = Material::lit(rgb(0.98f, 0.82f, 0.20f), "stripe yellow");
+  stripeYellow->depthOffset = 3;
+  khaki = Material::lit(rgb(0.52f, 0.54f, 0.36f), "khaki");
+  flagRed = Material::lit(rgb(0.86f, 0.20f, 0.20f), "flag");
+  fuelRed = Material::lit(rgb(0.88f, 0.22f, 0.18f), "fuel red");
+  signBlue = Material::lit(rgb(0.16f, 0.40f, 0.78f), "sign blue");
+  signWhite = Material::lit(rgb(0.97f, 0.97f, 0.97f), "sign white");
+
+  destinationPad = Material::translucent({0.20f, 0.90f, 0.40f, 0.45f}, "destination pad");
+  destinationEdge = Material::unlit(rgb(0.85f, 1.0f, 0.88f), "destination edge");
+  stopPad = Material::translucent({0.25f, 0.60f, 1.0f, 0.42f}, "stop pad");
+  stopEdge = Material::unlit(rgb(0.82f, 0.92f, 1.0f), "stop edge");
+  beacon = Material::translucent({0.30f, 1.0f, 0.50f, 0.22f}, "beacon");
+  for (const MaterialPtr& m : {destinationPad, destinationEdge, stopPad, stopEdge}) m->depthOffset = 5;
+  beacon->doubleSided = true;
+}
+
+void WorldPalette::setNight(bool night) {
+  night_ = night;
+  windows->emission = night ? glm::vec3(0.85f, 0.72f, 0.40f) : glm::vec3(0.0f);
+  windows->baseColour = night ? rgb(0.55f, 0.48f, 0.30f) : rgb(0.30f, 0.42f, 0.56f);
+  lampHead->emission = night ? glm::vec3(1.0f, 0.90f, 0.62f) : glm::vec3(0.15f, 0.13f, 0.08f);
+  lampPool->baseColour.a = night ? 0.22f : 0.0f;
+}
+
+}  // namespace bl::content

@@ -1,0 +1,60 @@
+#pragma once
+// WorldPalette: the flat colours of the toy-town world and the shapes everything is built from. One per scene build,
+// so that the night look (lit windows, glowing lamps) changes only the scene that owns it.
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace bl::content {
+
+using MaterialPtr = std::shared_ptr<Material>;
+using MeshPtr = std::shared_ptr<const Mesh>;
+
+inline glm::vec4 rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
+
+struct WorldShapes {
+  MeshPtr box = Mesh::box();
+  MeshPtr plane = Mesh::plane();
+  MeshPtr cylinder = Mesh::cylinder(0.5f, 1.0f, 10);
+  MeshPtr disc = Mesh::cylinder(0.5f, 1.0f, 20);
+  MeshPtr wheel = Mesh::cylinder(0.5f, 1.0f, 14);
+  MeshPtr cone = Mesh::cone(0.5f, 1.0f, 8);
+  MeshPtr hill = Mesh::cone(0.5f, 1.0f, 7);
+  MeshPtr sphere = Mesh::sphere(0.5f, 10, 6);
+  MeshPtr wedge = Mesh::wedge();
+};
+
+struct WorldPalette {
+  WorldPalette();
+
+  // Ground and roads.
+  MaterialPtr grass, meadow, asphalt, paint, kerb, pavement, gravel, sand, concrete, water, rock, snow, dirt;
+  // Buildings.
+  std::vector<MaterialPtr> walls;
+  std::vector<MaterialPtr> roofs;
+  MaterialPtr windows;  // lit at night
+  MaterialPtr door, glass, metal, darkMetal, wood, canvas;
+  // Plants and street furniture.
+  MaterialPtr trunk, leaves, leavesLight, pine, hillNear, hillFar, pole, lampHead, lampPool;
+  // Landmarks.
+  std::vector<MaterialPtr> containers;
+  MaterialPtr craneYellow, runway, stripeYellow, khaki, flagRed, fuelRed, signBlue, signWhite;
+  // Bays: destination, intermediate stop, their outlines.
+  MaterialPtr destinationPad, destinationEdge, stopPad, stopEdge, beacon;
+
+  WorldShapes shapes;
+
+  // Day or night look of the materials that glow.
+  void setNight(bool night);
+  bool night() const { return night_; }
+
+ private:
+  bool night_ = false;
+};
+
+}  // namespace bl::content
