@@ -351,6 +351,7 @@ struct Renderer::Impl {
   std::vector<glm::mat4> matrices;
   std::vector<glm::mat4> instanceData;
   std::vector<TransparentDraw> transparent;
+  std::vector<std::pair<float, std::uint32_t>> batchOrder;
   std::vector<ParticleInstance> particleData;
 };
 
@@ -949,11 +950,21 @@ void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool wi
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     identityModel();
-    for (const GpuBatch& batch : batches) {
+    // Near to far, so that the depth test turns away hidden pixels before they are shaded; a batch's size counts
+    // against it, so that the ground (all around the camera) comes after what stands on it.
+    batchOrder.clear();
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+      const GpuBatch& batch = batches[i];
       if ((batch.layers & view.mask) == 0 || batch.material->transparent) continue;
       if (view.shadowPass && !batch.castShadows) continue;
       if (!view.shadowPass && distanceToBox(view.eye, batch.bounds) > view.farClip) continue;
       if (!frustum.intersectsBox(batch.bounds)) continue;
+      const float key = glm::length(batch.bounds.centre() - view.eye) + glm::length(batch.bounds.extents());
+      batchOrder.emplace_back(key, static_cast<std::uint32_t>(i));
+    }
+    if (colourPass) std::sort(batchOrder.begin(), batchOrder.end());
+    for (const auto& [key, index] : batchOrder) {
+      const GpuBatch& batch = batches[index];
       if (colourPass) setMaterial(*batch.material);
       glBindVertexArray(batch.vao);
       for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(kModelAttribute + i);

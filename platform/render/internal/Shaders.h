@@ -151,7 +151,8 @@ void main() {
   float s = sin(uRotation);
   d = vec3(c * d.x - s * d.z, d.y, s * d.x + c * d.z);
   float h = d.y;
-  vec3 colour = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.6)) : mix(uHorizon, uGround, pow(min(-h * 4.0, 1.0), 0.7));
+  // Square roots, not pow: the sky covers much of the screen and software GL pays per pixel.
+  vec3 colour = h >= 0.0 ? mix(uHorizon, uZenith, sqrt(h)) : mix(uHorizon, uGround, sqrt(min(-h * 4.0, 1.0)));
   if (uStars > 0.0 && h > 0.0) {
     vec2 q = d.xz / (h + 0.35) * 90.0;
     vec2 cell = floor(q);
@@ -163,7 +164,9 @@ void main() {
   float sd = dot(d, uSunDirection);
   if (uSunCos < 1.0) {
     float disc = smoothstep(uSunCos - 0.00015, uSunCos + 0.00015, sd);
-    float glow = pow(max(sd, 0.0), 24.0) * 0.35;
+    float s2 = max(sd, 0.0) * max(sd, 0.0);
+    float s8 = s2 * s2 * s2 * s2;
+    float glow = s8 * s8 * s8 * 0.35;  // sd^24
     colour += uSunColour * (disc + glow);
   }
   if (uCloudCover > 0.0 && h > 0.0) {

@@ -3,29 +3,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/Application.h"
 #include "app/TestScene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderWorld.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/TempDir.h"
 
 namespace bl {
 namespace {
-
-TEST(HeadlessTest, TheHeadlessGameNeverStartsVideoOrGl) {
-  ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
-  test::TempDir temp;
-  app::AppOptions options;
-  options.headless = true;
-  options.dataDir = temp.path();
-  options.frames = 90;
-  auto made = app::Application::create(options);
-  ASSERT_TRUE(made.ok()) << made.error();
-  EXPECT_EQ(made.value()->run(), 0);
-  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
-  EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
-}
 
 class HeadlessSceneTest : public test::EngineFixture {
  protected:
@@ -38,9 +23,11 @@ class HeadlessSceneTest : public test::EngineFixture {
 };
 
 TEST_F(HeadlessSceneTest, ASceneWithoutARendererKeepsItsStateAndSimulatesNoParticles) {
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
   loadScene("street", [](Scene& scene) { ASSERT_TRUE(app::buildTestScene(scene).ok()); });
   runFor(1.0);
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
   EXPECT_NE(world.mainCamera(), nullptr) << "the scene's camera is there for game code";
   EXPECT_FALSE(world.staticRenderers().empty());
   EXPECT_FALSE(world.lights().empty());

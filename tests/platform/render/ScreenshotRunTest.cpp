@@ -18,7 +18,7 @@ extern char** environ;
 namespace bl {
 namespace {
 
-int runBusline(const std::vector<std::string>& arguments) {
+int runBusline(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment = {}) {
   std::vector<std::string> args{BUSLINE_EXE};
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -26,8 +26,13 @@ int runBusline(const std::vector<std::string>& arguments) {
   argv.push_back(nullptr);
   // The driver's own one-time allocations are not the game's to answer for in a child we cannot pin.
   std::vector<std::string> env{"ASAN_OPTIONS=detect_leaks=0"};
+  env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) env.emplace_back(*e);
+    const std::string entry(*e);
+    const std::string name = entry.substr(0, entry.find('='));
+    const bool replaced = name == "ASAN_OPTIONS" || std::any_of(extraEnvironment.begin(), extraEnvironment.end(),
+                                                                [&](const std::string& x) { return x.rfind(name + "=", 0) == 0; });
+    if (!replaced) env.push_back(entry);
   }
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
@@ -64,6 +69,14 @@ TEST(ScreenshotRunTest, AnOffscreenRunSavesTheScreenshotAtItsTimeAndGoesOn) {
     }
   }
   EXPECT_GT(brightest - darkest, 150);
+}
+
+TEST(ScreenshotRunTest, AHeadlessRunNeedsNoVideoDriver) {
+  // With no display and a video driver that does not exist, anything that opened a window would fail.
+  test::TempDir temp;
+  EXPECT_EQ(runBusline({"--headless", "--frames", "60", "--data-dir", temp.path().string()},
+                       {"SDL_VIDEODRIVER=no-such-driver", "DISPLAY=", "WAYLAND_DISPLAY="}),
+            0);
 }
 
 TEST(ScreenshotRunTest, HeadlessRefusesToTakeScreenshots) {
