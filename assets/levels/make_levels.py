@@ -10,6 +10,8 @@ import json
 import math
 
 LANE = 3.5          # lane centre from the road's centre line
+# Time limits are about 1.45 times what the autopilot takes (from the objective to the destination), rounded up to
+# ten seconds: room for a careful player, none for a lost one.
 BAY_SIZE = [6.0, 18.0]
 
 
@@ -138,6 +140,17 @@ def offset_right(points, offset):
     return clean
 
 
+def line_cross(a, b, c, d):
+    """Where the line through a, b meets the line through c, d; None when they (nearly) run side by side."""
+    r = (b[0] - a[0], b[1] - a[1])
+    q = (d[0] - c[0], d[1] - c[1])
+    den = cross(r, q)
+    if abs(den) < 1e-6 * math.hypot(*r) * math.hypot(*q):
+        return None
+    t = cross((c[0] - a[0], c[1] - a[1]), q) / den
+    return (a[0] + r[0] * t, a[1] + r[1] * t)
+
+
 def yaw_of(d):
     return math.degrees(math.atan2(d[0], d[1]))
 
@@ -153,6 +166,12 @@ class World:
         for road, a, b in legs:
             pts = self.roads[road]
             part = sub_polyline(pts, project(pts, a), project(pts, b))
+            if centre:
+                # Turn where the two centre lines cross, so the lane has no spike at the junction.
+                corner = line_cross(centre[-2], centre[-1], part[0], part[1])
+                if corner is not None:
+                    centre[-1] = corner
+                    part = part[1:]
             for p in part:
                 if not centre or dist(p, centre[-1]) > 0.5:
                     centre.append(p)
@@ -251,26 +270,26 @@ def harbour_city():
         return legs
 
     levels = [
-        level(world, grid((-175, -100), (100, -100), (100, 0), (0, 0), (0, 100), (55, 100)), 180,
+        level(world, grid((-175, -100), (100, -100), (100, 0), (0, 0), (0, 100), (55, 100)), 110,
               "Start the engine, leave the depot and park at the bus station."),
-        level(world, grid((0, -160), (0, 100), (200, 100), (200, 200), (130, 200)), 200,
+        level(world, grid((0, -160), (0, 100), (200, 100), (200, 200), (130, 200)), 120,
               "Pick up the passenger and drop her at the airport.", stops=[(0, -60)]),
-        level(world, grid((-160, 200), (-100, 200), (-100, -100), (100, -100), (100, -200), (160, -200)), 220,
+        level(world, grid((-160, 200), (-100, 200), (-100, -100), (100, -100), (100, -200), (160, -200)), 140,
               "Load the drums from the broken-down truck and deliver them to the port.", stops=[(-100, 50)],
               revive=(-100, 50)),
-        level(world, grid((-175, 0), (100, 0), (100, 200), (-100, 200), (-100, 100), (-160, 100)), 240,
+        level(world, grid((-175, 0), (100, 0), (100, 200), (-100, 200), (-100, 100), (-160, 100)), 180,
               "Rainy rounds: stop at every bus stop on the way.", stops=[(-50, 0), (100, 140), (50, 200)]),
-        level(world, grid((-160, 100), (-100, 100), (-100, -200), (60, -200)), 170,
+        level(world, grid((-160, 100), (-100, 100), (-100, -200), (60, -200)), 90,
               "Pass the port gates and reach the quay."),
-        level(world, grid((-180, -200), (100, -200), (100, 100), (-100, 100), (-100, 40)), 240,
+        level(world, grid((-180, -200), (100, -200), (100, 100), (-100, 100), (-100, 40)), 150,
               "Couple the container trailer at the port, then deliver it.", stops=[(40, -200)]),
-        level(world, grid((-160, 200), (-100, 200), (-100, 0), (200, 0), (200, -100), (140, -100)), 220,
+        level(world, grid((-160, 200), (-100, 200), (-100, 0), (200, 0), (200, -100), (140, -100)), 130,
               "Pick up the soldiers at the barracks and drive them to the base.", stops=[(-100, 150)]),
-        level(world, grid((200, 160), (200, 100), (0, 100), (0, -100), (-200, -100), (-200, -160)), 220,
+        level(world, grid((200, 160), (200, 100), (0, 100), (0, -100), (-200, -100), (-200, -160)), 120,
               "Carry the timber through the narrow streets without losing a log.", revive="spawn"),
-        level(world, grid((-175, -200), (0, -200), (0, 0), (-200, 0), (-200, 60)), 200,
+        level(world, grid((-175, -200), (0, -200), (0, 0), (-200, 0), (-200, 60)), 120,
               "Drive the car to the switch bay, then carry on with the truck.", stops=[(0, -150)]),
-        level(world, grid((-175, 200), (200, 200), (200, -200), (-100, -200), (-100, 0), (-40, 0)), 330,
+        level(world, grid((-175, 200), (200, 200), (200, -200), (-100, -200), (-100, 0), (-40, 0)), 200,
               "Rush hour: mind the pedestrians and reach the fuel station in time."),
     ]
     check("chapter 0", world, areas, levels, water)
@@ -306,33 +325,33 @@ def mountain_pass():
     valley, pas, river = world.roads["valley"], world.roads["pass"], world.roads["river road"]
     top = at_arc(pas, arc_lengths(pas)[-1] - 22)
     levels = [
-        level(world, [("valley", (400, -330), (-180, -345))], 160,
+        level(world, [("valley", (400, -330), (-180, -345))], 90,
               "Drive down the valley and stop at the village."),
-        level(world, [("valley", (-380, -335), (0, -330)), ("pass", (0, -330), top)], 330,
+        level(world, [("valley", (-380, -335), (0, -330)), ("pass", (0, -330), top)], 220,
               "Pick up the hikers at the trailhead and drop them at the lodge.", stops=[(-130, -338)]),
         level(world, [("river road", (-380, 62), (0, 60)), ("pass", (0, 60), (0, -330)),
-                      ("valley", (0, -330), (250, -318)), ("east bridge", (250, -318), (250, -200))], 280,
+                      ("valley", (0, -330), (250, -318)), ("east bridge", (250, -318), (250, -200))], 210,
               "The tanker is stranded: take over its drums and bring them down safely.", stops=[(-140, 70)],
               revive=(-140, 70)),
         level(world, [("valley", (-380, -335), (-300, -342)), ("west bridge", (-300, -342), (-300, 70)),
-                      ("river road", (-300, 70), (120, 55))], 240,
+                      ("river road", (-300, 70), (120, 55))], 140,
               "Drive through the slide zone before the rocks come down."),
-        level(world, [("pass", (0, -300), (0, 100)), ("pass", (0, 100), top)], 300,
+        level(world, [("pass", (0, -300), (0, 100)), ("pass", (0, 100), top)], 160,
               "Falling stones on the pass: refuel at the top and reach the lodge.", stops=[(70, 300)]),
         level(world, [("river road", (400, 64), (250, 53)), ("east bridge", (250, 53), (250, -318)),
                       ("valley", (250, -318), (-300, -342)), ("west bridge", (-300, -342), (-300, 70)),
-                      ("river road", (-300, 70), (-230, 72))], 420,
+                      ("river road", (-300, 70), (-230, 72))], 230,
               "Keep to the bridges: the river fails the level."),
-        level(world, [("river road", (120, 55), (-200, 75)), ("camp road", (-200, 75), (-295, 255))], 220,
+        level(world, [("river road", (120, 55), (-200, 75)), ("camp road", (-200, 75), (-295, 255))], 100,
               "Board the troops at the camp gate.", stops=[(-222, 150)]),
-        level(world, [("pass", (0, 380), (0, -330)), ("valley", (0, -330), (170, -317))], 360,
+        level(world, [("pass", (0, 380), (0, -330)), ("valley", (0, -330), (170, -317))], 180,
               "Take the loaded log truck down the serpentines.", revive="spawn"),
         level(world, [("quarry road", (335, 204), (200, 50)), ("river road", (200, 50), (-200, 75)),
-                      ("camp road", (-200, 75), (-295, 255))], 300,
+                      ("camp road", (-200, 75), (-295, 255))], 140,
               "Hitch the supply trailer and deliver it to the camp.", stops=[(270, 170)]),
         level(world, [("valley", (-400, -332), (250, -318)), ("east bridge", (250, -318), (250, 53)),
                       ("river road", (250, 53), (-300, 70)), ("west bridge", (-300, 70), (-300, -342)),
-                      ("valley", (-300, -342), (-120, -340))], 560,
+                      ("valley", (-300, -342), (-120, -340))], 320,
               "The long haul: every hazard of the pass on one route."),
     ]
     check("chapter 1", world, areas, levels, water)

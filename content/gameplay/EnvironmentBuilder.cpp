@@ -8,6 +8,7 @@
 
 #include "content/gameplay/EnvironmentParts.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace bl::content {
 
@@ -83,10 +84,42 @@ bool Placement::isFree(const Footprint& footprint, float roadClearance) const {
   for (const Footprint& area : areas_) {
     if (area.overlaps(footprint)) return false;
   }
-  for (const Footprint& other : taken_) {
-    if (other.overlaps(footprint)) return false;
+  bool free = true;
+  forCells(footprint, [&](const std::vector<std::size_t>& cell) {
+    for (const std::size_t i : cell) {
+      if (free && taken_[i].overlaps(footprint)) free = false;
+    }
+  });
+  return free;
+}
+
+template <class Visit>
+void Placement::forCells(const Footprint& footprint, Visit&& visit) const {
+  constexpr float kCell = 16.0f;
+  const float reach = glm::length(footprint.halfSize);
+  const int x0 = static_cast<int>(std::floor((footprint.centre.x - reach) / kCell));
+  const int x1 = static_cast<int>(std::floor((footprint.centre.x + reach) / kCell));
+  const int z0 = static_cast<int>(std::floor((footprint.centre.y - reach) / kCell));
+  const int z1 = static_cast<int>(std::floor((footprint.centre.y + reach) / kCell));
+  for (int x = x0; x <= x1; ++x) {
+    for (int z = z0; z <= z1; ++z) {
+      if (auto it = grid_.find({x, z}); it != grid_.end()) visit(it->second);
+    }
   }
-  return true;
+}
+
+void Placement::occupy(const Footprint& footprint) {
+  const std::size_t index = taken_.size();
+  taken_.push_back(footprint);
+  constexpr float kCell = 16.0f;
+  const float reach = glm::length(footprint.halfSize);
+  for (int x = static_cast<int>(std::floor((footprint.centre.x - reach) / kCell));
+       x <= static_cast<int>(std::floor((footprint.centre.x + reach) / kCell)); ++x) {
+    for (int z = static_cast<int>(std::floor((footprint.centre.y - reach) / kCell));
+         z <= static_cast<int>(std::floor((footprint.centre.y + reach) / kCell)); ++z) {
+      grid_[{x, z}].push_back(index);
+    }
+  }
 }
 
 bool Placement::isFreeCircle(glm::vec2 centre, float radius, float roadClearance) const {
@@ -104,9 +137,28 @@ void BuildContext::blockLocal(const MaterialPtr& m, glm::vec2 origin, float yawD
   block(m, origin + rotate2(local, yawDegrees), baseY, size, yawDegrees + extraYaw);
 }
 
+Transform& BuildContext::solidCell(glm::vec2 at) {
+  constexpr float kCellMetres = 100.0f;
+  const std::pair<int, int> key{static_cast<int>(std::floor(at.x / kCellMetres)), static_cast<int>(std::floor(at.y / kCellMetres))};
+  Transform*& cell = solidCells[key];
+  if (cell == nullptr) {
+    GameObject& object = scene.createObject("Solid Cell", &root);
+    object.addComponent<Rigidbody>(RigidbodySettings{.isKinematic = true, .useGravity = false, .interpolate = false});
+    cell = &object.transform();
+  }
+  return *cell;
+}
+
 void BuildContext::solid(glm::vec2 at, float baseY, glm::vec3 size, float yawDegrees) {
-  GameObject& object = scene.createObject("Solid", &root);
-  object.transform().setLocalPosition({at.x, baseY + size.y * 0.5f, at.y});
+  Transform& cell = solidCell(at);
+  const glm::vec3 centre(at.x, baseY + size.y * 0.5f, at.y);
+  // Upright boxes (trunks, poles, rocks) sit on the cell itself; turned ones need an object of their own.
+  if (std::fmod(std::abs(yawDegrees), 360.0f) < 0.01f) {
+    cell.gameObject().addComponent<BoxCollider>(BoxColliderSettings{.size = size, .center = centre});
+    return;
+  }
+  GameObject& object = scene.createObject("Solid", &cell);
+  object.transform().setLocalPosition(centre);
   object.transform().setLocalEulerAngles({0.0f, yawDegrees, 0.0f});
   object.addComponent<BoxCollider>(BoxColliderSettings{.size = size});
 }
@@ -542,10 +594,15 @@ void buildHorizon(BuildContext& c) {
 
 }  // namespace
 
-GameObject& buildEnvironment(Scene& scene, const EnvironmentData& environment, WorldPalette& palette,
-                             const std::string& name) {
+GameObject& buildEnvironmentRoot(Scene& scene, const std::string& name) {
   GameObject& root = scene.createObject(name);
   root.setActive(false);
+  return root;
+}
+
+GameObject& buildEnvironment(Scene& scene, const EnvironmentData& environment, WorldPalette& palette,
+                             const std::string& name) {
+  GameObject& root = buildEnvironmentRoot(scene, name);
   const RoadNetwork roads(environment.roads);
   env_detail::Placement placement(roads, environment);
   StaticBatch batch;

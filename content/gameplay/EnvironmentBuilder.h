@@ -15,5 +15,7 @@ namespace bl::content {
 
 GameObject& buildEnvironment(Scene& scene, const EnvironmentData& environment, WorldPalette& palette,
                              const std::string& name);
+// Only the root: for a chapter that is not being played, whose world would never be shown.
+GameObject& buildEnvironmentRoot(Scene& scene, const std::string& name);
 
 }  // namespace bl::content

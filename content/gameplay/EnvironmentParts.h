@@ -3,6 +3,8 @@
 // world is built. Not for use elsewhere.
 
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <random>
 #include <vector>
 
@@ -38,8 +40,8 @@ class Placement {
   // Free for a footprint that keeps `roadClearance` metres from every road edge.
   bool isFree(const Footprint& footprint, float roadClearance) const;
   bool isFreeCircle(glm::vec2 centre, float radius, float roadClearance) const;
-  void occupy(const Footprint& footprint) { taken_.push_back(footprint); }
-  void occupyCircle(glm::vec2 centre, float radius) { taken_.push_back({centre, glm::vec2(radius), 0.0f}); }
+  void occupy(const Footprint& footprint);
+  void occupyCircle(glm::vec2 centre, float radius) { occupy({centre, glm::vec2(radius), 0.0f}); }
   bool inWater(glm::vec2 p, float margin) const;
   bool inGround(glm::vec2 p, float margin) const;
 
@@ -47,7 +49,11 @@ class Placement {
   const RoadNetwork& roads_;
   const EnvironmentData& environment_;
   std::vector<Footprint> areas_;
+  // What is taken, by the 16 m grid cells each footprint's bounding circle touches.
+  template <class Visit>
+  void forCells(const Footprint& footprint, Visit&& visit) const;
   std::vector<Footprint> taken_;
+  std::map<std::pair<int, int>, std::vector<std::size_t>> grid_;
 };
 
 // What a builder works with while it fills one chapter.
@@ -60,6 +66,8 @@ struct BuildContext {
   StaticBatch& batch;
   Placement& placement;
   std::mt19937& random;
+  // Solid things are grouped by square cells into one body each (see solid()).
+  std::map<std::pair<int, int>, Transform*> solidCells{};
 
   float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); }
   int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
@@ -70,8 +78,11 @@ struct BuildContext {
   // The same in the local frame of a footprint-like pose: `local` is (x, z) from `origin` turned by yaw.
   void blockLocal(const MaterialPtr& m, glm::vec2 origin, float yawDegrees, glm::vec2 local, float baseY,
                   glm::vec3 size, float extraYaw = 0.0f);
-  // A static box collider (an invisible object) for something solid.
+  // A box collider (an invisible object) for something solid. The colliders of one 100 m cell share a body that
+  // never moves, so the physics steps a few dozen bodies rather than thousands of separate colliders, and a ray
+  // (a wheel's) looks only at the cells it crosses.
   void solid(glm::vec2 at, float baseY, glm::vec3 size, float yawDegrees);
+  Transform& solidCell(glm::vec2 at);
   // A house-like block with rows of windows on every side and a roof; door facing its local +z.
   void building(const Footprint& footprint, float height, const MaterialPtr& wall, const MaterialPtr& roof,
                 bool pitchedRoof);

@@ -3,6 +3,7 @@
 
 #include "content/gameplay/GameplayScene.h"
 
+#include <chrono>
 #include <memory>
 
 #include "content/gameplay/EnvironmentBuilder.h"
@@ -16,6 +17,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -80,10 +82,18 @@ void buildLighting(Context& c) {
 
 void buildWorld(Context& c, const std::vector<ChapterData>& chapters) {
   GameplayScript& g = c.gameplay;
+  // A chapter that does not exist plays chapter 0, as the level controller decides.
+  const int requested = GameConstant::currentChapter;
+  const std::size_t chosen =
+      requested >= 0 && requested < static_cast<int>(chapters.size()) ? static_cast<std::size_t>(requested) : 0;
   GameObject& levels = c.scene.createObject("Levels");
-  for (const ChapterData& chapter : chapters) {
+  for (std::size_t i = 0; i < chapters.size(); ++i) {
+    const ChapterData& chapter = chapters[i];
     const std::string name = "Environment " + std::to_string(chapter.chapter) + " " + chapter.environment.name;
-    g.env.emplace_back(&buildEnvironment(c.scene, chapter.environment, *c.palette, name));
+    // Every chapter has its environment; only the one being played is filled, since a level never shows another
+    // chapter's world and building one costs a tenth of a second and a few megabytes.
+    g.env.emplace_back(i == chosen ? &buildEnvironment(c.scene, chapter.environment, *c.palette, name)
+                                   : &buildEnvironmentRoot(c.scene, name));
     const ChapterObjects objects = buildChapterObjects(c.scene, levels.transform(), chapter, *c.palette);
     g.Modes.emplace_back(objects.modes);
     g.modesSpawnpoints.emplace_back(objects.spawnPoints);
@@ -91,11 +101,8 @@ void buildWorld(Context& c, const std::vector<ChapterData>& chapters) {
     g.SpownPoint_8rdLevel.emplace_back(objects.revive8);
     g.Modes_Anim_camears.emplace_back(objects.introCameras);
   }
-  // The time limits and objectives are the chosen chapter's (a chapter that does not exist plays chapter 0).
-  const int chosen = GameConstant::currentChapter;
-  const ChapterData& chapter =
-      chosen >= 0 && chosen < static_cast<int>(chapters.size()) ? chapters[static_cast<std::size_t>(chosen)] : chapters[0];
-  for (const LevelData& level : chapter.levels) {
+  // The time limits and objectives are the chosen chapter's.
+  for (const LevelData& level : chapters[chosen].levels) {
     g.levelTime.push_back(level.timeLimitSeconds);
     g.levelobj.push_back(level.objective);
   }
@@ -310,8 +317,13 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
 }
 
 void registerGameplayScene(Engine& engine, const GameplaySceneSettings& settings, int buildIndex) {
-  engine.scenes().registerScene(
-      {kGameplaySceneName, buildIndex, [settings](Scene& scene) { return buildGameplayScene(scene, settings); }});
+  engine.scenes().registerScene({kGameplaySceneName, buildIndex, [settings](Scene& scene) {
+                                   const auto start = std::chrono::steady_clock::now();
+                                   Status built = buildGameplayScene(scene, settings);
+                                   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+                                   log::debug("gameplay scene: {} objects built in {:.1f} ms", scene.objectCount(), took.count());
+                                   return built;
+                                 }});
 }
 
 }  // namespace bl::content

@@ -1,0 +1,71 @@
+// The autopilot in the real gameplay scene: it wins a level through the game's own buttons and axes and reports
+// it, and a level it cannot win in time ends in a reported failure after it declines the time offer.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "content/autopilot/Autopilot.h"
+#include "tests/content/gameplay/GameplaySceneFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace bl::test {
+namespace {
+
+class AutopilotTest : public GameplaySceneFixture {
+ protected:
+  std::ostringstream out;
+
+  // Runs the autopilot on a level until it quits (or a generous limit); returns its summary as JSON.
+  nlohmann::json play(const content::LevelChoice& choice, const std::filesystem::path& assets = shippedAssets()) {
+    content::Autopilot pilot(engine, choice, out);
+    engine.addSystem(pilot);
+    pilot.prepare();
+    content::registerGameplayScene(engine, {.assetsDir = assets}, 2);
+    EXPECT_TRUE(engine.scenes().loadSceneNow(content::kGameplaySceneName).ok());
+    for (int frame = 0; frame < 60 * 400 && !engine.quitRequested(); ++frame) engine.tick(kFrameSeconds);
+    engine.removeSystem(pilot);
+    EXPECT_TRUE(pilot.finished());
+    EXPECT_EQ(out.str(), pilot.summary() + "\n") << "the summary is the one line it prints";
+    return nlohmann::json::parse(pilot.summary(), nullptr, false);
+  }
+};
+
+TEST_F(AutopilotTest, CompletesTheFirstLevelThroughTheGamesButtonsAndReportsIt) {
+  store->setInt(keys::kXp, 1000);
+  const nlohmann::json summary = play({.chapter = 0, .level = 1, .vehicle = 2});
+  EXPECT_EQ(summary["outcome"], "completed");
+  EXPECT_EQ(summary["cause"], "destination reached");
+  EXPECT_EQ(summary["chapter"], 0);
+  EXPECT_EQ(summary["level"], 1);
+  EXPECT_EQ(summary["vehicle"], 2);
+  EXPECT_EQ(summary["xp_before"], 1000);
+  EXPECT_EQ(summary["xp_after"], 1300);
+  EXPECT_GT(summary["game_seconds"].get<double>(), 20.0);
+  EXPECT_EQ(engine.exitCode(), 0);
+  EXPECT_EQ(store->getInt(keys::kXp, 0), 1300) << "the count-up was written before the run ended";
+  EXPECT_EQ(store->getInt(keys::unlockLevelsKey(0), 0), 2);
+  EXPECT_EQ(store->getInt(keys::kSelectedBus, 0), 2);
+}
+
+TEST_F(AutopilotTest, ALevelItCannotWinInTimeFailsAfterTheTimeOfferIsDeclined) {
+  TempDir assets;
+  std::filesystem::create_directories(assets.path() / "levels");
+  nlohmann::json chapter = nlohmann::json::parse(std::ifstream(shippedAssets() / "levels/chapter0.json"));
+  chapter["levels"][0]["timeLimit"] = 4;
+  std::ofstream(assets.path() / "levels/chapter0.json") << chapter.dump();
+
+  const nlohmann::json summary = play({.chapter = 0, .level = 1, .vehicle = 1}, assets.path());
+  EXPECT_EQ(summary["outcome"], "failed");
+  EXPECT_EQ(summary["cause"], "Time Over!!!");
+  EXPECT_EQ(summary["xp_after"], summary["xp_before"]);
+  EXPECT_EQ(engine.exitCode(), 1);
+  EXPECT_TRUE(level().timeOfferShown());
+  EXPECT_TRUE(level().timeOfferDeclined()) << "declined through the offer's own button";
+}
+
+}  // namespace
+}  // namespace bl::test

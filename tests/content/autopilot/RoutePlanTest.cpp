@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "content/autopilot/RoutePlan.h"
+
+namespace bl::content {
+namespace {
+
+TEST(RoutePlanTest, CutsTheRouteAtEachStopInDrivingOrder) {
+  const std::vector<glm::vec2> square{{0, 0}, {0, 100}, {100, 100}, {100, 0}};
+  struct Case {
+    const char* what;
+    std::vector<glm::vec2> stops;
+    std::vector<glm::vec2> legEnds;
+  };
+  const Case cases[] = {
+      {"no stops", {}, {{100, 0}}},
+      {"one stop beside a segment", {{2, 50}}, {{0, 50}, {100, 0}}},
+      {"a stop on a corner", {{0, 100}}, {{0, 100}, {100, 0}}},
+      {"two stops", {{0, 30}, {60, 101}}, {{0, 30}, {60, 100}, {100, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto legs = routeLegs(square, c.stops);
+    ASSERT_EQ(legs.size(), c.legEnds.size());
+    glm::vec2 start = square.front();
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+      ASSERT_GE(legs[i].size(), 2u);
+      EXPECT_LT(glm::length(legs[i].front() - start), 1e-3f) << "leg " << i << " starts where the last one ended";
+      EXPECT_LT(glm::length(legs[i].back() - c.legEnds[i]), 1e-3f) << "leg " << i;
+      start = legs[i].back();
+    }
+  }
+}
+
+TEST(RoutePlanTest, ARoutePassingAStopTwiceStopsAtThePassAfterThePreviousStop) {
+  // Out along z, back again and on: the stop at z = 20 is passed on the way out and on the way back.
+  const std::vector<glm::vec2> route{{0, 0}, {0, 50}, {10, 50}, {10, 0}, {20, 0}};
+  const auto legs = routeLegs(route, {{5, 40}, {10, 20}});
+  ASSERT_EQ(legs.size(), 3u);
+  EXPECT_LT(glm::length(legs[0].back() - glm::vec2(0, 40)), 1e-3f);
+  EXPECT_LT(glm::length(legs[1].back() - glm::vec2(10, 20)), 1e-3f) << "on the way back, not the way out";
+}
+
+}  // namespace
+}  // namespace bl::content

@@ -1,0 +1,250 @@
+// The gameplay scene as the game builds it: what it wires, the nine vehicles, level substitution, bad level data,
+// and a level driven through its own buttons and the player's axes.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "content/gameplay/GameplayParts.h"
+#include "missions/ParkingScript.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/vehiclekit/VehicleCamera.h"
+#include "platform/vehiclekit/VehicleController.h"
+#include "tests/content/gameplay/GameplaySceneFixture.h"
+#include "tests/support/TempDir.h"
+#include "vehicle/AllEngineSounds.h"
+#include "vehicle/DashBoardControls.h"
+#include "vehicle/FinalSelectedBus.h"
+
+namespace bl::test {
+namespace {
+
+using content::LevelChoice;
+
+bool isBelow(const GameObject& object, const GameObject& ancestor) {
+  return object.transform().isChildOf(ancestor.transform()) || &object == &ancestor;
+}
+
+glm::vec3 spawnOf(const GameplayScript& g, int chapter, int level) {
+  return g.modesSpawnpoints[static_cast<std::size_t>(chapter)]->transform().child(static_cast<std::size_t>(level - 1)).position();
+}
+
+class GameplaySceneTest : public GameplaySceneFixture {};
+
+TEST_F(GameplaySceneTest, WiresEveryChapterAndLevelOfTheLevelFiles) {
+  ASSERT_TRUE(enter({.chapter = 1, .level = 2, .vehicle = 1}).ok());
+  GameplayScript& g = level();
+  ASSERT_EQ(g.env.size(), 2u);
+  for (const auto* list : {&g.Modes, &g.modesSpawnpoints, &g.SpownPoint_3rdLevel, &g.SpownPoint_8rdLevel, &g.Modes_Anim_camears}) {
+    ASSERT_EQ(list->size(), 2u);
+    for (const auto& entry : *list) EXPECT_TRUE(entry.valid());
+  }
+  EXPECT_TRUE(g.env[1]->activeSelf()) << "the chosen chapter's world is on";
+  EXPECT_FALSE(g.env[0]->activeSelf());
+  ASSERT_EQ(g.levelTime.size(), 10u);
+  ASSERT_EQ(g.levelobj.size(), 10u);
+  for (std::size_t chapter = 0; chapter < 2; ++chapter) {
+    const Transform& modes = g.Modes[chapter]->transform();
+    ASSERT_EQ(modes.childCount(), 10u) << "chapter " << chapter;
+    EXPECT_EQ(g.modesSpawnpoints[chapter]->transform().childCount(), 10u);
+    ASSERT_GE(g.Modes_Anim_camears[chapter]->transform().childCount(), 1u) << "the level-3 intro rig";
+    for (std::size_t i = 0; i < modes.childCount(); ++i) {
+      int destinations = 0;
+      const Transform& levelObject = modes.child(i);
+      for (std::size_t k = 0; k < levelObject.childCount(); ++k) {
+        const GameObject& bay = levelObject.child(k).gameObject();
+        if (bay.getComponent<ParkingScript>() == nullptr) continue;
+        EXPECT_TRUE(bay.compareTag("Destination") || bay.compareTag("point")) << bay.tag();
+        const Collider* trigger = bay.getComponent<Collider>();
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_TRUE(trigger->isTrigger());
+        destinations += bay.compareTag("Destination") ? 1 : 0;
+      }
+      EXPECT_EQ(destinations, 1) << "chapter " << chapter << " level " << i + 1;
+      EXPECT_NE(levelObject.find("Missions"), nullptr) << "room for the mission objects";
+    }
+  }
+  // The level played is on, the others are off; the interface starts with the objective only.
+  EXPECT_TRUE(g.Modes[1]->transform().child(1).gameObject().activeSelf());
+  EXPECT_FALSE(g.Modes[1]->transform().child(0).gameObject().activeSelf());
+  EXPECT_TRUE(g.ObjectiveDialog->activeInHierarchy());
+  for (const auto* dialog : {&g.pauseDialog, &g.LevelFailDialog, &g.LevelCompleteDialog, &g.RateUsDialogue, &g.RewardedVideoDialogue,
+                             &g.RewardedVideoDialogue_health, &g.RewardedVideoDialogue_cargofall, &g.NotEnoughCash}) {
+    ASSERT_TRUE(dialog->valid());
+    EXPECT_FALSE((*dialog)->activeInHierarchy()) << (*dialog)->name();
+  }
+  EXPECT_EQ(g.controls.size(), 2u);
+  EXPECT_EQ(g.controlsArr.size(), 2u);
+  EXPECT_EQ(g.handBrakToogle->transform().childCount(), 2u);
+  EXPECT_EQ(g.playerdot.size(), 7u) << "one dot on the shared bus and one on each own vehicle";
+  EXPECT_TRUE(g.Minimapcam.valid());
+}
+
+TEST_F(GameplaySceneTest, EveryVehicleDrivesWithItsLampsSoundAndBusColliders) {
+  for (int vehicle = 1; vehicle <= 9; ++vehicle) {
+    SCOPED_TRACE("vehicle " + std::to_string(vehicle));
+    ASSERT_TRUE(enter({.chapter = 0, .level = 2, .vehicle = vehicle}).ok());
+    GameplayScript& g = level();
+    GameObject* driven = FinalSelectedBus::drivenVehicle();
+    ASSERT_NE(driven, nullptr);
+    EXPECT_TRUE(driven->activeInHierarchy());
+    EXPECT_EQ(driven == g.BUS.get(), vehicle <= 3);
+    EXPECT_LT(glm::length(driven->transform().position() - spawnOf(g, 0, 2)), 0.5f) << "placed on level 2's spawn point";
+    const auto* controller = driven->getComponent<VehicleController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(kit.drivenVehicle(), controller);
+    std::vector<Collider*> colliders;
+    driven->getComponentsInChildren(colliders);
+    bool busTagged = false;
+    for (const Collider* c : colliders) busTagged = busTagged || c->gameObject().compareTag("Bus");
+    EXPECT_TRUE(busTagged);
+    // The dashboard found this vehicle's own lamps by their tags.
+    const auto* dashboard = engine.findObjectOfType<DashBoardControls>();
+    ASSERT_NE(dashboard, nullptr);
+    for (const Handle<GameObject>* lamp : {&dashboard->LeftIndicator, &dashboard->rightIndicator, &dashboard->frontLight}) {
+      ASSERT_TRUE(lamp->valid());
+      EXPECT_TRUE(isBelow(**lamp, *driven)) << (*lamp)->name();
+    }
+    const auto* sounds = engine.findObjectOfType<AllEngineSounds>();
+    ASSERT_NE(sounds, nullptr);
+    bool ownSound = false;
+    for (const auto& sound : sounds->engineSounds) ownSound = ownSound || (sound && isBelow(*sound, *driven));
+    EXPECT_TRUE(ownSound);
+    const auto* camera = engine.findObjectOfType<VehicleCamera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->target(), driven);
+  }
+}
+
+TEST_F(GameplaySceneTest, LevelThreeWithAnOwnVehiclePlaysLevelTwoAndKeepsTheStoredLevel) {
+  ASSERT_TRUE(enter({.chapter = 0, .level = 3, .vehicle = 6}).ok());
+  GameplayScript& g = level();
+  EXPECT_EQ(g.levelNumber, 2);
+  EXPECT_EQ(store->getInt(keys::kCurrentLevel, 0), 3);
+  EXPECT_TRUE(g.Modes[0]->transform().child(1).gameObject().activeSelf());
+  EXPECT_FALSE(g.Modes[0]->transform().child(2).gameObject().activeSelf());
+  EXPECT_LT(glm::length(FinalSelectedBus::drivenVehicle()->transform().position() - spawnOf(g, 0, 2)), 0.5f);
+}
+
+TEST_F(GameplaySceneTest, NightLevelsLightTheWindowsAndDayLevelsDoNot) {
+  const struct {
+    int level;
+    bool night;
+  } cases[] = {{1, false}, {3, true}, {4, false}, {5, true}, {7, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    ASSERT_TRUE(enter({.chapter = 0, .level = c.level, .vehicle = 1}).ok());
+    const Material* windows = nullptr;
+    engine.activeScene().forEachObject([&](GameObject& o) {
+      if (const auto* r = o.getComponent<MeshRenderer>(); r != nullptr && windows == nullptr) {
+        for (const auto& m : r->materials()) {
+          if (m && m->name() == "windows") windows = m.get();
+        }
+      }
+    });
+    ASSERT_NE(windows, nullptr);
+    EXPECT_EQ(glm::length(windows->emission) > 0.0f, c.night);
+  }
+}
+
+// A chapter file with one field spoilt, next to a good chapter 1.
+class BadLevelDataTest : public GameplaySceneTest {
+ protected:
+  TempDir assets;
+  void writeChapter0(const std::string& levelTwo) {
+    std::filesystem::create_directories(assets.path() / "levels");
+    std::ofstream(assets.path() / "levels/chapter0.json")
+        << R"({"chapter": 0, "environment": {"name": "Test", "size": [200, 200], "roads": [{"points": [[0, -90], [0, 90]], "width": 14}]},
+              "levels": [{"timeLimit": 60, "objective": "Go.", "spawn": {"position": [3.5, 0, -60]},
+                          "destination": {"position": [3.5, 0, 40]}, "route": [[3.5, -60], [3.5, 40]]}, )"
+        << levelTwo << "]}";
+  }
+};
+
+TEST_F(BadLevelDataTest, StopsTheLoadNamingTheFileTheLevelAndTheFieldAndWritesNothing) {
+  const struct {
+    const char* level;
+    const char* message;
+  } cases[] = {
+      {R"({"objective": "Go.", "spawn": {"position": [3.5, 0, -60]}, "destination": {"position": [3.5, 0, 40]}, "route": [[3.5, -60], [3.5, 40]]})",
+       R"(levels/chapter0.json: level 2: "timeLimit" is missing)"},
+      {R"({"timeLimit": "soon", "objective": "Go."})", R"(levels/chapter0.json: level 2: "timeLimit" must be a number)"},
+      {R"({"timeLimit": 60, "objective": "Go.", "spawn": {"position": [3.5, 0, -60]}, "route": [[3.5, -60], [3.5, 40]]})",
+       R"(levels/chapter0.json: level 2: "destination" is missing)"},
+  };
+  content::registerGameplayScene(engine, {.assetsDir = assets.path()}, 2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    writeChapter0(c.level);
+    const int keysBefore = static_cast<int>(store->pendingCount());
+    const std::string running = engine.activeScene().name();
+    const Status loaded = engine.scenes().loadSceneNow(content::kGameplaySceneName);
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error(), c.message);
+    EXPECT_EQ(engine.activeScene().name(), running) << "the running scene stays";
+    EXPECT_EQ(static_cast<int>(store->pendingCount()), keysBefore) << "building wrote to the store";
+  }
+}
+
+TEST_F(GameplaySceneTest, ALevelIsPlayedThroughItsButtonsAndThePlayersAxes) {
+  ASSERT_TRUE(enter({.chapter = 0, .level = 2, .vehicle = 1}).ok());
+  GameplayScript& g = level();
+  VehicleController& bus = *kit.drivenVehicle();
+  const glm::vec3 start = bus.transform().position();
+
+  // Before the engine runs the throttle does nothing.
+  click(*g.ObjectiveDialog, "Card/OK Button");
+  ASSERT_TRUE(g.IsGameStarted);
+  input.virtualInput().setAxis(Axis::Throttle, 1.0f);
+  runFor(2.0);
+  EXPECT_LT(glm::length(bus.transform().position() - start), 0.5f) << "drove before the engine was started";
+
+  const auto* dashboard = engine.findObjectOfType<DashBoardControls>();
+  click(*dashboard->engineStarUi, "");
+  EXPECT_FALSE(dashboard->engineStarUi->activeInHierarchy());
+  EXPECT_FALSE(bus.rigidbody()->isKinematic());
+  runFor(4.0);
+  const glm::vec3 ahead = bus.transform().position() - start;
+  EXPECT_GT(glm::dot(ahead, bus.transform().forward()), 5.0f) << "the throttle drives forwards";
+
+  // The gear button turns the same throttle into reverse.
+  input.virtualInput().setAxis(Axis::Throttle, 0.0f);
+  input.virtualInput().setAxis(Axis::Brake, 1.0f);
+  runFor(3.0);
+  input.virtualInput().setAxis(Axis::Brake, 0.0f);
+  click(g.GearButton->gameObject(), "");
+  EXPECT_FALSE(g.isForwardGear());
+  input.virtualInput().setAxis(Axis::Throttle, 1.0f);
+  runFor(4.0);
+  EXPECT_LT(bus.forwardSpeedKmh(), -2.0f) << "reverse gear drives backwards";
+  input.virtualInput().reset();
+}
+
+TEST_F(GameplaySceneTest, KeysPressTheButtonsThatAreShowing) {
+  ASSERT_TRUE(enter({.chapter = 0, .level = 2, .vehicle = 1}).ok());
+  GameplayScript& g = level();
+  input.virtualInput().press(Action::Confirm);
+  runFrames(2);
+  EXPECT_TRUE(g.IsGameStarted) << "Enter confirms the objective";
+  input.virtualInput().press(Action::Pause);
+  runFrames(2);
+  EXPECT_TRUE(g.pauseDialog->activeInHierarchy());
+  input.virtualInput().press(Action::Confirm);
+  runFrames(2);
+  EXPECT_FALSE(g.pauseDialog->activeInHierarchy()) << "Enter resumes";
+  const auto* dashboard = engine.findObjectOfType<DashBoardControls>();
+  input.virtualInput().press(Action::IndicatorLeft);
+  runFrames(2);
+  EXPECT_TRUE(dashboard->LeftIndicator->activeSelf());
+  input.virtualInput().press(Action::IndicatorLeft);
+  runFrames(2);
+  EXPECT_FALSE(dashboard->LeftIndicator->activeSelf()) << "the second press shows the stop face's effect";
+}
+
+}  // namespace
+}  // namespace bl::test
