@@ -73,8 +73,8 @@ MeshPtr buildingMesh(const Mesh& box, glm::vec3 size, int floors) {
     for (int c = 0; c < columns; ++c) {
       const float x = -size.x * 0.5f + (static_cast<float>(c) + 0.5f) * size.x / static_cast<float>(columns);
       for (const float side : {-1.0f, 1.0f}) {
-        const glm::mat4 t = glm::scale(glm::translate(glm::mat4(1.0f), {x, y, side * (size.z * 0.5f + 0.03f)}),
-                                       {1.3f, 1.5f, 0.1f});
+        const glm::mat4 t =
+            glm::scale(glm::translate(glm::mat4(1.0f), {x, y, side * (size.z * 0.5f + 0.03f)}), {1.3f, 1.5f, 0.1f});
         builder.add(box, t, 1);
       }
     }
@@ -222,20 +222,20 @@ Status buildTestScene(Scene& scene) {
     glm::vec3 size;
     int floors;
   };
-  const Block blocks[] = {{{15.0f, 0, -14.0f}, {10, 9, 12}, 2},  {{16.0f, 0, 4.0f}, {12, 14, 10}, 3},
-                          {{14.0f, 0, 22.0f}, {8, 7, 12}, 2},    {{17.0f, 0, 42.0f}, {14, 18, 12}, 4},
-                          {{-18.0f, 0, -6.0f}, {11, 11, 14}, 3}, {{-16.0f, 0, 36.0f}, {9, 8, 12}, 2},
+  const Block blocks[] = {{{15.0f, 0, -14.0f}, {10, 9, 12}, 2},   {{16.0f, 0, 4.0f}, {12, 14, 10}, 3},
+                          {{14.0f, 0, 22.0f}, {8, 7, 12}, 2},     {{17.0f, 0, 42.0f}, {14, 18, 12}, 4},
+                          {{-18.0f, 0, -6.0f}, {11, 11, 14}, 3},  {{-16.0f, 0, 36.0f}, {9, 8, 12}, 2},
                           {{-18.0f, 0, -30.0f}, {12, 16, 12}, 4}, {{15.0f, 0, -36.0f}, {9, 6, 10}, 1},
-                          {{-26.0f, 0, 60.0f}, {14, 22, 14}, 5}, {{28.0f, 0, 70.0f}, {12, 12, 12}, 3}};
+                          {{-26.0f, 0, 60.0f}, {14, 22, 14}, 5},  {{28.0f, 0, 70.0f}, {12, 12, 12}, 3}};
   int n = 0;
   for (const Block& b : blocks) {
     GameObject& building = scene.createObject("Building");
     building.transform().setLocalPosition(b.at);
     building.transform().setLocalEulerAngles({0, 90.0f, 0});
-    building.addComponent<MeshRenderer>(MeshRendererSettings{
-        .mesh = buildingMesh(*s.box, b.size, b.floors),
-        .materials = {p.walls[static_cast<std::size_t>(n++) % p.walls.size()], p.window},
-        .isStatic = true});
+    building.addComponent<MeshRenderer>(
+        MeshRendererSettings{.mesh = buildingMesh(*s.box, b.size, b.floors),
+                             .materials = {p.walls[static_cast<std::size_t>(n++) % p.walls.size()], p.window},
+                             .isStatic = true});
     place(scene, "Roof", s.box, p.roof, {b.at.x, b.size.y + 0.2f, b.at.z}, {b.size.z + 0.4f, 0.4f, b.size.x + 0.4f});
   }
 
@@ -253,8 +253,10 @@ Status buildTestScene(Scene& scene) {
 
   // A bus bay: translucent pad with an outline.
   place(scene, "Bay", s.plane, p.bay, {2.0f, 0.03f, 30.0f}, {3.2f, 1.0f, 12.0f});
-  for (const float x : {0.45f, 3.55f}) place(scene, "Bay Edge", s.plane, p.bayEdge, {x, 0.03f, 30.0f}, {0.12f, 1.0f, 12.0f});
-  for (const float z : {24.0f, 36.0f}) place(scene, "Bay Edge", s.plane, p.bayEdge, {2.0f, 0.03f, z}, {3.2f, 1.0f, 0.12f});
+  for (const float x : {0.45f, 3.55f})
+    place(scene, "Bay Edge", s.plane, p.bayEdge, {x, 0.03f, 30.0f}, {0.12f, 1.0f, 12.0f});
+  for (const float z : {24.0f, 36.0f})
+    place(scene, "Bay Edge", s.plane, p.bayEdge, {2.0f, 0.03f, z}, {3.2f, 1.0f, 0.12f});
 
   buildBus(scene, p, s);
 

@@ -1,7 +1,7 @@
 #include "app/WindowedLoop.h"
 
-#include <epoxy/gl.h>
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
 #include <ctime>
@@ -9,8 +9,8 @@
 
 #include "app/Application.h"
 #include "platform/core/Log.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 
 namespace bl::app {
@@ -58,22 +58,17 @@ void WindowedLoop::addEventListener(EventListener listener) { listeners_.push_ba
 
 void WindowedLoop::handleEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      engine_.requestQuit(0);
-      break;
+    case SDL_QUIT: engine_.requestQuit(0); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.pause();
       break;
-    case SDL_APP_WILLENTERBACKGROUND:
-      engine_.pause();
-      break;
+    case SDL_APP_WILLENTERBACKGROUND: engine_.pause(); break;
     case SDL_KEYDOWN:
       if (event.key.repeat != 0) break;
       if (event.key.keysym.sym == SDLK_F11) window_->toggleFullscreen();
       if (event.key.keysym.sym == SDLK_F12) f12Requested_ = true;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -23,8 +23,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SceneEnvironment.h"
 #include "platform/render/Window.h"
 #include "platform/render/internal/GlProgram.h"
@@ -72,7 +72,10 @@ struct Rig {
       return;
     }
     renderer = std::move(r).value();
-    engine.scenes().registerScene({"bench", 0, [this](Scene& scene) { build(scene); return Status{}; }});
+    engine.scenes().registerScene({"bench", 0, [this](Scene& scene) {
+                                     build(scene);
+                                     return Status{};
+                                   }});
     ok = engine.scenes().loadSceneNow("bench").ok();
   }
   ~Rig() {
@@ -114,7 +117,8 @@ struct Rig {
     const auto box = Mesh::box();
     std::vector<std::shared_ptr<Material>> palette;
     for (int i = 0; i < 6; ++i) {
-      palette.push_back(Material::lit({0.5f + 0.08f * static_cast<float>(i), 0.6f, 0.9f - 0.1f * static_cast<float>(i), 1}));
+      palette.push_back(
+          Material::lit({0.5f + 0.08f * static_cast<float>(i), 0.6f, 0.9f - 0.1f * static_cast<float>(i), 1}));
     }
     GameObject& ground = scene.createObject("Ground");
     ground.addComponent<MeshRenderer>(MeshRendererSettings{
@@ -145,9 +149,7 @@ Rig& rig() {
   return instance;
 }
 
-void finish() {
-  glFinish();
-}
+void finish() { glFinish(); }
 
 void BM_GameplayFrame(benchmark::State& state) {
   Rig& r = rig();
@@ -243,7 +245,10 @@ void BM_BareInstanced(benchmark::State& state) {
   for (const auto& h : r.world.cameras()) {
     const Camera& camera = *h;
     const glm::ivec2 size = camera.settings().target ? camera.settings().target->size() : kWindow;
-    View v{0, 0, 0, size,
+    View v{0,
+           0,
+           0,
+           size,
            camera.projectionMatrix(static_cast<float>(size.x) / static_cast<float>(size.y)) * camera.viewMatrix(),
            camera.transform().position()};
     glGenFramebuffers(1, &v.fbo);
@@ -291,7 +296,8 @@ void BM_BareInstanced(benchmark::State& state) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       glUniformMatrix4fv(vp, 1, GL_FALSE, glm::value_ptr(v.viewProjection));
       if (lit) glUniform3fv(program.value().uniform("uCameraPosition"), 1, glm::value_ptr(v.eye));
-      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(box->indices().size()), GL_UNSIGNED_INT, nullptr, count);
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(box->indices().size()), GL_UNSIGNED_INT, nullptr,
+                              count);
     }
     // Shown on the window like the gameplay frame's world image.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, views.front().fbo);  // the main camera, registered first

@@ -39,7 +39,8 @@ float Camera::effectiveFarClip(float drawDistanceScale) const {
 glm::ivec4 Camera::pixelRect(glm::ivec2 targetSize) const {
   const glm::vec2 size(targetSize);
   const glm::vec2 p0 = glm::clamp(settings_.viewport.position, glm::vec2(0.0f), glm::vec2(1.0f));
-  const glm::vec2 p1 = glm::clamp(settings_.viewport.position + settings_.viewport.size, glm::vec2(0.0f), glm::vec2(1.0f));
+  const glm::vec2 p1 =
+      glm::clamp(settings_.viewport.position + settings_.viewport.size, glm::vec2(0.0f), glm::vec2(1.0f));
   const int x0 = static_cast<int>(std::lround(p0.x * size.x));
   const int x1 = static_cast<int>(std::lround(p1.x * size.x));
   // Top-left origin in, bottom-left out.

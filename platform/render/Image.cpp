@@ -8,7 +8,8 @@
 namespace bl {
 
 glm::u8vec4 Image::pixel(int x, int y) const {
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(x)) * 4;
   return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
@@ -17,7 +18,8 @@ Status writePng(const Image& image, const std::filesystem::path& file) {
   std::error_code error;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
   if (error) return fail(file.string() + ": the folder cannot be created: " + error.message());
-  const int ok = stbi_write_png(file.string().c_str(), image.size.x, image.size.y, 4, image.rgba.data(), image.size.x * 4);
+  const int ok =
+      stbi_write_png(file.string().c_str(), image.size.x, image.size.y, 4, image.rgba.data(), image.size.x * 4);
   if (ok == 0) return fail(file.string() + ": the PNG could not be written");
   return {};
 }
@@ -28,7 +30,8 @@ Result<Image> readPng(const std::filesystem::path& file) {
   int channels = 0;
   stbi_uc* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
   if (pixels == nullptr) return fail(file.string() + ": not a readable image (" + stbi_failure_reason() + ")");
-  Image image{{width, height}, std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width) * height * 4)};
+  Image image{{width, height},
+              std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width) * height * 4)};
   stbi_image_free(pixels);
   return image;
 }

@@ -54,11 +54,11 @@ class Material {
   MaterialShader shader() const { return shader_; }
   const std::string& name() const { return name_; }
 
-  glm::vec4 baseColour{1.0f};        // straight alpha; alpha is used only when transparent
-  glm::vec3 emission{0.0f};          // added, unlit
+  glm::vec4 baseColour{1.0f};  // straight alpha; alpha is used only when transparent
+  glm::vec3 emission{0.0f};    // added, unlit
   bool transparent = false;
-  bool doubleSided = false;          // no back-face culling
-  int depthOffset = 0;               // depth steps towards the camera
+  bool doubleSided = false;  // no back-face culling
+  int depthOffset = 0;       // depth steps towards the camera
 
   void setFloat(std::string_view name, float value);
   float getFloat(std::string_view name, float fallback = 0.0f) const;

@@ -53,7 +53,9 @@ class FlatShape {
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
 
-  std::shared_ptr<const Mesh> finish() { return std::make_shared<const Mesh>(std::move(vertices_), std::move(indices_)); }
+  std::shared_ptr<const Mesh> finish() {
+    return std::make_shared<const Mesh>(std::move(vertices_), std::move(indices_));
+  }
 
  private:
   glm::vec3 centre_;
@@ -199,11 +201,11 @@ std::shared_ptr<const Mesh> Mesh::wedge(glm::vec3 size) {
   const glm::vec3 bl{-h.x, -h.y, -h.z}, br{h.x, -h.y, -h.z};  // low edge at -Z
   const glm::vec3 fl{-h.x, -h.y, h.z}, fr{h.x, -h.y, h.z};    // bottom at +Z
   const glm::vec3 tl{-h.x, h.y, h.z}, tr{h.x, h.y, h.z};      // top edge at +Z
-  shape.quad(bl, br, fr, fl);  // bottom
-  shape.quad(bl, tl, tr, br);  // slope
-  shape.quad(fl, fr, tr, tl);  // +Z face
-  shape.triangle(bl, fl, tl);  // left
-  shape.triangle(br, tr, fr);  // right
+  shape.quad(bl, br, fr, fl);                                 // bottom
+  shape.quad(bl, tl, tr, br);                                 // slope
+  shape.quad(fl, fr, tr, tl);                                 // +Z face
+  shape.triangle(bl, fl, tl);                                 // left
+  shape.triangle(br, tr, fr);                                 // right
   return shape.finish();
 }
 
@@ -219,7 +221,8 @@ MeshBuilder& MeshBuilder::add(const Mesh& mesh, const glm::mat4& transform, std:
   if (triangles_.size() <= submesh) triangles_.resize(submesh + 1);
   std::vector<MeshVertex>& out = triangles_[submesh];
   const glm::mat3 normals = normalMatrix(transform);
-  const bool mirrored = glm::dot(glm::vec3(transform[0]), glm::cross(glm::vec3(transform[1]), glm::vec3(transform[2]))) < 0.0f;
+  const bool mirrored =
+      glm::dot(glm::vec3(transform[0]), glm::cross(glm::vec3(transform[1]), glm::vec3(transform[2]))) < 0.0f;
   const auto& indices = mesh.indices();
   for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
     MeshVertex tri[3];

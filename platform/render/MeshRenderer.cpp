@@ -44,8 +44,8 @@ glm::vec4 MeshRenderer::worldBoundingSphere() const {
   const glm::vec3 centre(m * glm::vec4(b.centre(), 1.0f));
   const glm::vec3 e = b.extents();
   // The transformed half-diagonal bounds every corner.
-  const float radius = glm::length(glm::vec3(m[0]) * e.x) + glm::length(glm::vec3(m[1]) * e.y) +
-                       glm::length(glm::vec3(m[2]) * e.z);
+  const float radius =
+      glm::length(glm::vec3(m[0]) * e.x) + glm::length(glm::vec3(m[1]) * e.y) + glm::length(glm::vec3(m[2]) * e.z);
   return {centre, radius};
 }
 

@@ -113,8 +113,8 @@ float ParticleSystem::random01() {
 }
 
 glm::vec3 ParticleSystem::randomDirection() {
-  const glm::vec3 axis = glm::length(settings_.direction) > 1e-6f ? glm::normalize(settings_.direction)
-                                                                   : glm::vec3(0.0f, 1.0f, 0.0f);
+  const glm::vec3 axis =
+      glm::length(settings_.direction) > 1e-6f ? glm::normalize(settings_.direction) : glm::vec3(0.0f, 1.0f, 0.0f);
   const float spread = glm::radians(std::clamp(settings_.spreadDegrees, 0.0f, 180.0f));
   const float cosTheta = 1.0f - random01() * (1.0f - std::cos(spread));
   const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
@@ -129,8 +129,7 @@ void ParticleSystem::spawn(const glm::vec3& origin) {
   if (particles_.size() >= static_cast<std::size_t>(settings_.maxParticles)) return;
   glm::vec3 position = origin + settings_.offset;
   switch (settings_.shape) {
-    case EmitterShape::Point:
-      break;
+    case EmitterShape::Point: break;
     case EmitterShape::Sphere: {
       glm::vec3 p;
       do {

@@ -30,9 +30,9 @@ struct ParticleSettings {
   glm::vec3 gravity{0.0f, 0.0f, 0.0f};    // metres per second squared
   float drag = 0.0f;                      // share of speed lost per second
   EmitterShape shape = EmitterShape::Point;
-  glm::vec3 shapeSize{0.0f};              // sphere: radius in x; box: full size
-  glm::vec3 offset{0.0f};                 // from the emitter's position, world space
-  float startSize = 0.2f;                 // metres
+  glm::vec3 shapeSize{0.0f};  // sphere: radius in x; box: full size
+  glm::vec3 offset{0.0f};     // from the emitter's position, world space
+  float startSize = 0.2f;     // metres
   float endSize = 0.4f;
   glm::vec4 startColour{1.0f};
   glm::vec4 endColour{1.0f, 1.0f, 1.0f, 0.0f};

@@ -15,10 +15,10 @@ struct QualitySettings {
   float drawDistanceScale;  // multiplies perspective cameras' far clip plane
   int antiAliasingSamples;  // 0: none
   bool shadows;
-  int shadowMapSize;        // texels per side
-  float shadowDistance;     // metres from the main camera
-  int shadowTaps;           // shadow-map compares per pixel: 1 (hard-ish) or 4 (soft)
-  float particleScale;      // share of each particle system's emission kept
+  int shadowMapSize;     // texels per side
+  float shadowDistance;  // metres from the main camera
+  int shadowTaps;        // shadow-map compares per pixel: 1 (hard-ish) or 4 (soft)
+  float particleScale;   // share of each particle system's emission kept
 };
 
 inline constexpr std::array<QualitySettings, 3> kQualityLevels{{

@@ -71,7 +71,8 @@ void RenderWorld::setQualityLevel(int level, bool applyExpensiveChanges) {
   const int clamped = std::clamp(level, 0, qualityLevelCount() - 1);
   if (clamped != level) log::warn("quality level {} does not exist; using {}", level, clamped);
   qualityLevel_ = clamped;
-  if (applyExpensiveChanges) antiAliasingSamples_ = kQualityLevels[static_cast<std::size_t>(clamped)].antiAliasingSamples;
+  if (applyExpensiveChanges)
+    antiAliasingSamples_ = kQualityLevels[static_cast<std::size_t>(clamped)].antiAliasingSamples;
 }
 
 QualitySettings RenderWorld::quality() const {

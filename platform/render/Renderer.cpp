@@ -163,8 +163,8 @@ struct SurfaceUniforms {
       lightColour, ambientSky, ambientEquator, ambientGround, fogColour, fogRange, shadows, shadowTexel, shadowMap;
 };
 struct SkyUniforms {
-  GLint inverseViewProjection, zenith, horizon, ground, sunColour, sunDirection, sunCos, cloudColour, cloudCover,
-      stars, rotation, noise;
+  GLint inverseViewProjection, zenith, horizon, ground, sunColour, sunDirection, sunCos, cloudColour, cloudCover, stars,
+      rotation, noise;
 };
 struct ParticleUniforms {
   GLint viewProjection, cameraPosition, cameraRight, cameraUp, streaks, tint, fogColour, fogRange;
@@ -392,9 +392,17 @@ Status Renderer::Impl::init() {
         u(surface, "uAmbientSky"),     u(surface, "uAmbientEquator"), u(surface, "uAmbientGround"),
         u(surface, "uFogColour"),      u(surface, "uFogRange"),       u(surface, "uShadows"),
         u(surface, "uShadowTexel"),    u(surface, "uShadowMap")};
-  ku = {u(sky, "uInverseViewProjection"), u(sky, "uZenith"),      u(sky, "uHorizon"),    u(sky, "uGround"),
-        u(sky, "uSunColour"),             u(sky, "uSunDirection"), u(sky, "uSunCos"),     u(sky, "uCloudColour"),
-        u(sky, "uCloudCover"),            u(sky, "uStars"),        u(sky, "uRotation"),
+  ku = {u(sky, "uInverseViewProjection"),
+        u(sky, "uZenith"),
+        u(sky, "uHorizon"),
+        u(sky, "uGround"),
+        u(sky, "uSunColour"),
+        u(sky, "uSunDirection"),
+        u(sky, "uSunCos"),
+        u(sky, "uCloudColour"),
+        u(sky, "uCloudCover"),
+        u(sky, "uStars"),
+        u(sky, "uRotation"),
         u(sky, "uNoise")};
   pu = {u(particles, "uViewProjection"), u(particles, "uCameraPosition"), u(particles, "uCameraRight"),
         u(particles, "uCameraUp"),       u(particles, "uStreaks"),        u(particles, "uTint"),
@@ -543,7 +551,8 @@ void Renderer::Impl::frame(Engine& engine) {
 
 void Renderer::Impl::applyQuality(const QualitySettings& quality) {
   const glm::ivec2 drawable = window.drawableSize();
-  const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * quality.resolutionScale)), glm::ivec2(1));
+  const glm::ivec2 size =
+      glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * quality.resolutionScale)), glm::ivec2(1));
   const int samples = std::min(quality.antiAliasingSamples, maxSamples);
   if (size != sceneTarget.size || samples != sceneTarget.samples || sceneTarget.fbo == 0) {
     sceneTarget.make(size, samples, true);
@@ -667,7 +676,8 @@ void Renderer::Impl::renderShadowMap(const QualitySettings& quality) {
   const glm::mat4 projection =
       glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - depthRange + radius, c.z + radius);
   const glm::mat4 lightViewProjection = projection * lightView;
-  const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+  const glm::mat4 bias =
+      glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
   shadowMatrix = bias * lightViewProjection;
   shadowTexel = 0.75f / static_cast<float>(shadowSize);
   shadowNormalOffset = texel * 1.5f;
@@ -741,8 +751,8 @@ void Renderer::Impl::renderCamera(Camera& camera, const QualitySettings& quality
 
   // Fog: the scene's, ended at the far clip plane; without scene fog, the last fifth of the view still fades into
   // the horizon so that the draw distance never shows as a cut.
-  const glm::vec3 horizon =
-      skyMaterial != nullptr ? glm::vec3(skyMaterial->getColour("_HorizonColor", s.background)) : glm::vec3(s.background);
+  const glm::vec3 horizon = skyMaterial != nullptr ? glm::vec3(skyMaterial->getColour("_HorizonColor", s.background))
+                                                   : glm::vec3(s.background);
   fogRange = {1e30f, 0.0f};
   if (s.fog && s.projection == Projection::Perspective) {
     float start = farClip * 0.8f;
@@ -1006,7 +1016,8 @@ void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool wi
     transparent.push_back({glm::length(batch.bounds.centre() - view.eye), &batch, 0});
   }
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i].material->transparent) transparent.push_back({items[i].distance, nullptr, static_cast<std::uint32_t>(i)});
+    if (items[i].material->transparent)
+      transparent.push_back({items[i].distance, nullptr, static_cast<std::uint32_t>(i)});
   }
   if (transparent.empty()) return;
   std::sort(transparent.begin(), transparent.end(),
@@ -1092,7 +1103,8 @@ void Renderer::Impl::drawParticles(const View& view, const Camera& camera) {
     for (const Particle& p : system->particles()) {
       const float a = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
       const float size = s.startSize + (s.endSize - s.startSize) * a;
-      particleData.push_back({glm::vec4(p.position, size), glm::mix(s.startColour, s.endColour, a), p.velocity * s.stretch});
+      particleData.push_back(
+          {glm::vec4(p.position, size), glm::mix(s.startColour, s.endColour, a), p.velocity * s.stretch});
     }
     if (!programSet) {
       particles.use();

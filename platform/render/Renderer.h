@@ -45,7 +45,7 @@ struct FrameStats {
   // What the quality level left in force this frame.
   glm::ivec2 worldImageSize{0};  // pixels of the window's world image
   int antiAliasingSamples = 0;
-  int shadowMapSize = 0;          // 0: no shadows
+  int shadowMapSize = 0;  // 0: no shadows
 };
 
 class Renderer final : public EngineSystem, public OverlayTarget {

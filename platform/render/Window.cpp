@@ -1,7 +1,7 @@
 #include "platform/render/Window.h"
 
-#include <epoxy/gl.h>
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include "platform/core/Log.h"
 

@@ -20,8 +20,7 @@ std::vector<StaticBatch> buildStaticBatches(const std::vector<Handle<MeshRendere
     const Mesh& mesh = *renderer->mesh();
     const glm::mat4& model = renderer->transform().localToWorld();
     const glm::mat3 normals = normalMatrix(model);
-    const bool mirrored =
-        glm::dot(glm::vec3(model[0]), glm::cross(glm::vec3(model[1]), glm::vec3(model[2]))) < 0.0f;
+    const bool mirrored = glm::dot(glm::vec3(model[0]), glm::cross(glm::vec3(model[1]), glm::vec3(model[2]))) < 0.0f;
     const glm::vec3 centre(renderer->worldBoundingSphere());
     const int cx = static_cast<int>(std::floor(centre.x / cellMeters));
     const int cz = static_cast<int>(std::floor(centre.z / cellMeters));

@@ -30,8 +30,8 @@ TEST_F(CameraTest, WorldPointsLandWhereTheLeftHandedAxesSay) {
     glm::vec3 sign;
   };
   const CameraSettings perspective{.fieldOfViewDegrees = 90.0f, .nearClip = 1.0f, .farClip = 100.0f};
-  const CameraSettings ortho{.projection = Projection::Orthographic, .orthographicSize = 5.0f, .nearClip = 1.0f,
-                             .farClip = 100.0f};
+  const CameraSettings ortho{
+      .projection = Projection::Orthographic, .orthographicSize = 5.0f, .nearClip = 1.0f, .farClip = 100.0f};
   const Case cases[] = {
       {"ahead is the centre", perspective, {}, {0, 0, 10}, {0, 0, 9}, {0, 0, 0}},
       {"right is +x", perspective, {}, {5, 0, 10}, {9, 0, 9}, {1, 0, 0}},
@@ -70,10 +70,10 @@ TEST_F(CameraTest, ViewportsConvertFromTopLeftToGlPixels) {
   };
   const Case cases[] = {
       {{}, {200, 100}, {0, 0, 200, 100}},
-      {{{0.0f, 0.0f}, {0.5f, 0.25f}}, {200, 100}, {0, 75, 100, 25}},   // top-left corner
+      {{{0.0f, 0.0f}, {0.5f, 0.25f}}, {200, 100}, {0, 75, 100, 25}},     // top-left corner
       {{{0.75f, 0.75f}, {0.25f, 0.25f}}, {200, 100}, {150, 0, 50, 25}},  // bottom-right corner
-      {{{0.5f, 0.5f}, {2.0f, 2.0f}}, {200, 100}, {100, 0, 100, 50}},    // clamped to the target
-      {{{0.2f, 0.2f}, {0.0f, 0.0f}}, {200, 100}, {40, 79, 1, 1}},       // never empty
+      {{{0.5f, 0.5f}, {2.0f, 2.0f}}, {200, 100}, {100, 0, 100, 50}},     // clamped to the target
+      {{{0.2f, 0.2f}, {0.0f, 0.0f}}, {200, 100}, {40, 79, 1, 1}},        // never empty
   };
   for (const Case& c : cases) {
     const Camera& camera = makeCamera({.viewport = c.rect});

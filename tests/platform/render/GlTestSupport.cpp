@@ -9,8 +9,8 @@ namespace bl::test {
 
 void pinGlDriver() {
   static const bool pinned = [] {
-    for (const char* library : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
-                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+    for (const char* library :
+         {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
       dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);  // absent on other machines: nothing to pin
     }
     return true;

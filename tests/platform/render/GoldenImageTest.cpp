@@ -129,9 +129,8 @@ TEST_F(GoldenImageTest, ARenderTextureIsDrawnByItsCameraAndShownInTheOverlayUpri
     // The mirror camera sees a red box in its upper half, on a green background.
     GameObject& mirror = scene.createObject("Mirror Camera");
     mirror.transform().setPosition({0.0f, 0.0f, 30.0f});
-    mirror.addComponent<Camera>(CameraSettings{.clear = ClearMode::SolidColour,
-                                               .background = {0.0f, 0.8f, 0.0f, 1.0f},
-                                               .target = texture});
+    mirror.addComponent<Camera>(
+        CameraSettings{.clear = ClearMode::SolidColour, .background = {0.0f, 0.8f, 0.0f, 1.0f}, .target = texture});
     addBox(scene, {0.0f, 3.0f, 40.0f}, {3.0f, 3.0f, 1.0f}, {1.0f, 0.0f, 0.0f, 1.0f});
   });
   runFrames(1);  // the texture exists once its camera has drawn

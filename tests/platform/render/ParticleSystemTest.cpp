@@ -59,8 +59,8 @@ TEST_F(ParticleSystemTest, StopEndsEmissionButLetsLiveParticlesFinish) {
 }
 
 TEST_F(ParticleSystemTest, ParticlesMoveWithGravityAndTheSameSeedGivesTheSameParticles) {
-  const ParticleSettings settings{.emissionRate = 0.0f,
-                                  .burst = 5, .speed = {0.0f, 0.0f}, .gravity = {0.0f, -10.0f, 0.0f}, .seed = 7};
+  const ParticleSettings settings{
+      .emissionRate = 0.0f, .burst = 5, .speed = {0.0f, 0.0f}, .gravity = {0.0f, -10.0f, 0.0f}, .seed = 7};
   ParticleSystem& a = make(settings);
   ParticleSystem& b = make(settings);
   step(a, 0.0f);

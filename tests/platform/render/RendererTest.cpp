@@ -27,9 +27,10 @@ class RendererTest : public test::GlFixture {
     return sun;
   }
   void addGround(Scene& scene) {
-    scene.createObject("Ground").addComponent<MeshRenderer>(MeshRendererSettings{
-        .mesh = Mesh::plane({40, 40}), .materials = {Material::lit(glm::vec4(0.8f, 0.8f, 0.8f, 1.0f))},
-        .isStatic = true});
+    scene.createObject("Ground").addComponent<MeshRenderer>(
+        MeshRendererSettings{.mesh = Mesh::plane({40, 40}),
+                             .materials = {Material::lit(glm::vec4(0.8f, 0.8f, 0.8f, 1.0f))},
+                             .isStatic = true});
   }
 };
 
@@ -45,7 +46,8 @@ TEST_F(RendererTest, StaticBoxesMergeByMaterialAndRepeatedPropsDrawInstanced) {
     for (int i = 0; i < 200; ++i) {
       GameObject& o = scene.createObject("Static");
       o.transform().setPosition({static_cast<float>(i % 20) + 10.0f, 0.2f, static_cast<float>(i / 20) + 10.0f});
-      o.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = box, .materials = {i % 2 == 0 ? a : b}, .isStatic = true});
+      o.addComponent<MeshRenderer>(
+          MeshRendererSettings{.mesh = box, .materials = {i % 2 == 0 ? a : b}, .isStatic = true});
     }
     for (int i = 0; i < 30; ++i) {
       GameObject& o = scene.createObject("Prop");
@@ -82,7 +84,8 @@ TEST_F(RendererTest, QualityLevelsSwitchAtRunTime) {
   };
   std::vector<int> shadowDraws;
   std::vector<long> groundBrightness;
-  for (const Case c : {Case{QualityLevel::Medium, true}, Case{QualityLevel::Low, true}, Case{QualityLevel::High, true}}) {
+  for (const Case c :
+       {Case{QualityLevel::Medium, true}, Case{QualityLevel::Low, true}, Case{QualityLevel::High, true}}) {
     world.setQualityLevel(static_cast<int>(c.level), c.expensiveNow);
     const Image image = renderFrame();
     const QualitySettings& q = kQualityLevels[static_cast<std::size_t>(c.level)];
@@ -179,7 +182,7 @@ TEST_F(RendererTest, OverlayTexturesAreDrawnWithTheirClipAndCoverage) {
   quad({32, 0}, {32, 16}, {255, 255, 0, 255}, glyph, {0, 0, 0, 0}, true);
   quad({0, 24}, {64, 24}, {255, 255, 255, 255}, 0, {0, 24, 20, 24}, false);  // clipped to the left 20 pixels
   const Image image = renderFrame();
-  EXPECT_GT(image.pixel(3, 3).r, 200);   // texel (0,0) red, top-left
+  EXPECT_GT(image.pixel(3, 3).r, 200);  // texel (0,0) red, top-left
   EXPECT_LT(image.pixel(3, 3).g, 50);
   EXPECT_GT(image.pixel(12, 3).g, 200);  // texel (1,0) green
   EXPECT_GT(image.pixel(3, 12).b, 200);  // texel (0,1) blue, below

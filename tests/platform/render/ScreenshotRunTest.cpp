@@ -30,8 +30,9 @@ int runBusline(const std::vector<std::string>& arguments, const std::vector<std:
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry(*e);
     const std::string name = entry.substr(0, entry.find('='));
-    const bool replaced = name == "ASAN_OPTIONS" || std::any_of(extraEnvironment.begin(), extraEnvironment.end(),
-                                                                [&](const std::string& x) { return x.rfind(name + "=", 0) == 0; });
+    const bool replaced =
+        name == "ASAN_OPTIONS" || std::any_of(extraEnvironment.begin(), extraEnvironment.end(),
+                                              [&](const std::string& x) { return x.rfind(name + "=", 0) == 0; });
     if (!replaced) env.push_back(entry);
   }
   std::vector<char*> envp;
@@ -81,9 +82,9 @@ TEST(ScreenshotRunTest, AHeadlessRunNeedsNoVideoDriver) {
 
 TEST(ScreenshotRunTest, HeadlessRefusesToTakeScreenshots) {
   test::TempDir temp;
-  EXPECT_EQ(runBusline({"--headless", "--screenshot", (temp.path() / "x.png").string(), "--data-dir",
-                        temp.path().string()}),
-            2);
+  EXPECT_EQ(
+      runBusline({"--headless", "--screenshot", (temp.path() / "x.png").string(), "--data-dir", temp.path().string()}),
+      2);
   EXPECT_EQ(runBusline({"--at", "2", "--data-dir", temp.path().string()}), 2) << "--at needs --screenshot";
 }
 
