@@ -8,8 +8,8 @@
 // and clear it. The frame is shown by Window::swap, after which readFramebuffer no longer sees it.
 //
 // It adds itself to the engine as a system and provides itself as the OverlayTarget service; both end with it. It
-// must be destroyed before its Window and its RenderWorld. Main thread only, with the Window's context current.
-// Steady frames allocate nothing.
+// must be destroyed before its Window, its RenderWorld and the Engine. Main thread only, with the Window's context
+// current. Steady frames allocate nothing.
 
 #include <cstdint>
 #include <filesystem>
