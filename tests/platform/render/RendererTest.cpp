@@ -5,7 +5,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SceneEnvironment.h"
+#include "platform/render/Skybox.h"
 #include "tests/platform/render/GlTestSupport.h"
 
 namespace bl {
@@ -154,6 +156,41 @@ TEST_F(RendererTest, ADeactivatedLightGivesNoLightAndAmbientStays) {
   const int dark = renderFrame().pixel(32, 40).g;
   EXPECT_GT(lit, dark + 60);
   EXPECT_NEAR(dark, 0.2 * 0.8 * 255, 6) << "ambient times the ground's colour";
+}
+
+TEST_F(RendererTest, ACamerasSkyboxOverridesTheScenesSky) {
+  loadScene("skies", [&](Scene& scene) {
+    scene.createObject("Environment")
+        .addComponent<SceneEnvironment>(EnvironmentSettings{.sky = Material::sky(SkyGradient::day())});
+    addCamera(scene, {0, 1, 0}, {0, 1.5f, 10}, {.viewport = {{0.0f, 0.0f}, {0.5f, 1.0f}}});
+    GameObject& right = scene.createObject("Night Camera");
+    right.transform().setPosition({0, 1, 0});
+    right.transform().lookAt({0, 1.5f, 10});
+    right.addComponent<Camera>(CameraSettings{.viewport = {{0.5f, 0.0f}, {0.5f, 1.0f}}});
+    right.addComponent<Skybox>(Material::sky(SkyGradient::night()));
+  });
+  const Image image = renderFrame();
+  const glm::ivec4 day(image.pixel(16, 4));
+  const glm::ivec4 night(image.pixel(48, 4));
+  EXPECT_GT(day.b, 150);
+  EXPECT_LT(night.r + night.g + night.b, (day.r + day.g + day.b) / 3);
+}
+
+TEST_F(RendererTest, RainFallsAroundTheMainCameraWhereverItsObjectIs) {
+  GameObject* camera = nullptr;
+  loadScene("rain", [&](Scene& scene) {
+    camera = &scene.createObject("Camera");
+    camera->setTag("MainCamera");
+    camera->transform().setPosition({500, 2, 300});
+    camera->addComponent<Camera>();
+    scene.createObject("Rain").addComponent<ParticleSystem>(ParticleSettings::rain());
+  });
+  runFor(0.5);
+  const ParticleSystem* rain = world.particleSystems().front().get();
+  ASSERT_GT(rain->particles().size(), 100u);
+  for (const Particle& p : rain->particles()) {
+    EXPECT_LT(glm::length(glm::vec2(p.position.x, p.position.z) - glm::vec2(500, 306)), 40.0f);
+  }
 }
 
 TEST_F(RendererTest, OverlayTexturesAreDrawnWithTheirClipAndCoverage) {
