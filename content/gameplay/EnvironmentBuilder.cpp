@@ -485,7 +485,7 @@ void cityAlongRoad(BuildContext& c, const RoadData& road) {
       const glm::vec2 out = -leftOf(sample.direction) * side;
       const glm::vec2 at = sample.point + out * (half + kKerbWidth + 0.6f);
       if (c.roads.distanceToJunction(at) < 3.0f || c.roads.distanceToRoadEdge(at) < 0.5f ||
-          !c.placement.isFreeCircle(at, 0.5f, 0.5f)) {
+          !c.placement.isFreeCircle(at, 0.3f, 0.3f)) {
         continue;
       }
       c.placement.occupyCircle(at, 0.6f);

@@ -52,6 +52,23 @@ void ClockPreview::onUpdate() {
   level->TimeText->setText(GameplayScript::ToMinuteSeconds(shown_));
 }
 
+void RatePromptOpener::onUpdate() {
+  GameplayScript* level = GameplayScript::gsh.get();
+  if (done_ || level == nullptr || !level->LevelCompleteDialog || !level->RateUsDialogue) return;
+  if (!level->LevelCompleteDialog->activeInHierarchy() || level->pendingCountUps() > 0) {
+    waited_ = 0.0f;
+    return;
+  }
+  if (std::find(levels.begin(), levels.end(), level->levelNumber) == levels.end()) {
+    done_ = true;
+    return;
+  }
+  waited_ += time().deltaTime();
+  if (waited_ < delaySeconds) return;
+  done_ = true;
+  level->RateUsDialogue->setActive(true);
+}
+
 void PlayerDriving::onUpdate() {
   const InputSystem* input = engine().services().get<InputSystem>();
   if (input == nullptr) return;

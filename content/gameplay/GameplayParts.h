@@ -57,6 +57,20 @@ class ClockPreview : public Component {
   float shown_ = -1.0f;
 };
 
+// Asks for a rating over the complete dialog of some levels, once the cash has been counted: the prompt's buttons
+// bring the complete dialog back (or just close the prompt), so the player always ends on it.
+class RatePromptOpener : public Component {
+ public:
+  std::vector<int> levels{3, 7};
+  float delaySeconds = 1.5f;
+
+  void onUpdate() override;
+
+ private:
+  float waited_ = 0.0f;
+  bool done_ = false;
+};
+
 // The player's hands on the keyboard or a gamepad: the steer, throttle and brake axes drive the driven vehicle (with
 // the gear's direction) once its engine runs, and the action keys press the scene's own buttons, so a key does
 // exactly what its button does and nothing while the button is hidden. The autopilot drives through the same axes.

@@ -273,6 +273,7 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
   game.addComponent<NightLook>(palette);
   auto& driving = game.addComponent<PlayerDriving>();
   game.addComponent<ClockPreview>();
+  game.addComponent<RatePromptOpener>();
   auto& dashboard = scene.createObject("Dashboard").addComponent<DashBoardControls>();
   auto& mobile = scene.createObject("Mobile Input").addComponent<MobileInput>();
   gameplay.mobileButtonsHandler = &mobile;
@@ -301,7 +302,8 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
   // Sprites come from the UI system when there is one; the images keep what they use alive either way.
   SpriteLibrary ownSprites;
   UiSystem* ui = engine.services().get<UiSystem>();
-  const Hud hud = buildHud(scene, ui != nullptr ? ui->sprites() : ownSprites, gameplay, dashboard, mobile);
+  const Hud hud = buildHud(scene, ui != nullptr ? ui->sprites() : ownSprites, ui != nullptr ? &ui->fonts() : nullptr,
+                           gameplay, dashboard, mobile);
   std::vector<Handle<GameObject>> shown{gameplay.controls.empty() ? Handle<GameObject>() : gameplay.controls[0]};
   shown.insert(shown.end(), gameplay.remainingControls.begin(), gameplay.remainingControls.end());
   dashboard.controls = shown;

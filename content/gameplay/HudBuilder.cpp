@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
@@ -54,10 +55,37 @@ std::shared_ptr<const Sprite> letterSprite(const std::array<const char*, 7>& row
   return std::make_shared<const Sprite>(kSize, kSize, std::move(rgba));
 }
 
-std::shared_ptr<const Sprite> driveSprite() {
+// A bold letter of the UI's own font, white on a transparent square; null when the font cannot be had.
+std::shared_ptr<const Sprite> glyphSprite(FontLibrary* fonts, char32_t letter) {
+  constexpr int kSize = 128;
+  const FontAtlas* atlas = fonts != nullptr ? fonts->atlas(FontStyle::Bold, 100) : nullptr;
+  if (atlas == nullptr || !atlas->hasGlyph(letter)) return nullptr;
+  const Glyph& g = atlas->glyph(letter);
+  const glm::ivec2 from(glm::vec2(g.uvMin) * glm::vec2(atlas->width(), atlas->height()));
+  const glm::ivec2 to(glm::vec2(g.uvMax) * glm::vec2(atlas->width(), atlas->height()));
+  const glm::ivec2 size = to - from;
+  const glm::ivec2 origin = (glm::ivec2(kSize) - size) / 2;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSize * kSize * 4), 0);
+  for (int y = 0; y < size.y; ++y) {
+    for (int x = 0; x < size.x; ++x) {
+      const int tx = origin.x + x;
+      const int ty = origin.y + y;
+      if (tx < 0 || ty < 0 || tx >= kSize || ty >= kSize) continue;
+      std::uint8_t* p = &rgba[static_cast<std::size_t>((ty * kSize + tx) * 4)];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = atlas->pixels()[static_cast<std::size_t>((from.y + y) * atlas->width() + from.x + x)];
+    }
+  }
+  return std::make_shared<const Sprite>(kSize, kSize, std::move(rgba));
+}
+
+// The gear button's faces: D(rive) and R(everse).
+std::shared_ptr<const Sprite> driveSprite(FontLibrary* fonts) {
+  if (auto sprite = glyphSprite(fonts, U'D')) return sprite;
   return letterSprite({"###..", "#..#.", "#...#", "#...#", "#...#", "#..#.", "###.."});
 }
-std::shared_ptr<const Sprite> reverseSprite() {
+std::shared_ptr<const Sprite> reverseSprite(FontLibrary* fonts) {
+  if (auto sprite = glyphSprite(fonts, U'R')) return sprite;
   return letterSprite({"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"});
 }
 
@@ -107,6 +135,7 @@ struct Builder {
   GameplayScript& gameplay;
   DashBoardControls& dashboard;
   MobileInput& mobile;
+  FontLibrary* fonts;
   Hud hud;
 
   template <class T>
@@ -206,8 +235,8 @@ void buildDrivingControls(Builder& b, Transform& root) {
   k.panel(gearRoot.transform(), "Back", Anchor::centre(), {0.0f, 0.0f}, {92.0f, 92.0f}, kBlue, 46).setRaycastTarget(false);
   GameObject& gearFace = k.node(gearRoot.transform(), "Gear Face", Anchor::centre(), {0.0f, 0.0f}, {70.0f, 70.0f});
   auto& gearImage = gearFace.addComponent<Image>();
-  g.gearF = driveSprite();
-  g.gearR = reverseSprite();
+  g.gearF = driveSprite(b.fonts);
+  g.gearR = reverseSprite(b.fonts);
   gearImage.setSprite(g.gearF);
   auto& gear = gearFace.addComponent<Button>();
   b.bind(gear, g, &GameplayScript::GearButtonClicked);
@@ -373,10 +402,10 @@ void buildDialogs(Builder& b, Transform& root) {
   b.hud.objectiveOk = &ok;
 
   // Pause.
-  GameObject& pause = k.dialog(root, "Pause Dialog", "PAUSED", {520.0f, 430.0f}, kBlue, &card);
-  Button& resume = k.button(*card, "Resume Button", Anchor::top(), {0.0f, -110.0f}, {320.0f, 72.0f}, kGreen, "RESUME", nullptr);
-  Button& restart = k.button(*card, "Restart Button", Anchor::top(), {0.0f, -200.0f}, {320.0f, 72.0f}, kBlue, "RESTART", nullptr);
-  Button& home = k.button(*card, "Home Button", Anchor::top(), {0.0f, -290.0f}, {320.0f, 72.0f}, kRed, "HOME", nullptr);
+  GameObject& pause = k.dialog(root, "Pause Dialog", "PAUSED", {520.0f, 390.0f}, kBlue, &card);
+  Button& resume = k.button(*card, "Resume Button", Anchor::top(), {0.0f, -104.0f}, {320.0f, 72.0f}, kGreen, "RESUME", nullptr);
+  Button& restart = k.button(*card, "Restart Button", Anchor::top(), {0.0f, -192.0f}, {320.0f, 72.0f}, kBlue, "RESTART", nullptr);
+  Button& home = k.button(*card, "Home Button", Anchor::top(), {0.0f, -280.0f}, {320.0f, 72.0f}, kRed, "HOME", nullptr);
   b.bind(resume, g, &GameplayScript::resumeButtonClicked);
   b.bind(restart, g, &GameplayScript::restartButtonClicked);
   b.bind(home, g, &GameplayScript::homeButtonClicked);
@@ -480,9 +509,9 @@ void buildDialogs(Builder& b, Transform& root) {
 
 }  // namespace
 
-Hud buildHud(Scene& scene, SpriteLibrary& sprites, GameplayScript& gameplay, DashBoardControls& dashboard,
-             MobileInput& mobile) {
-  Builder b{scene, UiKit(scene, sprites), gameplay, dashboard, mobile, {}};
+Hud buildHud(Scene& scene, SpriteLibrary& sprites, FontLibrary* fonts, GameplayScript& gameplay,
+             DashBoardControls& dashboard, MobileInput& mobile) {
+  Builder b{scene, UiKit(scene, sprites), gameplay, dashboard, mobile, fonts, {}};
   GameObject& canvas = scene.createObject("Canvas");
   canvas.addComponent<RectTransform>();
   auto& c = canvas.addComponent<Canvas>();

@@ -14,6 +14,7 @@
 namespace bl {
 class Button;
 class DashBoardControls;
+class FontLibrary;
 class GameplayScript;
 class Image;
 class MobileInput;
@@ -54,8 +55,8 @@ struct Hud {
 };
 
 // Builds the canvas under the scene root, binds its buttons to the controller, the dashboard and the mobile input,
-// and wires the interface fields of both.
-Hud buildHud(Scene& scene, SpriteLibrary& sprites, GameplayScript& gameplay, DashBoardControls& dashboard,
-             MobileInput& mobile);
+// and wires the interface fields of both. fonts (may be null) draws the gear button's letters.
+Hud buildHud(Scene& scene, SpriteLibrary& sprites, FontLibrary* fonts, GameplayScript& gameplay,
+             DashBoardControls& dashboard, MobileInput& mobile);
 
 }  // namespace bl::content

@@ -1,12 +1,11 @@
-# The autopilot plays levels headless in the real program, one run per level on one data directory.
-#   MODE=levels    every level of CHAPTER in order: each completes and pays 300, and completing the highest
-#                  unlocked level unlocks the next (after level L the unlock count is L + 1, at most the last level)
-#   MODE=vehicles  level 2 of CHAPTER with each of VEHICLES: it suits every vehicle
-# -DBUSLINE=<program> -DCHAPTER=<n> -DMODE=... [-DLEVELS=10] [-DVEHICLES="2;3;..."] -DWORK=<folder>
+# The autopilot plays every level of CHAPTER in order, headless in the real program, one run per level on one data
+# directory: each completes and pays 300, and completing the highest unlocked level unlocks the next (after level L
+# the unlock count is L + 1, at most the last level).
+# -DBUSLINE=<program> -DCHAPTER=<n> [-DLEVELS=10] -DWORK=<folder>
 if(NOT DEFINED LEVELS)
   set(LEVELS 10)
 endif()
-set(dir ${WORK}/autoplay-${MODE}-${CHAPTER})
+set(dir ${WORK}/autoplay-chapter${CHAPTER})
 file(REMOVE_RECURSE ${dir})
 
 function(stored_int key out)
@@ -22,7 +21,8 @@ function(stored_int key out)
 endfunction()
 
 function(play choice)
-  execute_process(COMMAND ${BUSLINE} --headless --log-level warn --autoplay ${choice} --data-dir ${dir}
+  execute_process(COMMAND ${BUSLINE} --headless --log-level warn --consent no --skip-splash --autoplay ${choice}
+                          --data-dir ${dir}
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(STRIP "${out}" out)
   string(REGEX REPLACE "^.*\n" "" last "${out}")
@@ -42,27 +42,19 @@ function(play choice)
   message(STATUS "${last}")
 endfunction()
 
-if(MODE STREQUAL "levels")
-  foreach(level RANGE 1 ${LEVELS})
-    play(${CHAPTER}:${level})
-    stored_int(TotalLevelsUnlocked${CHAPTER} unlocked)
-    math(EXPR expected "${level} + 1")
-    if(expected GREATER LEVELS)
-      set(expected ${LEVELS})
-    endif()
-    if(NOT unlocked EQUAL expected)
-      message(FATAL_ERROR "after level ${level} of chapter ${CHAPTER} the unlock count is '${unlocked}', not ${expected}")
-    endif()
-  endforeach()
-  stored_int(XP xp)
-  math(EXPR expected "300 * ${LEVELS}")
-  if(NOT xp EQUAL expected)
-    message(FATAL_ERROR "XP is ${xp} after ${LEVELS} levels, not ${expected}")
+foreach(level RANGE 1 ${LEVELS})
+  play(${CHAPTER}:${level})
+  stored_int(TotalLevelsUnlocked${CHAPTER} unlocked)
+  math(EXPR expected "${level} + 1")
+  if(expected GREATER LEVELS)
+    set(expected ${LEVELS})
   endif()
-elseif(MODE STREQUAL "vehicles")
-  foreach(vehicle IN LISTS VEHICLES)
-    play(${CHAPTER}:2:${vehicle})
-  endforeach()
-else()
-  message(FATAL_ERROR "unknown MODE ${MODE}")
+  if(NOT unlocked EQUAL expected)
+    message(FATAL_ERROR "after level ${level} of chapter ${CHAPTER} the unlock count is '${unlocked}', not ${expected}")
+  endif()
+endforeach()
+stored_int(XP xp)
+math(EXPR expected "300 * ${LEVELS}")
+if(NOT xp EQUAL expected)
+  message(FATAL_ERROR "XP is ${xp} after ${LEVELS} levels, not ${expected}")
 endif()

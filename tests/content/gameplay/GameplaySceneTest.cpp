@@ -246,5 +246,25 @@ TEST_F(GameplaySceneTest, KeysPressTheButtonsThatAreShowing) {
   EXPECT_FALSE(dashboard->LeftIndicator->activeSelf()) << "the second press shows the stop face's effect";
 }
 
+TEST_F(GameplaySceneTest, TheRatePromptOpensOverTheCompleteDialogOfLevelThreeOnly) {
+  for (const int levelNumber : {2, 3}) {
+    SCOPED_TRACE("level " + std::to_string(levelNumber));
+    store->setInt(keys::kXp, 0);
+    ASSERT_TRUE(enter({.chapter = 0, .level = levelNumber, .vehicle = 1}).ok());
+    GameplayScript& g = level();
+    runFor(8.0);  // past the level-3 intro
+    g.GameComplete();
+    runFor(5.0);
+    EXPECT_TRUE(g.LevelCompleteDialog->activeInHierarchy());
+    EXPECT_EQ(g.RateUsDialogue->activeInHierarchy(), levelNumber == 3);
+    if (levelNumber != 3) continue;
+    click(*g.RateUsDialogue, "Card/Not Now Button");
+    runFor(3.0);
+    EXPECT_FALSE(g.RateUsDialogue->activeInHierarchy());
+    EXPECT_TRUE(g.LevelCompleteDialog->activeInHierarchy()) << "the player ends on the complete dialog";
+    EXPECT_EQ(store->getInt(keys::kXp, 0), 300) << "dismissing the prompt pays nothing more";
+  }
+}
+
 }  // namespace
 }  // namespace bl::test

@@ -1,0 +1,113 @@
+// The gameplay scene as the program runs it headless: every engine system of the game, the store on disk with its
+// per-frame commit, and the autopilot driving chapter 1's long haul.
+//   BM_GameplayFrame       one steady frame while driving; counters: allocations per frame (only the clock text,
+//                          once a second, may allocate), game seconds per real second, peak resident memory
+//   BM_GameplaySceneLoad   building the scene for a level of each chapter
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <sstream>
+
+#include "app/GameSystems.h"
+#include "bench/support/CountingAllocator.h"
+#include "content/autopilot/Autopilot.h"
+#include "content/gameplay/GameplayScene.h"
+#include "platform/core/Log.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/store/Store.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class StoreCommits final : public bl::EngineSystem {
+ public:
+  explicit StoreCommits(bl::Store& store) : store_(store) {}
+  void onFrameEnd(bl::Engine&) override { (void)store_.commit(); }
+
+ private:
+  bl::Store& store_;
+};
+
+// The program's set-up, as Application builds it, in a data directory of its own.
+struct Game {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("busline-bench-" + std::to_string(::getpid()));
+  std::unique_ptr<bl::Store> store = bl::Store::open(dir);
+  bl::Engine engine;
+  std::unique_ptr<bl::app::GameSystems> systems;
+  StoreCommits commits{*store};
+  bl::RenderWorld world;
+  std::ostringstream summary;
+  std::unique_ptr<bl::content::Autopilot> pilot;
+
+  explicit Game(bl::content::LevelChoice choice) {
+    bl::log::setLevel("warn");
+    engine.services().provide<bl::Store>(store.get());
+    systems = std::make_unique<bl::app::GameSystems>(engine, *store, true);
+    engine.addSystem(commits);
+    world.install(engine);
+    bl::content::registerGameplayScene(engine, {.assetsDir = BUSLINE_SOURCE_ASSETS}, 2);
+    pilot = std::make_unique<bl::content::Autopilot>(engine, choice, summary);
+    engine.addSystem(*pilot);
+    pilot->prepare();
+  }
+  ~Game() {
+    engine.scenes().unloadAll();
+    engine.removeSystem(*pilot);
+    world.uninstall(engine);
+    engine.removeSystem(commits);
+    systems.reset();
+    store.reset();
+    std::filesystem::remove_all(dir);
+  }
+  bool load() { return engine.scenes().loadSceneNow(bl::content::kGameplaySceneName).ok(); }
+};
+
+double peakRssMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_GameplayFrame(benchmark::State& state) {
+  Game game({.chapter = 1, .level = 10, .vehicle = 1});
+  if (!game.load()) {
+    state.SkipWithError("the gameplay scene did not load");
+    return;
+  }
+  // 20 s of game: the objective is confirmed, the engine started, the bus is under way.
+  for (int i = 0; i < 1200; ++i) game.engine.tick(kFrame);
+  const std::size_t before = bl::bench::allocationCount();
+  for (auto _ : state) game.engine.tick(kFrame);
+  const std::size_t allocations = bl::bench::allocationCount() - before;
+  if (game.pilot->finished()) state.SkipWithError("the level ended while measuring");
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["game_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
+  state.counters["peak_rss_mb"] = peakRssMegabytes();
+}
+// 150 s of game: the long haul takes about 210.
+BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond)->Iterations(9000)->UseRealTime();
+
+void BM_GameplaySceneLoad(benchmark::State& state) {
+  const int chapter = static_cast<int>(state.range(0));
+  std::optional<Game> game;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.reset();
+    game.emplace(bl::content::LevelChoice{.chapter = chapter, .level = 2, .vehicle = 1});
+    state.ResumeTiming();
+    if (!game->load()) state.SkipWithError("the gameplay scene did not load");
+  }
+  state.counters["peak_rss_mb"] = peakRssMegabytes();
+  game.reset();
+}
+BENCHMARK(BM_GameplaySceneLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
