@@ -57,8 +57,9 @@ std::shared_ptr<const Sprite> letterSprite(const std::array<const char*, 7>& row
 
 // A bold letter of the UI's own font, white on a transparent square; null when the font cannot be had.
 std::shared_ptr<const Sprite> glyphSprite(FontLibrary* fonts, char32_t letter) {
-  constexpr int kSize = 128;
-  const FontAtlas* atlas = fonts != nullptr ? fonts->atlas(FontStyle::Bold, 100) : nullptr;
+  // The size of the handbrake's letter, whose atlas the HUD bakes anyway on a 1280 x 720 screen.
+  constexpr int kSize = 64;
+  const FontAtlas* atlas = fonts != nullptr ? fonts->atlas(FontStyle::Bold, 44) : nullptr;
   if (atlas == nullptr || !atlas->hasGlyph(letter)) return nullptr;
   const Glyph& g = atlas->glyph(letter);
   const glm::ivec2 from(glm::vec2(g.uvMin) * glm::vec2(atlas->width(), atlas->height()));

@@ -71,7 +71,38 @@ PolylineSample samplePolyline(const std::vector<glm::vec2>& points, float distan
   return sample;
 }
 
-RoadNetwork::RoadNetwork(const std::vector<RoadData>& roads) : roads_(roads) { findJunctions(); }
+namespace {
+
+constexpr float kCellMetres = 25.0f;
+
+std::pair<int, int> cellOf(glm::vec2 p) {
+  return {static_cast<int>(std::floor(p.x / kCellMetres)), static_cast<int>(std::floor(p.y / kCellMetres))};
+}
+
+}  // namespace
+
+RoadNetwork::RoadNetwork(const std::vector<RoadData>& roads) : roads_(roads) {
+  findJunctions();
+  indexSegments();
+}
+
+void RoadNetwork::indexSegments() {
+  for (std::size_t r = 0; r < roads_.size(); ++r) {
+    const RoadData& road = roads_[r];
+    for (std::size_t i = 1; i < road.points.size(); ++i) {
+      const Segment segment{road.points[i - 1], road.points[i], road.widthMetres * 0.5f, static_cast<int>(r)};
+      const int index = static_cast<int>(segments_.size());
+      segments_.push_back(segment);
+      const glm::vec2 lo = glm::min(segment.a, segment.b) - glm::vec2(segment.halfWidth);
+      const glm::vec2 hi = glm::max(segment.a, segment.b) + glm::vec2(segment.halfWidth);
+      const auto [x0, z0] = cellOf(lo);
+      const auto [x1, z1] = cellOf(hi);
+      for (int x = x0; x <= x1; ++x) {
+        for (int z = z0; z <= z1; ++z) cells_[{x, z}].push_back(index);
+      }
+    }
+  }
+}
 
 void RoadNetwork::addJunction(glm::vec2 centre, float radius) {
   for (Junction& j : junctions_) {
@@ -111,10 +142,18 @@ void RoadNetwork::findJunctions() {
 }
 
 float RoadNetwork::distanceToRoadEdge(glm::vec2 p, int except) const {
-  float best = std::numeric_limits<float>::max();
-  for (std::size_t i = 0; i < roads_.size(); ++i) {
-    if (static_cast<int>(i) == except) continue;
-    best = std::min(best, distanceToPolyline(roads_[i].points, p) - roads_[i].widthMetres * 0.5f);
+  // A carriageway within kNearMetres touches a cell at most two cells away from p's.
+  float best = kNearMetres;
+  const auto [cx, cz] = cellOf(p);
+  for (int x = cx - 2; x <= cx + 2; ++x) {
+    for (int z = cz - 2; z <= cz + 2; ++z) {
+      const auto it = cells_.find({x, z});
+      if (it == cells_.end()) continue;
+      for (const int index : it->second) {
+        const Segment& s = segments_[static_cast<std::size_t>(index)];
+        if (s.road != except) best = std::min(best, distanceToSegment(p, s.a, s.b, nullptr) - s.halfWidth);
+      }
+    }
   }
   return best;
 }

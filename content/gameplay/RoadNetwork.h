@@ -2,6 +2,8 @@
 // RoadNetwork: the geometry of a chapter's roads on the ground plane (x, z), for placing road surfaces and marks and
 // for keeping scenery off the carriageway. Built once from the level data; queries are read-only.
 
+#include <map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -23,7 +25,11 @@ class RoadNetwork {
   const std::vector<RoadData>& roads() const { return roads_; }
   const std::vector<Junction>& junctions() const { return junctions_; }
 
-  // Metres from p to the nearest road edge; negative on a carriageway. `except` leaves one road out.
+  // Placement only asks about the neighbourhood: beyond this, every road is just "far".
+  static constexpr float kNearMetres = 50.0f;
+
+  // Metres from p to the nearest road edge, negative on a carriageway, at most kNearMetres. `except` leaves one road
+  // out.
   float distanceToRoadEdge(glm::vec2 p, int except = -1) const;
   // Metres from p to the nearest junction's rim; negative inside one.
   float distanceToJunction(glm::vec2 p) const;
@@ -33,9 +39,19 @@ class RoadNetwork {
  private:
   void findJunctions();
   void addJunction(glm::vec2 centre, float radius);
+  void indexSegments();
 
+  struct Segment {
+    glm::vec2 a;
+    glm::vec2 b;
+    float halfWidth;
+    int road;
+  };
   std::vector<RoadData> roads_;
   std::vector<Junction> junctions_;
+  // Segments by the square cells their carriageway touches, so that a nearby question looks at a few of them.
+  std::vector<Segment> segments_;
+  std::map<std::pair<int, int>, std::vector<int>> cells_;
 };
 
 // Distance from p to the polyline, and the closest point on it.

@@ -10,6 +10,7 @@
 #include "content/gameplay/StaticBatch.h"
 #include "content/gameplay/VehicleParts.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/MeshRenderer.h"
@@ -336,6 +337,13 @@ GameObject& buildOne(Scene& scene, Transform& parent, const WorldPalette& palett
                                           .camera = spec.camera});
   root.transform().setParent(&parent, false);
   const Dimensions d{spec.shape.bodySize, spec.shape.groundClearance};
+  // The roof carries the "Car" tag that the landslides and rock strikes look for; the body carries "Bus".
+  GameObject& roof = scene.createObject("Roof", &root.transform());
+  roof.setTag("Car");
+  roof.addComponent<BoxCollider>(BoxColliderSettings{
+      .size = {d.body.x - 0.1f, 0.5f, d.body.z - 0.2f},
+      .center = {0.0f, d.clearance + d.body.y - 0.25f, 0.0f},
+      .filter = {.group = collision_groups::kVehicle, .mask = collision_groups::kAll}});
   if (dressBody) {
     BodyMesh body(palette.shapes);
     spec.dress(body, lamps, d);

@@ -6,7 +6,8 @@
 //   8    an orange flatbed truck, 9 a silver tanker.
 // Each vehicle has its tuning and follow-camera distance and height, turning wheels, a blob shadow, headlights
 // (tagged "FrontLight", off), blinking indicators ("BL_Indicator", "BR_Indicator", off), a looping engine sound with
-// BusEngineSoundHandler, body colliders tagged "Bus", and a minimap dot.
+// BusEngineSoundHandler, a body collider tagged "Bus" and a roof collider tagged "Car" (the hazards that test "Car"),
+// and a minimap dot.
 
 #include <array>
 #include <vector>

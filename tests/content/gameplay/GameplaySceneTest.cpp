@@ -101,8 +101,13 @@ TEST_F(GameplaySceneTest, EveryVehicleDrivesWithItsLampsSoundAndBusColliders) {
     std::vector<Collider*> colliders;
     driven->getComponentsInChildren(colliders);
     bool busTagged = false;
-    for (const Collider* c : colliders) busTagged = busTagged || c->gameObject().compareTag("Bus");
-    EXPECT_TRUE(busTagged);
+    bool carTagged = false;
+    for (const Collider* c : colliders) {
+      busTagged = busTagged || c->gameObject().compareTag("Bus");
+      carTagged = carTagged || c->gameObject().compareTag("Car");
+    }
+    EXPECT_TRUE(busTagged) << "bays, water and pedestrians look for \"Bus\"";
+    EXPECT_TRUE(carTagged) << "landslides and rock strikes look for \"Car\"";
     // The dashboard found this vehicle's own lamps by their tags.
     const auto* dashboard = engine.findObjectOfType<DashBoardControls>();
     ASSERT_NE(dashboard, nullptr);
