@@ -22,7 +22,10 @@ struct AppOptions {
   // Straight into a level: --autoplay plays it by itself and exits 0 when it is completed, 1 when it fails;
   // --level opens it for a player.
   std::optional<content::LevelChoice> autoplay;
+  int autoplayLastLevel = 0;                // --autoplay C:A-B: plays levels A to B through the menus
   std::optional<content::LevelChoice> level;
+  double clockOffsetHours = 0.0;            // the daily rewards' clock runs this far ahead (--clock-offset-hours)
+  bool debugRewards = false;                // the daily rewards' debug panel (--debug-rewards)
 
   // Windowed and offscreen runs.
   bool offscreen = false;                   // render without a display (SDL's offscreen video driver)

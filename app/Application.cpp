@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include "content/demo/UiDemoScene.h"
 #include "content/gameplay/GameplayScene.h"
 #include "content/levels/LevelData.h"
+#include "content/menu/MainMenuScene.h"
 #include "content/startup/PlaceholderMainMenu.h"
 #include "content/startup/StartupServices.h"
 #include "platform/core/Log.h"
@@ -106,6 +108,11 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
   registerPlaceholderScene(*engine_);
   content::registerUiDemoScene(*engine_);
   content::registerGameplayScene(*engine_, {.assetsDir = assetsDirOf(options_)}, kGameplayBuildIndex);
+  clock_ = std::make_unique<WallClock>(options_.clockOffsetHours);
+  engine_->services().provide<WallClock>(clock_.get());
+  content::registerMainMenuScene(
+      *engine_,
+      {.config = startup_->config(), .debugRewards = options_.debugRewards, .assetsDir = assetsDirOf(options_)});
   // A scene that cannot be built (bad level data) leaves the player on the main menu; without one, the run ends.
   engine_->scenes().setOnLoadFailed([this](const std::string& scene, const std::string& error) {
     std::cerr << "busline: the scene \"" << scene << "\" could not be loaded: " << error << "\n";
@@ -126,6 +133,9 @@ Application::~Application() {
   startup_.reset();  // before the systems it reaches
   if (autopilot_) engine_->removeSystem(*autopilot_);
   autopilot_.reset();
+  if (menuPilot_) engine_->removeSystem(*menuPilot_);
+  menuPilot_.reset();
+  engine_->services().provide<WallClock>(nullptr);
   systems_.reset();
   engine_.reset();
   (void)store_->commit();
@@ -141,6 +151,7 @@ bool Application::shouldStop() const {
 int Application::run() {
   // Last, so that a main menu registered by the menus always wins.
   content::registerPlaceholderMainMenu(*engine_);
+  if (options_.autoplay && engine_->scenes().isRegistered(content::kMainMenuSceneName)) return runThroughMenus();
   if (options_.autoplay) return runLevel(*options_.autoplay);
   if (options_.level) return runLevel(*options_.level);
   const std::string first = options_.demo == "ui" ? std::string(content::kUiDemoScene) : engine_->scenes().nameOf(0);
@@ -174,6 +185,30 @@ int Application::runLevel(const content::LevelChoice& choice) {
   }
   if (Status loaded = engine_->scenes().loadSceneNow(content::kGameplaySceneName); !loaded) {
     std::cerr << "busline: " << loaded.error() << "\n";
+    return 1;
+  }
+  return options_.headless ? runHeadless() : runWindowed();
+}
+
+int Application::runThroughMenus() {
+  const content::LevelChoice& first = *options_.autoplay;
+  const int last = std::max(options_.autoplayLastLevel, first.level);
+  auto chapters = content::loadChapters(assetsDirOf(options_));
+  if (!chapters) {
+    std::cerr << "busline: " << chapters.error() << "\n";
+    return 1;
+  }
+  const auto& all = chapters.value();
+  if (first.chapter >= static_cast<int>(all.size()) ||
+      last > static_cast<int>(all[static_cast<std::size_t>(first.chapter)].levels.size())) {
+    std::cerr << "busline: chapter " << first.chapter << " has no level " << last << " (chapters 0 to "
+              << all.size() - 1 << ")\n";
+    return 2;
+  }
+  menuPilot_ = std::make_unique<content::MenuPilot>(*engine_, content::AutoplayPlan{first, last}, std::cout);
+  engine_->addSystem(*menuPilot_);
+  if (Status loaded = engine_->scenes().loadSceneNow(engine_->scenes().nameOf(0)); !loaded) {
+    std::cerr << "busline: the start-up scene could not be loaded: " << loaded.error() << "\n";
     return 1;
   }
   return options_.headless ? runHeadless() : runWindowed();

@@ -9,6 +9,8 @@
 #include "app/AppOptions.h"
 #include "app/GameSystems.h"
 #include "content/autopilot/Autopilot.h"
+#include "content/autopilot/MenuPilot.h"
+#include "menus/WallClock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Result.h"
 #include "platform/render/RenderWorld.h"
@@ -39,6 +41,8 @@ class Application {
   int runHeadless();
   // --autoplay and --level: straight into the gameplay scene with the chosen chapter, level and vehicle.
   int runLevel(const content::LevelChoice& choice);
+  // --autoplay with the main menu: from start-up through the menus' buttons into each level of the range.
+  int runThroughMenus();
   // Windowed and offscreen runs (WindowedLoop.cpp).
   int runWindowed();
 
@@ -52,6 +56,8 @@ class Application {
   // The advertising and analytics services with their facades, and the start-up scenes.
   std::unique_ptr<content::StartupServices> startup_;
   std::unique_ptr<content::Autopilot> autopilot_;
+  std::unique_ptr<content::MenuPilot> menuPilot_;
+  std::unique_ptr<WallClock> clock_;
 };
 
 }  // namespace bl::app

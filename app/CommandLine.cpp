@@ -7,6 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "content/autopilot/MenuPilot.h"
+
 namespace bl::app {
 
 std::filesystem::path defaultDataDir() {
@@ -95,11 +97,24 @@ Command parseCommandLine(int argc, const char* const* argv) {
         return content::parseLevelChoice(text) ? std::string() : "expected CHAPTER:LEVEL[:VEHICLE], e.g. 0:1 or 1:2:6";
       },
       "C:L[:V]");
-  auto* autoplayOption = cli.add_option("--autoplay", autoplay, "Play level L of chapter C (with vehicle V) by itself, then exit")
-                             ->check(levelChoice);
+  const CLI::Validator autoplayPlan(
+      [](std::string& text) -> std::string {
+        return content::parseAutoplayPlan(text) ? std::string()
+                                                : "expected CHAPTER:LEVEL[:VEHICLE] or CHAPTER:FIRST-LAST[:VEHICLE], e.g. "
+                                                  "0:1, 1:2:6 or 0:1-10";
+      },
+      "C:L[:V]");
+  auto* autoplayOption =
+      cli.add_option("--autoplay", autoplay,
+                     "Play level L of chapter C (or levels A-B, with vehicle V) by itself through the menus, then exit")
+          ->check(autoplayPlan);
   cli.add_option("--level", level, "Open level L of chapter C (with vehicle V) to play")
       ->check(levelChoice)
       ->excludes(autoplayOption);
+
+  cli.add_option("--clock-offset-hours", options.clockOffsetHours,
+                 "Run the daily rewards' clock this many hours ahead (for trying out reward days)");
+  cli.add_flag("--debug-rewards", options.debugRewards, "Show the daily rewards' debug panel");
 
   std::filesystem::path prefsDataDir;
   CLI::App* prefs = cli.add_subcommand("prefs", "Print every saved key with its type and value as JSON");
@@ -128,7 +143,10 @@ Command parseCommandLine(int argc, const char* const* argv) {
   }
   if (memoryOption->count() > 0) options.graphicsMemoryMB = graphicsMemory;
   if (!quality.empty()) options.qualityLevel = quality == "low" ? 0 : quality == "medium" ? 1 : 2;
-  if (!autoplay.empty()) options.autoplay = content::parseLevelChoice(autoplay);
+  if (const auto plan = content::parseAutoplayPlan(autoplay)) {
+    options.autoplay = plan->first;
+    options.autoplayLastLevel = plan->lastLevel;
+  }
   if (!level.empty()) options.level = content::parseLevelChoice(level);
   if (framesOption->count() > 0) options.frames = frames;
   if (secondsOption->count() > 0) options.seconds = seconds;

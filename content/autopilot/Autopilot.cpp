@@ -236,10 +236,10 @@ void Autopilot::finish(bool completed, const std::string& cause) {
              jsonString(cause) + ", \"chapter\": " + std::to_string(choice_.chapter) +
              ", \"level\": " + std::to_string(choice_.level) + ", \"vehicle\": " + std::to_string(vehicle_) +
              ", \"game_seconds\": " + duration + ", \"xp_before\": " + std::to_string(xpBefore_) +
-             ", \"xp_after\": " + std::to_string(xpAfter) + "}";
+             ", \"xp_after\": " + std::to_string(xpAfter) + (note_.empty() ? "" : ", \"note\": " + jsonString(note_)) + "}";
   phase_ = Phase::Done;
   out_ << summary_ << std::endl;
-  engine_.requestQuit(completed ? 0 : 1);
+  if (endsRun_) engine_.requestQuit(completed ? 0 : 1);
 }
 
 }  // namespace bl::content

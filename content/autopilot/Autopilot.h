@@ -46,6 +46,11 @@ class Autopilot : public EngineSystem {
 
   void onFrameEnd(Engine& engine) override;
 
+  // When the level is over: false leaves the run going (the menus' road plays on); true (the default) quits.
+  void setEndsRun(bool endsRun) { endsRun_ = endsRun; }
+  // Added to the summary as "note" when not empty (why the vehicle is not the one asked for).
+  void setNote(std::string note) { note_ = std::move(note); }
+
   bool finished() const { return finished_; }
   bool completed() const { return completed_; }
   // The summary line, once finished.
@@ -81,6 +86,8 @@ class Autopilot : public EngineSystem {
   double lastClick_ = -1.0;
   bool completed_ = false;
   bool finished_ = false;
+  bool endsRun_ = true;
+  std::string note_;
   std::string cause_;
   std::string summary_;
 };

@@ -1,0 +1,274 @@
+// The main-menu scene as the game builds it: the controller's wiring, every screen's buttons on screen and on top
+// at desktop and phone sizes, the daily rewards claimed through their real buttons on a shifted clock, and the road
+// Play, chapter, level, garage and Select.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ads/AdsUtility.h"
+#include "content/menu/MainMenuScene.h"
+#include "menus/DailyRewardUI.h"
+#include "menus/DailyRewardsInterface.h"
+#include "menus/MainMenuScript.h"
+#include "menus/WallClock.h"
+#include "platform/adservice/AdService.h"
+#include "platform/input/InputSystem.h"
+#include "platform/store/Store.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/VirtualPointer.h"
+#include "state/GameConstant.h"
+#include "state/PlayerPrefTags.h"
+#include "tests/support/EngineFixture.h"
+
+namespace bl::test {
+namespace {
+
+std::vector<content::MenuChapter> twoChapters() {
+  std::vector<content::MenuChapter> chapters;
+  for (const char* name : {"Harbour City", "Pine Valley"}) {
+    chapters.push_back({name, std::vector<std::string>(10, "Pick up the passengers and drive to the depot.")});
+  }
+  return chapters;
+}
+
+class MainMenuSceneTest : public EngineFixture {
+ protected:
+  std::unique_ptr<Store> store = Store::inMemory();
+  InputSystem input;
+  TweenSystem tweens{engine.random()};
+  std::unique_ptr<UiSystem> ui;
+  AdService ads;
+  std::unique_ptr<VirtualPointer> pointer;
+  LocalDateTime clockNow = *LocalDateTime::fromLocal(2026, 5, 4, 18, 30, 0, std::chrono::minutes(120));
+  WallClock clock{[this] { return clockNow; }, 0.0};
+
+  void SetUp() override { useScreen({1280, 720}); }
+  void useScreen(glm::ivec2 size) {
+    engine.scenes().unloadAll();
+    if (ui) engine.removeSystem(*ui);
+    ui = std::make_unique<UiSystem>(engine, UiSettings{.headlessScreenSize = size});
+    pointer = std::make_unique<VirtualPointer>(*ui);
+    Services& services = engine.services();
+    services.provide<Store>(store.get());
+    if (!added_) {
+      engine.addSystem(input);
+      engine.addSystem(tweens);
+      engine.addSystem(ads);
+      added_ = true;
+    }
+    engine.addSystem(*ui);
+    services.provide<InputSystem>(&input);
+    services.provide<TweenSystem>(&tweens);
+    services.provide<UiSystem>(ui.get());
+    services.provide<AdService>(&ads);
+    services.provide<WallClock>(&clock);
+    GameConstant::screenNo = 0;
+    GameConstant::currentChapter = 0;
+    PlayerPrefTags::isMusicOn = true;
+    PlayerPrefTags::isSoundOn = true;
+  }
+  ~MainMenuSceneTest() override {
+    engine.scenes().unloadAll();
+    for (EngineSystem* system : std::initializer_list<EngineSystem*>{ui.get(), &ads, &tweens, &input}) {
+      engine.removeSystem(*system);
+    }
+    AdsUtility::reset();
+  }
+
+  void open() {
+    if (!engine.scenes().isRegistered(content::kMainMenuSceneName)) {
+      content::registerMainMenuScene(engine, {.chapters = twoChapters()});
+    }
+    ASSERT_TRUE(engine.scenes().loadSceneNow(content::kMainMenuSceneName).ok());
+    runFor(1.5);  // the intro animations
+  }
+  MainMenuScript& menu() { return *MainMenuScript::mms; }
+  DailyRewardsInterface& rewards() { return *engine.findObjectOfType<DailyRewardsInterface>(true); }
+
+  // Presses a button as a finger would, then lets the screen settle.
+  void press(GameObject* button) {
+    ASSERT_NE(button, nullptr);
+    pointer->click(*button);
+    runFor(0.6);
+  }
+  GameObject* find(const Handle<GameObject>& root, const char* path) {
+    Transform* found = root ? root->transform().find(path) : nullptr;
+    return found != nullptr ? &found->gameObject() : nullptr;
+  }
+
+  // Every active, interactable button under root that is not in a scrolled list: on screen and on top.
+  void expectButtonsReachable(const GameObject& root, const char* screen) {
+    std::vector<Button*> buttons;
+    root.getComponentsInChildren(buttons);
+    const glm::vec2 size = ui->screenSize();
+    int checked = 0;
+    for (Button* button : buttons) {
+      if (!button->isInteractable() || button->gameObject().getComponentInParent<ScrollRect>() != nullptr) continue;
+      // An arrow at the end of the row: its picture is off, and with it the button.
+      if (const Image* own = button->gameObject().getComponent<Image>(); own != nullptr && !own->enabled()) continue;
+      const Rect box = button->gameObject().getComponent<RectTransform>()->screenRect();
+      SCOPED_TRACE(std::string(screen) + ": " + button->gameObject().name());
+      EXPECT_GE(box.x, -0.5f);
+      EXPECT_GE(box.y, -0.5f);
+      EXPECT_LE(box.x + box.width, size.x + 0.5f);
+      EXPECT_LE(box.y + box.height, size.y + 0.5f);
+      EXPECT_EQ(ui->clickTargetAt(box.center()), &button->gameObject());
+      ++checked;
+    }
+    EXPECT_GT(checked, 0) << screen;
+  }
+
+ private:
+  bool added_ = false;
+};
+
+TEST_F(MainMenuSceneTest, TheControllerIsWiredToEveryScreen) {
+  open();
+  MainMenuScript& m = menu();
+  for (const auto* field :
+       {&m.MainMenuScreen, &m.menuLiveData,    &m.ChappterSelection, &m.LSSScreen,      &m.VehicleScreen,
+        &m.vehiclestuff,   &m.SettingDialogue, &m.soundOn,           &m.soundOff,       &m.musicOn,
+        &m.musicOff,       &m.ShowExitAd,      &m.PlayButton,        &m.SettingButton,  &m.buses,
+        &m.lockedImg,      &m.SelectButton,    &m.notEnoughDialogue, &m.recomendedText, &m.leftButton,
+        &m.rightButton,    &m.loading,         &m.RateDialog}) {
+    EXPECT_TRUE(field->valid());
+  }
+  EXPECT_TRUE(m.XPText && m.costText && m.RectPos_Parent && m.Strength && m.Speed && m.Handling && m.Acceleration);
+  EXPECT_EQ(m.cost.size(), 9u);
+  EXPECT_EQ(m.cost[0], 0);
+  EXPECT_EQ(m.cost[3], 0);
+  EXPECT_EQ(m.states.size(), 9u);
+  EXPECT_EQ(m.qualitySettingTick.size(), 3u);
+  ASSERT_EQ(m.chapters.size(), 2u);
+  for (int chapter = 0; chapter < 2; ++chapter) {
+    const auto buttons = m.levelButtons(chapter);
+    ASSERT_EQ(buttons.size(), 10u);
+    for (GameObject* button : buttons) {
+      EXPECT_NE(button->getComponent<Button>(), nullptr);
+      EXPECT_EQ(button->transform().child(0).gameObject().name(), "Lock");
+    }
+  }
+  // The row shows vehicle n at 10 - 10 n: vehicle n stands 10 (n - 1) along it.
+  EXPECT_EQ(m.buses->transform().localPosition(), glm::vec3(0, 1, 90));
+  for (std::size_t n = 1; n <= 9; ++n) {
+    EXPECT_FLOAT_EQ(m.states[n - 1]->transform().localPosition().x, 10.0f * static_cast<float>(n - 1));
+  }
+}
+
+TEST_F(MainMenuSceneTest, EveryScreensButtonsAreOnScreenAndOnTopAtDesktopAndPhoneSizes) {
+  for (const glm::ivec2 size : {glm::ivec2{1280, 720}, glm::ivec2{854, 390}, glm::ivec2{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    useScreen(size);
+    store->setInt("IsfirsttimeReward", 0);
+    open();
+    expectButtonsReachable(*rewards().canvas, "daily rewards");
+    press(&rewards().buttonCloseWindow->gameObject());
+    expectButtonsReachable(*menu().MainMenuScreen, "title");
+
+    struct Dialog {
+      const char* name;
+      Handle<GameObject> root;
+    };
+    for (const Dialog& dialog : {Dialog{"settings", menu().SettingDialogue}, Dialog{"rate", menu().RateDialog},
+                                 Dialog{"exit", menu().ShowExitAd}, Dialog{"not enough", menu().notEnoughDialogue}}) {
+      dialog.root->setActive(true);
+      runFor(1.0);
+      expectButtonsReachable(*dialog.root, dialog.name);
+      dialog.root->setActive(false);
+    }
+    for (const char* name : {"aboutUsDialogue", "Star Rating"}) {
+      GameObject* dialog = engine.find(name, true);
+      ASSERT_NE(dialog, nullptr);
+      dialog->setActive(true);
+      runFor(0.5);
+      expectButtonsReachable(*dialog, name);
+      dialog->setActive(false);
+    }
+
+    press(menu().PlayButton.get());
+    expectButtonsReachable(*menu().ChappterSelection, "chapters");
+    press(find(menu().ChappterSelection, "Chapter 0"));
+    expectButtonsReachable(*menu().LSSScreen, "levels");
+    EXPECT_EQ(ui->clickTargetAt(menu().levelButtons(0)[0]->getComponent<RectTransform>()->screenCenter()),
+              menu().levelButtons(0)[0]);
+    press(menu().levelButtons(0)[0]);
+    ASSERT_TRUE(menu().VehicleScreen->activeInHierarchy());
+    runFor(1.2);
+    expectButtonsReachable(*menu().VehicleScreen, "garage");
+  }
+}
+
+TEST_F(MainMenuSceneTest, DailyRewardsGrantCashAndVehiclesOnScheduleThroughTheirButtons) {
+  open();
+  ASSERT_TRUE(rewards().canvas->activeInHierarchy());  // a fresh install opens it by itself
+  press(&rewards().buttonClaim->gameObject());
+  EXPECT_EQ(store->getInt("XP", 0), 600);
+  EXPECT_EQ(menu().XPText->text(), "600");
+  EXPECT_EQ(rewards().textReward->text(), "You got 600 Cash!");
+  press(&rewards().buttonCloseReward->gameObject());
+  EXPECT_FALSE(rewards().canvas->activeInHierarchy());
+
+  struct Step {
+    double offsetHours;
+    int day;  // 0: nothing to claim
+    const char* key;
+    int value;
+  };
+  for (const Step& step :
+       {Step{10, 0, "XP", 600}, Step{25, 2, "Bus2", 1}, Step{50, 3, "XP", 2100}, Step{75, 4, "Bus5", 1},
+        Step{100, 5, "XP", 5100}, Step{125, 1, "XP", 5700}, Step{200, 1, "XP", 6300}}) {
+    SCOPED_TRACE(step.offsetHours);
+    clock.setOffsetHours(step.offsetHours);
+    open();
+    press(menu().MainMenuScreen->transform().find("DailyButton Holder/DailyButton") != nullptr
+              ? &menu().MainMenuScreen->transform().find("DailyButton Holder/DailyButton")->gameObject()
+              : nullptr);
+    ASSERT_TRUE(rewards().canvas->activeInHierarchy());
+    if (step.day == 0) {
+      EXPECT_FALSE(rewards().buttonClaim->gameObject().activeSelf());
+      EXPECT_EQ(rewards().textTimeDue->text().rfind("Come back in 13:59:", 0), 0u) << rewards().textTimeDue->text();
+    } else {
+      EXPECT_EQ(rewards().cards()[static_cast<std::size_t>(step.day - 1)]->state,
+                DailyRewardState::UNCLAIMED_AVAILABLE);
+      press(&rewards().buttonClaim->gameObject());
+    }
+    EXPECT_EQ(store->getInt(step.key, 0), step.value);
+  }
+}
+
+TEST_F(MainMenuSceneTest, TheRoadFromPlayToSelectStoresTheChoices) {
+  store->setInt("IsfirsttimeReward", 1);
+  store->setInt("TotalLevelsUnlocked1", 3);
+  store->setInt("XP", 1500);
+  engine.scenes().registerScene({"GamePlay", 2, [](Scene&) -> Status { return {}; }});
+  open();
+  press(menu().PlayButton.get());
+  press(find(menu().ChappterSelection, "Chapter 1"));
+  EXPECT_EQ(GameConstant::currentChapter, 1);
+  press(menu().levelButtons(1)[2]);  // level 3: buses only
+  runFor(1.2);
+  EXPECT_EQ(store->getInt("CurrentLevel", 0), 3);
+  EXPECT_EQ(menu().shownVehicle(), 1);
+  press(menu().rightButton.get());
+  runFor(1.0);
+  EXPECT_EQ(menu().shownVehicle(), 2);
+  press(find(menu().lockedImg, "Buy"));  // 900 of 1500
+  EXPECT_EQ(store->getInt("XP", 0), 600);
+  EXPECT_EQ(store->getInt("Bus2", 0), 1);
+  pointer->click(*menu().SelectButton);
+  runFrames(1);  // the press lands at the frame's start, the load in the same frame
+  EXPECT_EQ(engine.activeScene().name(), "GamePlay");
+  EXPECT_EQ(store->getInt("Selected Bus", 0), 2);
+}
+
+}  // namespace
+}  // namespace bl::test
