@@ -569,15 +569,17 @@ void buildHorizon(BuildContext& c) {
   const WorldPalette& p = c.palette;
   const WorldShapes& s = p.shapes;
   const bool mountain = c.environment.theme == Theme::Mountain;
-  const float radius = std::max(c.environment.sizeMetres.x, c.environment.sizeMetres.y) * 0.5f;
+  const glm::vec2 half = c.environment.sizeMetres * 0.5f;
   const int count = mountain ? 34 : 28;
   for (int i = 0; i < count; ++i) {
     const float angle = (static_cast<float>(i) + c.uniform(-0.3f, 0.3f)) / static_cast<float>(count) * 6.2832f;
     const glm::vec2 dir(std::sin(angle), std::cos(angle));
+    // Where this direction leaves the playable square: every hill stands wholly beyond it, corners included.
+    const float edge = std::min(half.x / std::max(std::abs(dir.x), 1e-3f), half.y / std::max(std::abs(dir.y), 1e-3f));
     for (int ring = 0; ring < 2; ++ring) {
-      const float distance = radius + (ring == 0 ? c.uniform(70.0f, 140.0f) : c.uniform(220.0f, 320.0f));
-      const glm::vec2 at = dir * distance;
       const float width = mountain ? c.uniform(140.0f, 260.0f) : c.uniform(90.0f, 170.0f);
+      const float distance = edge + width * 0.5f + (ring == 0 ? c.uniform(20.0f, 60.0f) : c.uniform(160.0f, 260.0f));
+      const glm::vec2 at = dir * distance;
       const float height = mountain ? c.uniform(90.0f, 220.0f) * (ring == 0 ? 0.8f : 1.2f) : c.uniform(18.0f, 45.0f);
       const MaterialPtr& m = ring == 0 ? (mountain ? p.rock : p.hillNear) : p.hillFar;
       c.batch.add(m, *s.hill, placeAt({at.x, height * 0.5f, at.y}, c.uniform(0.0f, 360.0f), {width, height, width}));
