@@ -105,6 +105,8 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
       .qualityLevel = static_cast<QualityLevel>(options_.qualityLevel.value_or(static_cast<int>(kDefaultQualityLevel))),
       .graphicsMemoryMB = options_.graphicsMemoryMB});
   renderWorld_->install(*engine_);
+  renderGraphics_ = std::make_unique<RenderGraphics>(*renderWorld_);
+  engine_->services().provide<GraphicsProvider>(renderGraphics_.get());
   registerPlaceholderScene(*engine_);
   content::registerUiDemoScene(*engine_);
   content::registerGameplayScene(*engine_, {.assetsDir = assetsDirOf(options_)}, kGameplayBuildIndex);
@@ -135,6 +137,8 @@ Application::~Application() {
   autopilot_.reset();
   if (menuPilot_) engine_->removeSystem(*menuPilot_);
   menuPilot_.reset();
+  if (menuTour_) engine_->removeSystem(*menuTour_);
+  menuTour_.reset();
   engine_->services().provide<WallClock>(nullptr);
   systems_.reset();
   engine_.reset();
@@ -152,6 +156,15 @@ int Application::run() {
   // Last, so that a main menu registered by the menus always wins.
   content::registerPlaceholderMainMenu(*engine_);
   if (options_.autoplay && engine_->scenes().isRegistered(content::kMainMenuSceneName)) return runThroughMenus();
+  if (!options_.menuScreen.empty()) {
+    menuTour_ = content::MenuTour::forScreen(*engine_, options_.menuScreen);
+    if (menuTour_ == nullptr) {
+      std::cerr << "busline: --menu-screen: no screen \"" << options_.menuScreen << "\" (" << content::MenuTour::kScreens
+                << ")\n";
+      return 2;
+    }
+    engine_->addSystem(*menuTour_);
+  }
   if (options_.autoplay) return runLevel(*options_.autoplay);
   if (options_.level) return runLevel(*options_.level);
   const std::string first = options_.demo == "ui" ? std::string(content::kUiDemoScene) : engine_->scenes().nameOf(0);

@@ -8,8 +8,10 @@
 
 #include "app/AppOptions.h"
 #include "app/GameSystems.h"
+#include "app/RenderGraphics.h"
 #include "content/autopilot/Autopilot.h"
 #include "content/autopilot/MenuPilot.h"
+#include "content/autopilot/MenuTour.h"
 #include "menus/WallClock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Result.h"
@@ -51,12 +53,15 @@ class Application {
   std::unique_ptr<EngineSystem> storeCommitter_;
   // What the scenes ask to be drawn; kept in every mode so that game code never knows which one it runs in.
   std::unique_ptr<RenderWorld> renderWorld_;
+  // The device services' view of the render world's memory and quality, in every mode.
+  std::unique_ptr<RenderGraphics> renderGraphics_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<GameSystems> systems_;
   // The advertising and analytics services with their facades, and the start-up scenes.
   std::unique_ptr<content::StartupServices> startup_;
   std::unique_ptr<content::Autopilot> autopilot_;
   std::unique_ptr<content::MenuPilot> menuPilot_;
+  std::unique_ptr<content::MenuTour> menuTour_;
   std::unique_ptr<WallClock> clock_;
 };
 
