@@ -181,7 +181,7 @@ void busShell(BodyMesh& b, const Paint& p, const Lamps& l, const Dimensions& d, 
   b.box(l.amber, {0.0f, windowTop + 0.28f, halfL + 0.03f}, {size.x * 0.6f, 0.28f, 0.05f});
 }
 
-struct VehicleSpec {
+struct VehicleModel {
   const char* name;
   VehicleShape shape;
   VehicleTuning tuning;
@@ -207,7 +207,7 @@ VehicleTuning tuned(const std::function<void(VehicleTuning&)>& change) {
   return t;
 }
 
-std::vector<VehicleSpec> ownVehicles(const WorldPalette& palette) {
+std::vector<VehicleModel> ownVehicles(const WorldPalette& palette) {
   const Paint coach{Material::lit(rgb(0.96f, 0.96f, 0.95f), "coach white"), palette.darkMetal,
                     Material::lit(rgb(0.16f, 0.35f, 0.75f), "coach blue"), palette.metal};
   const Paint decker{Material::lit(rgb(0.82f, 0.12f, 0.12f), "decker red"), palette.darkMetal,
@@ -220,8 +220,8 @@ std::vector<VehicleSpec> ownVehicles(const WorldPalette& palette) {
                     palette.wood};
   const Paint tanker{Material::lit(rgb(0.80f, 0.82f, 0.85f), "tank silver"), palette.darkMetal,
                      Material::lit(rgb(0.85f, 0.18f, 0.15f), "tanker red"), palette.metal};
-  std::vector<VehicleSpec> specs;
-  specs.push_back({"Coach",
+  std::vector<VehicleModel> models;
+  models.push_back({"Coach",
                    shapeOf({2.55f, 3.3f, 12.6f}, 0.45f, 0.52f, 7.0f, 2.1f, 0.3f),
                    tuned([](VehicleTuning& t) {
                      t.massKg = 13500.0f;
@@ -236,7 +236,7 @@ std::vector<VehicleSpec> ownVehicles(const WorldPalette& palette) {
                      b.box(coach.stripe, {0.0f, 3.55f, 0.0f}, {d.body.x + 0.02f, 0.12f, d.body.z - 0.3f});
                      for (const float z : {-3.0f, 0.5f, 4.0f}) b.box(coach.trim, {0.0f, 0.8f, z}, {d.body.x + 0.03f, 0.6f, 1.8f});
                    }});
-  specs.push_back({"Double Decker",
+  models.push_back({"Double Decker",
                    shapeOf({2.5f, 4.0f, 10.6f}, 0.35f, 0.5f, 5.9f, 2.1f, 0.2f),
                    tuned([](VehicleTuning& t) {
                      t.massKg = 12500.0f;
@@ -251,7 +251,7 @@ std::vector<VehicleSpec> ownVehicles(const WorldPalette& palette) {
                      b.box(l.glassDark, {0.0f, 3.35f, d.body.z * 0.5f + 0.02f}, {d.body.x - 0.3f, 0.85f, 0.06f});
                      b.box(decker.stripe, {0.0f, 2.55f, 0.0f}, {d.body.x + 0.04f, 0.16f, d.body.z - 0.3f});
                    }});
-  specs.push_back({"Minibus",
+  models.push_back({"Minibus",
                    shapeOf({2.1f, 2.4f, 7.0f}, 0.35f, 0.4f, 4.1f, 1.8f, 0.3f),
                    tuned([](VehicleTuning& t) {
                      t.massKg = 5000.0f;
@@ -271,7 +271,7 @@ std::vector<VehicleSpec> ownVehicles(const WorldPalette& palette) {
                      busShell(b, mini, l, d, 1.35f, 2.3f);
                      b.wedge(mini.body, {0.0f, 2.45f, d.body.z * 0.5f - 0.6f}, {d.body.x - 0.1f, 0.3f, 1.2f}, 180.0f);
                    }});
-  specs.push_back({"City Bus",
+  models.push_back({"City Bus",
                    shapeOf({2.55f, 3.0f, 12.0f}, 0.4f, 0.5f, 6.5f, 2.1f, 0.4f),
                    VehicleTuning::cityBus(), {.distance = 7.5f, .height = 2.8f},
                    [city](BodyMesh& b, const Lamps& l, const Dimensions& d) {
@@ -280,7 +280,7 @@ std::vector<VehicleSpec> ownVehicles(const WorldPalette& palette) {
                      b.box(l.tyre, {0.0f, 1.9f, -2.0f}, {d.body.x + 0.06f, 2.6f, 0.6f});
                      b.box(city.roof, {0.0f, 3.55f, 2.0f}, {1.6f, 0.3f, 3.0f});
                    }});
-  specs.push_back({"Truck",
+  models.push_back({"Truck",
                    shapeOf({2.5f, 2.9f, 9.0f}, 0.5f, 0.55f, 5.2f, 2.0f, 0.3f),
                    tuned([](VehicleTuning& t) {
                      t.massKg = 9000.0f;
@@ -303,7 +303,7 @@ std::vector<VehicleSpec> ownVehicles(const WorldPalette& palette) {
                      b.box(l.tyre, {0.0f, 0.6f, halfL + 0.05f}, {d.body.x + 0.02f, 0.3f, 0.12f});
                      for (const float x : {-1.0f, 1.0f}) b.box(l.tail, {x * (d.body.x * 0.5f - 0.3f), 1.0f, -halfL - 0.03f}, {0.35f, 0.25f, 0.06f});
                    }});
-  specs.push_back({"Tanker",
+  models.push_back({"Tanker",
                    shapeOf({2.5f, 3.1f, 10.0f}, 0.5f, 0.55f, 6.0f, 2.0f, 0.2f),
                    tuned([](VehicleTuning& t) {
                      t.massKg = 14000.0f;
@@ -323,20 +323,20 @@ std::vector<VehicleSpec> ownVehicles(const WorldPalette& palette) {
                      b.box(l.tyre, {0.0f, 0.6f, halfL + 0.05f}, {d.body.x + 0.02f, 0.3f, 0.12f});
                      for (const float x : {-1.0f, 1.0f}) b.box(l.tail, {x * (d.body.x * 0.5f - 0.3f), 1.0f, -halfL - 0.03f}, {0.35f, 0.25f, 0.06f});
                    }});
-  return specs;
+  return models;
 }
 
 GameObject& buildOne(Scene& scene, Transform& parent, const WorldPalette& palette, const Lamps& lamps,
-                     const VehicleSpec& spec, const std::shared_ptr<const AudioClip>& engineClip, Fleet& fleet,
+                     const VehicleModel& model, const std::shared_ptr<const AudioClip>& engineClip, Fleet& fleet,
                      const MeshPtr& dotMesh, bool dressBody) {
-  GameObject& root = buildVehicle(scene, {.name = spec.name,
-                                          .tuning = spec.tuning,
-                                          .shape = spec.shape,
+  GameObject& root = buildVehicle(scene, {.name = model.name,
+                                          .tuning = model.tuning,
+                                          .shape = model.shape,
                                           .playerControlled = true,
                                           .kinematic = true,
-                                          .camera = spec.camera});
+                                          .camera = model.camera});
   root.transform().setParent(&parent, false);
-  const Dimensions d{spec.shape.bodySize, spec.shape.groundClearance};
+  const Dimensions d{model.shape.bodySize, model.shape.groundClearance};
   // The roof carries the "Car" tag that the landslides and rock strikes look for; the body carries "Bus".
   GameObject& roof = scene.createObject("Roof", &root.transform());
   roof.setTag("Car");
@@ -346,11 +346,11 @@ GameObject& buildOne(Scene& scene, Transform& parent, const WorldPalette& palett
       .filter = {.group = collision_groups::kVehicle, .mask = collision_groups::kAll}});
   if (dressBody) {
     BodyMesh body(palette.shapes);
-    spec.dress(body, lamps, d);
+    model.dress(body, lamps, d);
     body.build(scene, root.transform());
   }
   addLamps(scene, root.transform(), palette.shapes, lamps, d);
-  addWheels(scene, root, palette.shapes, lamps, spec.shape.wheelRadius, 0.4f);
+  addWheels(scene, root, palette.shapes, lamps, model.shape.wheelRadius, 0.4f);
   fleet.engineSounds.emplace_back(&addEngineSound(scene, root, engineClip));
   fleet.minimapDots.emplace_back(&addShadowAndDot(scene, root, palette.shapes, lamps, d, dotMesh));
   root.setActive(false);
@@ -365,7 +365,7 @@ Fleet buildFleet(Scene& scene, Transform& parent, WorldPalette& palette, std::sh
   const MeshPtr dotMesh = Mesh::cylinder(0.05f, 0.002f, 16);
 
   // Vehicles 1-3: one body, three looks.
-  const VehicleSpec shared{"Bus", VehicleShape::cityBus(), VehicleTuning::cityBus(), {}, nullptr};
+  const VehicleModel shared{"Bus", VehicleShape::cityBus(), VehicleTuning::cityBus(), {}, nullptr};
   GameObject& bus = buildOne(scene, parent, palette, lamps, shared, engineClip, fleet, dotMesh, false);
   fleet.bus = &bus;
   const Dimensions d{shared.shape.bodySize, shared.shape.groundClearance};
@@ -391,9 +391,9 @@ Fleet buildFleet(Scene& scene, Transform& parent, WorldPalette& palette, std::sh
     fleet.vehicles[static_cast<std::size_t>(v + 1)] = &variant;
   }
 
-  const std::vector<VehicleSpec> specs = ownVehicles(palette);
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    fleet.vehicles[i + 4] = &buildOne(scene, parent, palette, lamps, specs[i], engineClip, fleet, dotMesh, true);
+  const std::vector<VehicleModel> models = ownVehicles(palette);
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    fleet.vehicles[i + 4] = &buildOne(scene, parent, palette, lamps, models[i], engineClip, fleet, dotMesh, true);
   }
   return fleet;
 }
