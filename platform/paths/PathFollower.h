@@ -7,7 +7,7 @@
 //   point (moveToPath, the default), or by jumping there. The component's enabled state starts and stops it:
 //   disabled, it stays where it is; enabled again, it carries on from there.
 // - pause() / resume(): hold and continue the current movement where it is. setWaiting(true) is a second, separate
-//   hold (the waiting mark of Part 8.1); the follower moves only while neither is set.
+//   hold (the waiting mark traffic uses); the follower moves only while neither is set.
 // - At the end of an open path: Stop (the follower stays at the last point, finished() turns true, onPathEnd runs
 //   once) or Loop (it jumps back to the first point and goes round again). A closed path loops by itself.
 // - Orientation: with orientToPath the object turns to face where it is going (about +Y only when keepUpright), at

@@ -3,7 +3,7 @@
 // accelerate, brake, left, right and handbrake; the steering-wheel widget sets its value (−1…1) and the tilt relay
 // the sideways tilt (in g). The driven VehicleController reads currentInput() every physics step.
 //
-// - throttle = accelerate pressed × the throttle direction factor (1 forward, −1 reverse: the gear button, Part 2.4);
+// - throttle = accelerate pressed × the throttle direction factor (1 forward, −1 reverse: the gear button);
 // - steer = the steering-wheel value while the VehicleKit's steering-wheel switch is on; otherwise tilt × 2 when tilt
 //   steering is on; otherwise −1 / +1 for the left / right buttons (both or none: 0).
 // One MobileInput is live at a time: the one enabled last registers with the VehicleKit.

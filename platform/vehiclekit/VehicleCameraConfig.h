@@ -1,5 +1,5 @@
 #pragma once
-// VehicleCameraConfig: how the follow camera frames this vehicle (Part 4.1 sets distance and height per body
+// VehicleCameraConfig: how the follow camera frames this vehicle (the level sets distance and height per body
 // variant). World units. Put it on the vehicle's root object (the camera's target) or a child of it.
 
 #include <glm/glm.hpp>

@@ -55,7 +55,7 @@ class VehicleController : public Component {
   VehicleInput effectiveInput() const;
 
   // Rights the vehicle where it stands: upright, facing its current heading, just above the ground below it, at
-  // rest (Part 2.3's respawn).
+  // rest (the level's respawn).
   void resetVehicle();
 
   // Signed forward speed (negative while reversing) and the ground speed, km/h.

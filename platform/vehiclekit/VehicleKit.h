@@ -5,9 +5,9 @@
 //   kit.setSpeedSink([&store](float kmh) { store.setFloat("CarSpeed", kmh); });
 //   engine.services().provide<VehicleKit>(&kit);
 //
-// - The handling preset, one for the whole game (Part 4.1): Custom drives every vehicle with its own tuning;
+// - The handling preset, one for the whole game: Custom drives every vehicle with its own tuning;
 //   SemiArcade assists (stability and traction help, gentler steering, quicker response).
-// - The on-screen steering-wheel switch (Part 2.1): while on, the mobile input steers with the wheel widget's value
+// - The on-screen steering-wheel switch: while on, the mobile input steers with the wheel widget's value
 //   instead of the left and right buttons.
 // - The driven vehicle: the player-controlled VehicleController enabled last. Only it reads the mobile input, and it
 //   publishes its speed (km/h, never negative) to the speed sink every frame; 0 once when it is disabled.

@@ -44,7 +44,7 @@ TEST_F(VehicleCameraTest, ChangeCameraStepsThroughEveryModeAndBack) {
 }
 
 TEST_F(VehicleCameraTest, DistanceAndHeightComeFromTheVehiclesConfiguration) {
-  // Part 4.1's body variant 2.
+  // The shared bus's body variant 2.
   VehicleCameraConfig& config = *bus->getComponent<VehicleCameraConfig>();
   config.setDistance(7.8f);
   config.setHeight(3.3f);
