@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "content/autopilot/MenuPilot.h"
+#include "content/autopilot/MenuTour.h"
 
 namespace bl::app {
 
@@ -115,6 +116,10 @@ Command parseCommandLine(int argc, const char* const* argv) {
   cli.add_option("--clock-offset-hours", options.clockOffsetHours,
                  "Run the daily rewards' clock this many hours ahead (for trying out reward days)");
   cli.add_flag("--debug-rewards", options.debugRewards, "Show the daily rewards' debug panel");
+  cli.add_option("--menu-screen", options.menuScreen,
+                 "Open one screen of the main menu through its buttons and stay there (for screenshots): " +
+                     std::string(content::MenuTour::kScreens))
+      ->excludes(autoplayOption);
 
   std::filesystem::path prefsDataDir;
   CLI::App* prefs = cli.add_subcommand("prefs", "Print every saved key with its type and value as JSON");

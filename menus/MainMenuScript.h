@@ -193,6 +193,7 @@ class MainMenuScript : public Component {
   // Moves the row by offset along its own x over a second; every slide's end clears isMovingBus.
   void slideBuses(float offset);
   void makeInteractable(int chapter, int count);
+  Routine loadGameplay();
   void showBalance(int balance);
 
   int selectedBusNum = 0;

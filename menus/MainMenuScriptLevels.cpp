@@ -90,6 +90,13 @@ void MainMenuScript::SelectButtonClicked() {
   AdsUtility::showAd(AdPlacement::SelectionScene);
   playClick(buttonClickSound);
   setActive(loading, true);
+  startRoutine(loadGameplay());
+}
+
+Routine MainMenuScript::loadGameplay() {
+  // One frame with the overlay on screen first: a load asked for during the frame's input would replace the menu
+  // before the overlay is ever drawn, and the player would look at a frozen garage while the level builds.
+  co_await nextFrame();
   engine().scenes().loadScene(kGameplayScene);
 }
 

@@ -139,6 +139,11 @@ void TaxiSelectionScript::onRewardedVideoAdShown(AdPlacement /*placement*/) {
 void TaxiSelectionScript::SelectButtonClicked() {
   playClick(buttonClickSound);
   setActive(loading, true);
+  startRoutine(loadGameplay());
+}
+
+Routine TaxiSelectionScript::loadGameplay() {
+  co_await nextFrame();  // the overlay is drawn once before the menu goes
   engine().scenes().loadScene("GamePlay");
 }
 

@@ -14,6 +14,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
 
 namespace bl {
 
@@ -63,6 +64,7 @@ class TaxiSelectionScript : public Component {
 
  private:
   void slide(float offset);
+  Routine loadGameplay();
 
   int selectedBusNum = 0;
   bool isMovingBus = false;

@@ -9,7 +9,6 @@
 #include "level/GameplayScript.h"
 #include "menus/DailyRewardsInterface.h"
 #include "menus/MainMenuScript.h"
-#include "platform/adservice/AdService.h"
 #include "platform/core/Log.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
@@ -71,9 +70,15 @@ std::optional<AutoplayPlan> parseAutoplayPlan(std::string_view text) {
 }
 
 MenuPilot::MenuPilot(Engine& engine, AutoplayPlan plan, std::ostream& out)
-    : engine_(engine), plan_(plan), out_(out), current_(plan.first.level) {
-  if (UiSystem* ui = engine.services().get<UiSystem>()) pointer_ = std::make_unique<VirtualPointer>(*ui, kPointerId);
+    : engine_(engine), plan_(plan), out_(out), presser_(engine, kPointerId), current_(plan.first.level) {}
+
+bool MenuPilot::press(GameObject* button) {
+  if (swipeFrames_ > 0 || !presser_.press(button)) return false;
+  progress();
+  return true;
 }
+
+bool MenuPilot::pressable(const GameObject* button) const { return presser_.pressable(button); }
 
 MenuPilot::~MenuPilot() = default;
 
@@ -94,48 +99,13 @@ void MenuPilot::onFrameEnd(Engine& /*engine*/) {
 
 void MenuPilot::progress() { lastProgress_ = engine_.time().unscaledTime(); }
 
-// ---- pressing
-
-bool MenuPilot::pressable(const GameObject* button) const {
-  const UiSystem* ui = engine_.services().get<UiSystem>();
-  if (button == nullptr || ui == nullptr || !button->activeInHierarchy()) return false;
-  const auto* rect = button->getComponent<RectTransform>();
-  const auto* widget = button->getComponent<Button>();
-  if (rect == nullptr || (widget != nullptr && !widget->isInteractable())) return false;
-  // Not while it pops in: the intro animations scale the buttons from nothing.
-  if (std::abs(button->transform().lossyScale().x - 1.0f) > 0.02f) return false;
-  return ui->clickTargetAt(rect->screenCenter()) == button;
-}
-
-bool MenuPilot::press(GameObject* button) {
-  if (pointer_ == nullptr || swipeFrames_ > 0) return false;
-  const double now = engine_.time().unscaledTime();
-  if (lastPress_ >= 0.0 && now - lastPress_ < kPressIntervalSeconds) return false;
-  if (!pressable(button)) return false;
-  lastPress_ = now;
-  pointer_->click(*button);
-  progress();
-  return true;
-}
-
 // ---- the menus
 
-bool MenuPilot::advertShowing() {
-  // Close an interstitial as a player would; let a rewarded video play to its end.
-  const AdService* ads = engine_.services().get<AdService>();
-  if (ads == nullptr || !ads->shownAd()) return false;
-  if (ads->shownAd()->kind == AdKind::Interstitial) {
-    if (GameObject* overlay = engine_.find("AdOverlay")) {
-      if (Transform* close = overlay->transform().find("Card/Close")) press(&close->gameObject());
-    }
-  } else {
-    progress();  // watching
-  }
-  return true;
-}
-
 void MenuPilot::menuStep() {
-  if (advertShowing()) return;
+  if (presser_.advertShowing()) {
+    progress();
+    return;
+  }
   MainMenuScript* menu = MainMenuScript::mms.get();
   if (engine_.activeScene().name() != kMenuScene || menu == nullptr || !menu->isStarted()) return;
   if (showing(menu->loading)) return;
@@ -143,9 +113,9 @@ void MenuPilot::menuStep() {
   if (swipeFrames_ > 0) {
     // A swipe of the level list: the finger moves for a few frames, holds still, then lets go (no coasting).
     if (swipeFrames_ > kSwipeHoldFrames) {
-      pointer_->moveTo(pointer_->position() + glm::vec2(swipeStep_, 0.0f));
+      presser_.pointer()->moveTo(presser_.pointer()->position() + glm::vec2(swipeStep_, 0.0f));
     } else if (swipeFrames_ == 1) {
-      pointer_->release();
+      presser_.pointer()->release();
       progress();
     }
     --swipeFrames_;
@@ -231,8 +201,8 @@ bool MenuPilot::scrollIntoView(GameObject& card) {
   const float offset = viewport.center().x - box.center().x;
   const float limit = 0.45f * viewport.width;
   const float distance = std::clamp(offset, -limit, limit);
-  if (pointer_ == nullptr) return false;
-  pointer_->press(viewport.center());
+  if (presser_.pointer() == nullptr) return false;
+  presser_.pointer()->press(viewport.center());
   swipeStep_ = distance / static_cast<float>(kSwipeFrames - kSwipeHoldFrames);
   swipeFrames_ = kSwipeFrames;
   progress();
@@ -304,7 +274,7 @@ void MenuPilot::levelStep() {
     return;
   }
   const GameplayScript* level = GameplayScript::gsh.get();
-  if (level == nullptr || advertShowing()) return;
+  if (level == nullptr || presser_.advertShowing()) return;
   if (press(child(level->LevelCompleteDialog, "Card/Next Button"))) phase_ = Phase::Next;
 }
 

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "content/autopilot/Autopilot.h"
+#include "content/autopilot/MenuPresser.h"
 #include "content/gameplay/LevelChoice.h"
 #include "platform/core/Engine.h"
 
@@ -43,8 +44,6 @@ class MenuPilot : public EngineSystem {
  public:
   // Seconds of real time the menus may take to react before the road counts as blocked.
   static constexpr double kGiveUpSeconds = 120.0;
-  // Between two presses, so that each screen has settled (its intro animations run).
-  static constexpr double kPressIntervalSeconds = 0.25;
 
   MenuPilot(Engine& engine, AutoplayPlan plan, std::ostream& out);
   ~MenuPilot() override;
@@ -57,14 +56,12 @@ class MenuPilot : public EngineSystem {
  private:
   enum class Phase { Menu, Level, Next, Done };
 
-  // An advert is on screen (an interstitial gets closed); nothing else is pressed meanwhile.
-  bool advertShowing();
   void menuStep();
   void levelStep();
   bool chooseLevel();
   bool garageStep();
   bool scrollIntoView(GameObject& card);
-  // Presses a button when it can be pressed (shown, on top, not mid-animation); true when a press was made.
+  // Presses a button when it can be pressed (MenuPresser.h) and no swipe is under way.
   bool press(GameObject* button);
   bool pressable(const GameObject* button) const;
   void progress();
@@ -74,12 +71,11 @@ class MenuPilot : public EngineSystem {
   Engine& engine_;
   AutoplayPlan plan_;
   std::ostream& out_;
-  std::unique_ptr<VirtualPointer> pointer_;
+  MenuPresser presser_;
   std::unique_ptr<Autopilot> level_;
   Phase phase_ = Phase::Menu;
   int current_ = 0;    // the level being played
   int completed_ = 0;  // levels of the range completed
-  double lastPress_ = -1.0;
   double lastProgress_ = 0.0;
   // The garage for the current level.
   int openingVehicle_ = 0;  // the owned vehicle the garage showed first

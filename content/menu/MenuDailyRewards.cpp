@@ -108,7 +108,8 @@ void buildDailyRewards(MenuBuild& b) {
   window.buttonClose = close;
 
   // The reward message over the cards.
-  ui::Panel message = ui::createPanel(p, "panelReward", Placement::fill(), {.shadow = false});
+  ui::Panel message = ui::createPanel(p, "panelReward", Placement::fill(),
+                                      {.colour = glm::vec4(glm::vec3(palette::kPanel), 1.0f), .shadow = false});
   window.imageReward = ui::createImage(message.root.transform(), "imageReward", centred({0, 80}, {260, 170}), nullptr);
   window.imageReward->setPreserveAspect(true);
   window.textReward = label(message.root.transform(), "textReward", centred({0, -50}, {900, 70}), "", 44,

@@ -54,7 +54,7 @@ void buildRateDialog(MenuBuild& b) {
   addIntro(stars, true, [relay = Handle<NextAnim>(b.relay)] {
     if (relay) relay->LikeButtonAnim();
   });
-  label(p, "Text", anchored({0.5f, 1}, {0, -180}, {580, 70}), "A rating in the store helps other drivers find us.",
+  label(p, "Text", anchored({0.5f, 1}, {0, -180}, {580, 70}), "A store rating helps other drivers find us.",
         palette::kBodySize, FontStyle::Regular, palette::kTextMuted);
   Button& rate = wideButton(p, "RateButton", anchored({0.5f, 0}, {0, 126}, {420, 80}), "Rate now");
   rate.onClick.add(m, &MainMenuScript::RatebuttonClicked);
@@ -104,7 +104,9 @@ GameObject& buildStarRating(MenuBuild& b) {
   return dialog.root;
 }
 
-void buildAbout(MenuBuild& b, GameObject& starRating) {
+// The about page; returns its "Rate Busline" button, which opens the star rating built after it (so that the rating
+// draws over the page).
+Button& buildAbout(MenuBuild& b) {
   MainMenuScript& m = b.script;
   const GameConfig& config = b.settings.config;
   Dialog dialog = createDialog(b.canvas, "aboutUsDialogue", {900, 560}, "About Busline");
@@ -144,37 +146,43 @@ void buildAbout(MenuBuild& b, GameObject& starRating) {
         .onClick.add(about, pages[i].second);
   }
 
-  label(p, "Games", anchored({0, 1}, {50, -326}, {400, 36}), "More games from the studio", palette::kBodySize,
+  label(p, "Games", anchored({0, 1}, {50, -326}, {800, 36}), "More games from the studio", palette::kBodySize,
         FontStyle::Bold, palette::kText, TextAnchor::MiddleLeft);
   void (aboutUsScript::*games[])() = {&aboutUsScript::game1Clicked, &aboutUsScript::game2Clicked,
                                       &aboutUsScript::game3Clicked, &aboutUsScript::game4Clicked};
   for (std::size_t i = 0; i < std::size(games); ++i) {
-    wideButton(p, "Game " + std::to_string(i + 1),
-               anchored({0, 1}, {50.0f + 202.0f * static_cast<float>(i), -370}, {190, 64}),
-               titleFromLink(about.gameLinks[i], static_cast<int>(i)), palette::kPanelRaised, palette::kText)
+    ui::createButton(p, "Game " + std::to_string(i + 1),
+                     anchored({0, 1}, {50.0f + 202.0f * static_cast<float>(i), -370}, {194, 64}),
+                     {.label = titleFromLink(about.gameLinks[i], static_cast<int>(i)),
+                      .colour = palette::kPanelRaised,
+                      .labelColour = palette::kText,
+                      .fontSize = 19})
         .onClick.add(about, games[i]);
   }
 
   wideButton(p, "Studio Page", anchored({0.5f, 0}, {-170, 36}, {320, 74}), "All our games")
       .onClick.add(about, &aboutUsScript::moreButtonClicked);
-  wideButton(p, "Rate With Stars", anchored({0.5f, 0}, {170, 36}, {320, 74}), "Rate Busline", palette::kSuccess)
-      .onClick.add(about, [click = Handle<AudioSource>(b.click), rating = Handle<GameObject>(starRating)] {
-        playClick(click);
-        if (!rating) return;
-        // Each opening starts with the stars, not with the thanks of the last rating.
-        if (auto* rate = rating->getComponent<handleRateUs>()) {
-          if (rate->ThanksNote) rate->ThanksNote->setActive(false);
-        }
-        rating->setActive(true);
-      });
+  return wideButton(p, "Rate With Stars", anchored({0.5f, 0}, {170, 36}, {320, 74}), "Rate Busline", palette::kSuccess);
+}
+
+void wireStarRating(MenuBuild& b, Button& opener, GameObject& starRating) {
+  opener.onClick.add(starRating, [click = Handle<AudioSource>(b.click), rating = Handle<GameObject>(starRating)] {
+    playClick(click);
+    if (!rating) return;
+    // Each opening starts with the stars, not with the thanks of the last rating.
+    if (auto* rate = rating->getComponent<handleRateUs>()) {
+      if (rate->ThanksNote) rate->ThanksNote->setActive(false);
+    }
+    rating->setActive(true);
+  });
 }
 
 }  // namespace
 
 void buildRateAndAbout(MenuBuild& b) {
   buildRateDialog(b);
-  GameObject& stars = buildStarRating(b);
-  buildAbout(b, stars);
+  Button& opener = buildAbout(b);
+  wireStarRating(b, opener, buildStarRating(b));
 }
 
 void buildExitPrompt(MenuBuild& b) {

@@ -34,6 +34,11 @@ Image& roundedImage(Transform& parent, const char* name, const Placement& placem
   return image;
 }
 
+// Calms the street behind a screen of cards, so that titles and hints read on any part of it.
+void dimBackdrop(Transform& screen) {
+  ui::createImage(screen, "Backdrop", Placement::fill(), nullptr, {0.04f, 0.05f, 0.09f, 0.45f}).setRaycastTarget(false);
+}
+
 void backButton(MenuBuild& b, Transform& screen, const char* name) {
   roundButton(screen, name, anchored({0, 1}, {32, -28}, {84, 84}), Icon::ArrowLeft, palette::kPanelRaised)
       .onClick.add(b.script, &MainMenuScript::BackButtonClicked);
@@ -63,6 +68,7 @@ void buildChapterSelection(MenuBuild& b) {
   GameObject& screen = ui::createElement(b.canvas, "ChappterSelection", Placement::fill());
   m.ChappterSelection = screen;
   Transform& s = screen.transform();
+  dimBackdrop(s);
   backButton(b, s, "ChapterBack");
   label(s, "Title", anchored({0.5f, 1}, {0, -110}, {800, 70}), "Choose a chapter", palette::kTitleSize,
         FontStyle::Bold);
@@ -116,12 +122,13 @@ void levelCard(MenuBuild& b, Transform& buttons, int level, const std::string& o
         level > 1 ? "Finish level " + std::to_string(level - 1) + " to unlock" : "Locked", palette::kSmallSize,
         FontStyle::Regular, palette::kTextMuted, TextAnchor::MiddleCenter);
 
-  label(card, "Caption", anchored({0, 1}, {30, -22}, {200, 30}), "LEVEL", palette::kSmallSize, FontStyle::Bold,
+  label(card, "Caption", anchored({0, 1}, {30, -16}, {200, 30}), "LEVEL", palette::kSmallSize, FontStyle::Bold,
         palette::kTextMuted, TextAnchor::MiddleLeft);
-  label(card, "Number", anchored({0, 1}, {26, -50}, {200, 110}), std::to_string(level), 96, FontStyle::Bold,
+  label(card, "Number", anchored({0, 1}, {26, -42}, {200, 96}), std::to_string(level), 84, FontStyle::Bold,
         palette::kPrimary, TextAnchor::MiddleLeft);
-  label(card, "Objective", anchored({0, 0}, {30, 64}, {kCardWidth - 250, 120}), objective, palette::kSmallSize,
-        FontStyle::Regular, palette::kText, TextAnchor::LowerLeft);
+  // The objective keeps to the left, clear of the lock on the right of a locked card.
+  label(card, "Objective", anchored({0, 1}, {30, -146}, {300, 100}), objective, palette::kSmallSize, FontStyle::Regular,
+        palette::kText, TextAnchor::UpperLeft);
   if (MainMenuScript::isTruckLevel(level)) {
     Image& tag = roundedImage(card, "Buses Only", anchored({0, 0}, {26, 18}, {190, 38}), b.scene, palette::kWarning,
                               palette::kSmallCornerRadius);
@@ -136,6 +143,7 @@ void buildLevelSelection(MenuBuild& b) {
   GameObject& screen = ui::createElement(b.canvas, "LSSScreen", Placement::fill());
   m.LSSScreen = screen;
   Transform& s = screen.transform();
+  dimBackdrop(s);
   backButton(b, s, "LevelBack");
   auto& title = screen.addComponent<ChapterTitle>();
   title.label = label(s, "Title", anchored({0.5f, 1}, {0, -100}, {900, 64}), "", palette::kTitleSize, FontStyle::Bold);
@@ -185,7 +193,7 @@ void buildLevelSelection(MenuBuild& b) {
   }
 
   Button& video = ui::createButton(s, "Unlock Video", anchored({0.5f, 0}, {0, 40}, {560, 76}),
-                                   {.label = "Watch a video: unlock the next level",
+                                   {.label = "Unlock a level: watch a video",
                                     .colour = palette::kSuccess,
                                     .labelColour = palette::kTextDark,
                                     .fontSize = palette::kBodySize,

@@ -247,7 +247,8 @@ void buildShowroom(Scene& scene, MenuWorld& world, const Look& look) {
   const std::uint32_t g = kGarageLayer;
   const MaterialPtr floor = Material::lit({0.22f, 0.25f, 0.32f, 1}, "showroom floor");
   const MaterialPtr wall = Material::lit({0.16f, 0.19f, 0.27f, 1}, "showroom wall");
-  const MaterialPtr stage = Material::lit({0.52f, 0.56f, 0.64f, 1}, "showroom stage");
+  const MaterialPtr stage = Material::lit({0.30f, 0.33f, 0.42f, 1}, "showroom stage");
+  const MaterialPtr rim = Material::emissive({0.20f, 0.38f, 0.70f, 1}, {0.10f, 0.22f, 0.48f}, "showroom rim");
   const MaterialPtr glow = Material::emissive({0.40f, 0.70f, 1.0f, 1}, {0.30f, 0.55f, 0.95f}, "showroom glow");
   const MaterialPtr warm = Material::emissive({1.0f, 0.85f, 0.45f, 1}, {0.9f, 0.7f, 0.3f}, "showroom warm light");
 
@@ -257,14 +258,16 @@ void buildShowroom(Scene& scene, MenuWorld& world, const Look& look) {
     part(scene, &s, "Wall Light", look.box, glow, {static_cast<float>(i) * 10.0f + 5.0f, 6, 72.3f}, {0.3f, 9, 0.1f},
          true, g);
   }
-  part(scene, &s, "Wall Band", look.box, warm, {40, 12.5f, 72.3f}, {200, 0.25f, 0.1f}, true, g);
-  part(scene, &s, "Stage", look.cylinder, stage, {0, 0.05f, 90}, {15, 0.1f, 15}, true, g);
+  part(scene, &s, "Wall Band", look.box, warm, {40, 9.8f, 72.3f}, {200, 0.25f, 0.1f}, true, g);
+  part(scene, &s, "Stage Rim", look.cylinder, rim, {0, 0.04f, 90}, {16.2f, 0.08f, 16.2f}, true, g);
+  part(scene, &s, "Stage", look.cylinder, stage, {0, 0.06f, 90}, {15, 0.12f, 15}, true, g);
   GameObject& ring = scene.createObject("Stage Ring", &s);
   ring.transform().setLocalPosition({0, 0.12f, 90});
-  for (int i = 0; i < 16; ++i) {
-    const float a = glm::radians(22.5f * static_cast<float>(i));
-    part(scene, &ring.transform(), "Ring Light", look.box, glow, {std::cos(a) * 7.7f, 0, std::sin(a) * 7.7f},
-         {0.5f, 0.08f, 1.2f}, false, g)
+  // Dashes of light round the stage's edge that turn slowly.
+  for (int i = 0; i < 24; ++i) {
+    const float a = glm::radians(15.0f * static_cast<float>(i));
+    part(scene, &ring.transform(), "Ring Light", look.box, glow, {std::cos(a) * 7.2f, 0.02f, std::sin(a) * 7.2f},
+         {0.18f, 0.04f, 1.1f}, false, g)
         .transform()
         .setLocalEulerAngles({0, -glm::degrees(a), 0});
   }
@@ -288,9 +291,9 @@ void buildShowroom(Scene& scene, MenuWorld& world, const Look& look) {
   }
 
   GameObject& camera = scene.createObject("Garage Camera", &s);
-  camera.transform().setLocalPosition({-1.5f, 4.6f, 107});
-  camera.transform().lookAt(s.transformPoint({-1.5f, 1.2f, 89}));
-  camera.addComponent<Camera>(CameraSettings{.fieldOfViewDegrees = 50.0f,
+  camera.transform().setLocalPosition({-1.0f, 5.0f, 106.5f});
+  camera.transform().lookAt(s.transformPoint({0.6f, 2.4f, 89}));
+  camera.addComponent<Camera>(CameraSettings{.fieldOfViewDegrees = 46.0f,
                                              .farClip = 300.0f,
                                              .depth = 1.0f,
                                              .clear = ClearMode::SolidColour,

@@ -108,6 +108,8 @@ TEST_F(MainMenuScriptTest, SelectLoadsTheGameplaySceneWithTheChoicesStored) {
   script().LevelButtonClicked(6);
   script().SelectButtonClicked();
   EXPECT_TRUE(script().loading->activeSelf());
+  EXPECT_EQ(engine.scenes().pendingLoad(), std::nullopt);  // the overlay is drawn for a frame first
+  runFrames(1);
   EXPECT_EQ(engine.scenes().pendingLoad(), "GamePlay");
   EXPECT_EQ(store->getInt("CurrentLevel", 0), 6);
   EXPECT_EQ(GameConstant::currentChapter, 1);

@@ -104,6 +104,7 @@ TEST_F(TaxiSelectionScriptTest, EveryShownVideoPays300AndSelectLoadsTheLevel) {
   EXPECT_EQ(taxi->XPText->text(), "$ " + formatN0(30300));
   taxi->SelectButtonClicked();
   EXPECT_TRUE(taxi->loading->activeSelf());
+  runFrames(1);
   EXPECT_EQ(engine.scenes().pendingLoad(), "GamePlay");
   taxi->BackButtonClicked();
   EXPECT_TRUE(taxi->LSSScreen->activeSelf());

@@ -265,7 +265,9 @@ TEST_F(MainMenuSceneTest, TheRoadFromPlayToSelectStoresTheChoices) {
   EXPECT_EQ(store->getInt("XP", 0), 600);
   EXPECT_EQ(store->getInt("Bus2", 0), 1);
   pointer->click(*menu().SelectButton);
-  runFrames(1);  // the press lands at the frame's start, the load in the same frame
+  runFrames(1);
+  EXPECT_TRUE(menu().loading->activeInHierarchy());  // drawn once before the level replaces the menu
+  runFrames(2);
   EXPECT_EQ(engine.activeScene().name(), "GamePlay");
   EXPECT_EQ(store->getInt("Selected Bus", 0), 2);
 }
