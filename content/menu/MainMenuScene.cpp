@@ -9,11 +9,13 @@
 #include "content/menu/MenuBuild.h"
 #include "menus/MainMenuScript.h"
 #include "menus/NextAnim.h"
+#include "menus/btnShine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/UiSystem.h"
 #include "state/PlayerPrefTags.h"
 
@@ -59,6 +61,19 @@ void buildTitleScreen(MenuBuild& b) {
                                   {.label = "PLAY", .fontSize = 44, .icon = Icon::Play});
   play.onClick.add(m, &MainMenuScript::PlayButtonClicked);
   m.PlayButton = play.gameObject();
+  // A gleam that crosses the button every few seconds.
+  if (Transform* face = play.transform().find("Face")) {
+    face->gameObject().addComponent<RectMask>();
+    Image& gleam = ui::createImage(*face, "Shine", anchored({0.5f, 0.5f}, {-300, 0}, {56, 140}), nullptr,
+                                   {1.0f, 1.0f, 1.0f, 0.28f});
+    gleam.setRaycastTarget(false);
+    gleam.transform().setLocalEulerAngles({0, 0, -20});
+    auto& shine = gleam.gameObject().addComponent<btnShine>();
+    shine.isX = true;
+    shine.startX = -300.0f;
+    shine.endX = 1100.0f;
+    shine.duration = 3.5f;
+  }
   addIntro(play.gameObject(), false, [relay = Handle<NextAnim>(b.relay)] {
     if (relay) relay->CarSelectionAnim();
   });

@@ -9,6 +9,7 @@
 #include "menus/DailyRewardsInterface.h"
 #include "menus/GridLayout.h"
 #include "menus/MainMenuScript.h"
+#include "menus/ScaleTween.h"
 #include "menus/TweenManager.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/ui/Button.h"
@@ -102,6 +103,11 @@ void buildDailyRewards(MenuBuild& b) {
   Button& claim = ui::createButton(p, "buttonClaim", anchored({0.5f, 0}, {0, 30}, {340, 90}),
                                    {.label = "CLAIM", .fontSize = 40, .icon = Icon::Check});
   window.buttonClaim = claim;
+  auto& pulse = claim.gameObject().addComponent<ScaleTween>();
+  pulse.isX = pulse.isY = true;
+  pulse.startX = pulse.startY = 1.0f;
+  pulse.endX = pulse.endY = 1.05f;
+  pulse.duration = 1.2f;
   Button& close = ui::createButton(
       p, "buttonClose", anchored({0.5f, 0}, {0, 30}, {340, 90}),
       {.label = "Close", .colour = palette::kPanelRaised, .labelColour = palette::kText, .fontSize = 34});

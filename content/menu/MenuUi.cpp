@@ -1,5 +1,6 @@
 #include "content/menu/MenuUi.h"
 
+#include "menus/TweenManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiSystem.h"
 
@@ -24,6 +25,13 @@ Dialog createDialog(Transform& parent, std::string name, glm::vec2 size, std::st
     label(panel.root.transform(), "Title", anchored({0.5f, 1.0f}, {0, -22}, {size.x - 140, 60}), std::move(title),
           palette::kTitleSize, FontStyle::Bold);
   }
+  // Each opening pops the panel in.
+  auto& pop = panel.root.addComponent<TweenManager>();
+  pop.isPosition = false;
+  pop.isScale = true;
+  pop.startScale = 0.9f;
+  pop.endScale = 1.0f;
+  pop.duration = 0.2f;
   root.setActive(active);
   return {root, panel.root};
 }
