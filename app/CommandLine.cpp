@@ -151,6 +151,9 @@ Command parseCommandLine(int argc, const char* const* argv) {
   if (const auto plan = content::parseAutoplayPlan(autoplay)) {
     options.autoplay = plan->first;
     options.autoplayLastLevel = plan->lastLevel;
+    // Nobody sits at an autopilot run to answer the consent question: unless told otherwise it refuses, the answer
+    // that shares nothing.
+    if (!options.consent) options.consent = false;
   }
   if (!level.empty()) options.level = content::parseLevelChoice(level);
   if (framesOption->count() > 0) options.frames = frames;

@@ -47,3 +47,25 @@ TEST(CommandLineTest, GameOptionsAndThePrefsCommand) {
 
 }  // namespace
 }  // namespace bl::app
+
+namespace bl::app {
+namespace {
+
+TEST(CommandLineTest, TheAutopilotAnswersTheConsentQuestionWithNoUnlessToldOtherwise) {
+  const struct {
+    std::vector<const char*> args;
+    std::optional<bool> consent;
+  } cases[] = {
+      {{"--headless", "--autoplay", "0:1"}, false},
+      {{"--headless", "--autoplay", "0:1", "--consent", "yes"}, true},
+      {{"--headless"}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const Command command = parse(c.args);
+    ASSERT_TRUE(std::holds_alternative<RunGame>(command));
+    EXPECT_EQ(std::get<RunGame>(command).options.consent, c.consent);
+  }
+}
+
+}  // namespace
+}  // namespace bl::app
