@@ -22,8 +22,8 @@ bool MenuPresser::pressable(const GameObject* button) const {
   const auto* rect = button->getComponent<RectTransform>();
   const auto* widget = button->getComponent<Button>();
   if (rect == nullptr || (widget != nullptr && !widget->isInteractable())) return false;
-  // Not while it pops in: the intro animations scale the buttons from nothing.
-  if (std::abs(button->transform().lossyScale().x - 1.0f) > 0.02f) return false;
+  // Not while it pops in: the intro animations grow the buttons from nothing (a pulse above full size is fine).
+  if (button->transform().lossyScale().x < 0.98f) return false;
   return ui->clickTargetAt(rect->screenCenter()) == button;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // MenuPresser: presses the menus' buttons for the autopilot and the menu tour the way a finger does, through the UI's
-// virtual pointer: only a button that can be pressed now (shown, interactable, full size after its intro animation,
-// and the topmost thing under its centre), and one press at a time with a short pause between presses so that each
-// screen settles. An interstitial advert over the screen is closed by its own close button; a rewarded video is left
-// to play to its end. Main thread only.
+// virtual pointer: only a button that can be pressed now (shown, interactable, grown to full size by its intro
+// animation, and the topmost thing under its centre), and one press at a time with a short pause between presses so
+// that each screen settles. An interstitial advert over the screen is closed by its own close button; a rewarded video
+// is left to play to its end. Main thread only.
 
 #include <memory>
 
