@@ -110,7 +110,7 @@ void MainMenuScript::LeftNavButton_OnClick() {
 
 void MainMenuScript::RightNavButton_OnClick() {
   playClick(buttonClickSound);
-  if (isMovingBus || selectedBusNum >= kVehicleCount || selectedBusNum < 1) return;
+  if (isMovingBus || selectedBusNum >= kVehicleCount) return;
   isMovingBus = true;
   slideBuses(-kVehicleSpacing);
   menus_detail::play(scrollSound);

@@ -85,7 +85,7 @@ void TaxiSelectionScript::LeftNavButton_OnClick() {
 
 void TaxiSelectionScript::RightNavButton_OnClick() {
   playClick(buttonClickSound);
-  if (isMovingBus || selectedBusNum >= kVehicleCount || selectedBusNum < 1) return;
+  if (isMovingBus || selectedBusNum >= kVehicleCount) return;
   isMovingBus = true;
   slide(-kVehicleSpacing);
   ++selectedBusNum;

@@ -86,6 +86,9 @@ std::unique_ptr<MenuTour> MenuTour::forScreen(Engine& engine, std::string_view s
       steps.push_back(pressFor([e] { return at(e->find("Star Rating"), "Panel/Star 4"); },
                                [e] { return showing(at(e->find("Star Rating"), "Panel/Rate")); }));
     }
+  } else if (name == "browse") {
+    steps = {closeDaily, pressFor([] { return menu() ? at(menu()->MainMenuScreen, "carselection") : nullptr; },
+                                  [] { return menu() && showing(menu()->VehicleScreen); })};
   } else if (name == "exit") {
     steps = {closeDaily, pressFor(nullptr, [] { return menu() && showing(menu()->ShowExitAd); })};
   } else if (name == "chapters" || name == "levels" || name == "garage" || name == "notenough") {

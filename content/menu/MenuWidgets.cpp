@@ -24,7 +24,7 @@ void GarageNameplate::refresh() {
   if (n == shown_ || !label) return;
   shown_ = n;
   if (n < 1 || n > static_cast<int>(kGarageVehicles.size())) {
-    label->setText("Use the arrows to see the fleet");
+    label->setText("Tap the arrows to browse");
   } else {
     label->setText(std::to_string(n) + " / " + std::to_string(kGarageVehicles.size()) + "  \u00B7  " +
                    std::string(garageVehicle(n).name));

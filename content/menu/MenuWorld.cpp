@@ -253,12 +253,12 @@ void buildShowroom(Scene& scene, MenuWorld& world, const Look& look) {
   const MaterialPtr warm = Material::emissive({1.0f, 0.85f, 0.45f, 1}, {0.9f, 0.7f, 0.3f}, "showroom warm light");
 
   part(scene, &s, "Showroom Floor", look.box, floor, {40, -0.05f, 90}, {200, 0.1f, 80}, true, g);
-  part(scene, &s, "Showroom Wall", look.box, wall, {40, 8, 72}, {200, 16, 0.5f}, true, g);
+  part(scene, &s, "Showroom Wall", look.box, wall, {40, 8, 108}, {200, 16, 0.5f}, true, g);
   for (int i = -6; i <= 14; ++i) {
-    part(scene, &s, "Wall Light", look.box, glow, {static_cast<float>(i) * 10.0f + 5.0f, 6, 72.3f}, {0.3f, 9, 0.1f},
+    part(scene, &s, "Wall Light", look.box, glow, {static_cast<float>(i) * 10.0f + 5.0f, 6, 107.7f}, {0.3f, 9, 0.1f},
          true, g);
   }
-  part(scene, &s, "Wall Band", look.box, warm, {40, 9.8f, 72.3f}, {200, 0.25f, 0.1f}, true, g);
+  part(scene, &s, "Wall Band", look.box, warm, {40, 9.8f, 107.7f}, {200, 0.25f, 0.1f}, true, g);
   part(scene, &s, "Stage Rim", look.cylinder, rim, {0, 0.04f, 90}, {16.2f, 0.08f, 16.2f}, true, g);
   part(scene, &s, "Stage", look.cylinder, stage, {0, 0.06f, 90}, {15, 0.12f, 15}, true, g);
   GameObject& ring = scene.createObject("Stage Ring", &s);
@@ -273,13 +273,32 @@ void buildShowroom(Scene& scene, MenuWorld& world, const Look& look) {
   }
   ring.addComponent<rotateIt>().speed = 0.01f;
 
+  // Before the first garage set-up the garage shows vehicle number 0: the row stands one place further on, with a
+  // sign pointing the way in that place, so that the vehicle shown and the number always agree.
   GameObject& row = scene.createObject("buses", &s);
-  row.transform().setLocalPosition({0, 1, 90});
+  row.transform().setLocalPosition({10, 1, 90});
   world.buses = &row;
+  {
+    const MaterialPtr board = Material::lit({0.16f, 0.20f, 0.30f, 1}, "showroom sign board");
+    const MaterialPtr arrow = Material::emissive({0.97f, 0.76f, 0.18f, 1}, {0.8f, 0.6f, 0.1f}, "showroom sign arrow");
+    GameObject& sign = scene.createObject("Welcome Sign", &row.transform());
+    sign.transform().setLocalPosition({-10, -1, 0});
+    Transform& t = sign.transform();
+    part(scene, &t, "Post", look.cylinder, look.pole, {0, 1.2f, 0}, {0.25f, 2.4f, 0.25f}, false, g);
+    part(scene, &t, "Board", look.box, board, {0, 3.2f, 0}, {4.6f, 2.0f, 0.25f}, false, g);
+    part(scene, &t, "Arrow Shaft", look.box, arrow, {-0.3f, 3.2f, -0.15f}, {2.4f, 0.45f, 0.05f}, false, g);
+    for (const float turn : {35.0f, -35.0f}) {
+      part(scene, &t, "Arrow Head", look.box, arrow, {1.05f, 3.2f + (turn > 0 ? 0.32f : -0.32f), -0.15f},
+           {1.1f, 0.4f, 0.05f}, false, g)
+          .transform()
+          .setLocalEulerAngles({0, 0, -turn});
+    }
+  }
   for (int n = 1; n <= static_cast<int>(kGarageVehicles.size()); ++n) {
     GameObject& slot = scene.createObject("Vehicle " + std::to_string(n), &row.transform());
     slot.transform().setLocalPosition({10.0f * static_cast<float>(n - 1), -1, 0});
-    slot.transform().setLocalEulerAngles({0, 18, 0});
+    // Fronts towards the camera, turned a little to show a side.
+    slot.transform().setLocalEulerAngles({0, 198, 0});
     buildShowroomVehicle(scene, slot.transform(), n, g);
     auto& stats = slot.addComponent<StatesHandler>();
     const GarageVehicle& v = garageVehicle(n);
@@ -291,8 +310,10 @@ void buildShowroom(Scene& scene, MenuWorld& world, const Look& look) {
   }
 
   GameObject& camera = scene.createObject("Garage Camera", &s);
-  camera.transform().setLocalPosition({-1.0f, 5.0f, 106.5f});
-  camera.transform().lookAt(s.transformPoint({0.6f, 2.4f, 89}));
+  // The camera looks along +z, so that the row's +x runs to the right of the screen: the right arrow (-10) brings
+  // in the vehicle from the right.
+  camera.transform().setLocalPosition({1.0f, 5.0f, 73.5f});
+  camera.transform().lookAt(s.transformPoint({-0.6f, 2.4f, 91}));
   camera.addComponent<Camera>(CameraSettings{.fieldOfViewDegrees = 46.0f,
                                              .farClip = 300.0f,
                                              .depth = 1.0f,

@@ -157,8 +157,9 @@ TEST_F(MainMenuSceneTest, TheControllerIsWiredToEveryScreen) {
       EXPECT_EQ(button->transform().child(0).gameObject().name(), "Lock");
     }
   }
-  // The row shows vehicle n at 10 - 10 n: vehicle n stands 10 (n - 1) along it.
-  EXPECT_EQ(m.buses->transform().localPosition(), glm::vec3(0, 1, 90));
+  // The row shows vehicle n at 10 - 10 n: vehicle n stands 10 (n - 1) along it. Before any set-up the garage's
+  // number is 0, and the row stands where it shows number 0.
+  EXPECT_EQ(m.buses->transform().localPosition(), glm::vec3(10, 1, 90));
   for (std::size_t n = 1; n <= 9; ++n) {
     EXPECT_FLOAT_EQ(m.states[n - 1]->transform().localPosition().x, 10.0f * static_cast<float>(n - 1));
   }
@@ -242,6 +243,20 @@ TEST_F(MainMenuSceneTest, DailyRewardsGrantCashAndVehiclesOnScheduleThroughTheir
       press(&rewards().buttonClaim->gameObject());
     }
     EXPECT_EQ(store->getInt(step.key, 0), step.value);
+  }
+}
+
+TEST_F(MainMenuSceneTest, TheGarageFromTheTitleScreenShowsTheVehicleItsNumberSays) {
+  store->setInt("IsfirsttimeReward", 1);
+  open();
+  press(find(menu().MainMenuScreen, "carselection"));
+  ASSERT_TRUE(menu().VehicleScreen->activeInHierarchy());
+  EXPECT_EQ(menu().shownVehicle(), 0);
+  for (int n = 1; n <= 3; ++n) {
+    press(menu().rightButton.get());
+    runFor(1.0);
+    EXPECT_EQ(menu().shownVehicle(), n);
+    EXPECT_NEAR(menu().buses->transform().localPosition().x, 10.0f - 10.0f * static_cast<float>(n), 1e-3);
   }
 }
 
