@@ -286,15 +286,20 @@ Routine GameplayScript::Wait_for_3rdlevelAnim() {
 
 // ---- lighting and controls
 
-void GameplayScript::DayScene() {
-  GameConstant::sceneChange = 0;
+void GameplayScript::applyLighting(const std::shared_ptr<Material>& sky, const std::array<glm::vec3, 3>& ambient,
+                                   bool day) {
+  GameConstant::sceneChange = day ? 0 : 1;
   if (!sceneEnvironment) sceneEnvironment = engine().findObjectOfType<SceneEnvironment>();
   if (SceneEnvironment* environment = sceneEnvironment.get()) {
-    if (DaySkyBox) environment->setSky(DaySkyBox);
-    environment->setAmbientGradient(dayAmbient[0], dayAmbient[1], dayAmbient[2]);
+    if (sky) environment->setSky(sky);
+    environment->setAmbientGradient(ambient[0], ambient[1], ambient[2]);
   }
-  setActive(directionallight_day, true);
-  setActive(directionalLight_night, false);
+  setActive(directionallight_day, day);
+  setActive(directionalLight_night, !day);
+}
+
+void GameplayScript::DayScene() {
+  applyLighting(DaySkyBox, dayAmbient, true);
   if (PlayerPrefTags::isSoundOn && GPSound) {
     GPSound->setClip(GPSound1);
     GPSound->play();
@@ -302,14 +307,7 @@ void GameplayScript::DayScene() {
 }
 
 void GameplayScript::NightScene() {
-  GameConstant::sceneChange = 1;
-  if (!sceneEnvironment) sceneEnvironment = engine().findObjectOfType<SceneEnvironment>();
-  if (SceneEnvironment* environment = sceneEnvironment.get()) {
-    if (nightSkyBox) environment->setSky(nightSkyBox);
-    environment->setAmbientGradient(nightAmbient[0], nightAmbient[1], nightAmbient[2]);
-  }
-  setActive(directionallight_day, false);
-  setActive(directionalLight_night, true);
+  applyLighting(nightSkyBox, nightAmbient, false);
   if (PlayerPrefTags::isSoundOn && GPSound) {
     GPSound->setClip(GPSound2);
     GPSound->setVolume(kNightAmbienceVolume);

@@ -315,6 +315,8 @@ class GameplayScript : public Component {
   void finishCountUp(int epoch);
   void payUnwrittenCash();
   void applyFarClip();
+  // The day and night presets differ only in these; the sky is kept when the preset has none wired.
+  void applyLighting(const std::shared_ptr<Material>& sky, const std::array<glm::vec3, 3>& ambient, bool day);
   void placeVehicle(GameObject& vehicle, const GameObject& pose);
   Routine Wait_for_3rdlevelAnim();  // NOLINT(readability-identifier-naming)
   Routine slideMenuOut();
