@@ -7,7 +7,7 @@ namespace bl {
 
 class PlayerPrefTags {
  public:
-  // Button clicks and the sound effects each Part names as gated. Mirrors the key "Music".
+  // Button clicks and the one-shot sound effects. Mirrors the key "Music".
   inline static bool isMusicOn = true;
   // Background music and in-level ambience. Mirrors the key "Sound".
   inline static bool isSoundOn = true;

@@ -9,7 +9,7 @@
 namespace bl {
 namespace {
 
-TEST(GameConstantTest, StartsWithTheValuesOfPart11) {
+TEST(GameConstantTest, StartsWithTheDesignedValues) {
   EXPECT_EQ(GameConstant::screenNo, 0);
   EXPECT_EQ(GameConstant::currentLevelpref, "CurrentLevel");
   EXPECT_EQ(GameConstant::unlockLevelsPref, "TotalLevelsUnlocked");

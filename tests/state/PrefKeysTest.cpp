@@ -30,7 +30,7 @@ TEST(PrefKeysTest, CompositeKeysAppendTheNumberWithoutSeparatorOrLeadingZeros) {
 }
 
 // Every key as the key table names it, read through a store on a fresh install.
-TEST(PrefKeysTest, FreshInstallReadsTheDefaultsOfPart11) {
+TEST(PrefKeysTest, FreshInstallReadsEveryDefault) {
   test::TempDir temp;
   auto store = Store::open(temp.path());
 
