@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/EmailAddress.h"
+#include "platform/core/JsonParse.h"
 
 namespace bl {
 
@@ -122,10 +123,8 @@ class Reader {
 GameConfigLoad parseGameConfig(std::string_view text, std::string_view fileName) {
   GameConfigLoad load;
   Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    load.problems.push_back(std::string(fileName) + ": not valid JSON (" + error.what() + "); every default kept");
+  if (const auto error = parseJson(text, root)) {
+    load.problems.push_back(std::string(fileName) + ": not valid JSON (" + error->message() + "); every default kept");
     return load;
   }
   GameConfig& config = load.config;

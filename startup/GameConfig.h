@@ -2,7 +2,8 @@
 // GameConfig: what the game reads from `assets/config.json`: identifiers, links, the support address and the
 // splash flags. Every value has a safe default (an empty link opens nothing; no splash plays).
 //
-// Loading never fails: a missing or unreadable file, bad JSON, or a key with a wrong or unsafe value gives a problem
+// Loading never fails and never throws: a missing or unreadable file, bad JSON (a number that overflows, nesting
+// deeper than kMaxJsonDepth), or a key with a wrong or unsafe value gives a problem
 // that names the file and the key, and that key keeps its default; the rest of the file is still used. Links must be
 // https:// addresses without spaces or control characters; the package identifier is dotted letters, digits and
 // underscores; the support address is a plain e-mail address. Unknown keys are reported too (a typo would otherwise
@@ -59,7 +60,7 @@ struct GameConfigLoad {
 };
 
 GameConfigLoad loadGameConfig(const std::filesystem::path& file);
-// `fileName` is only used in the problems.
+// `fileName` is only used in the problems. Any text at all may be given (a fuzzer drives this).
 GameConfigLoad parseGameConfig(std::string_view text, std::string_view fileName);
 
 }  // namespace bl

@@ -102,5 +102,29 @@ TEST(GameConfigTest, UnreadableOrBrokenFilesGiveEveryDefault) {
   EXPECT_TRUE(mentions(notObject.problems, "must hold a JSON object"));
 }
 
+TEST(GameConfigTest, OverflowingNumbersAndDeepNestingGiveEveryDefaultAndNameTheKey) {
+  struct Case {
+    std::string json;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {R"({"links": {"rate": 1e400}})",
+       R"(mods/config.json: not valid JSON ("links.rate": number overflow parsing '1e400'))"},
+      {R"({"splash": {"krvSplash": true}, "studioGames": [-1e999]})",
+       R"(mods/config.json: not valid JSON ("studioGames[0]": number overflow parsing '-1e999'))"},
+      {R"({"splash": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}",
+       R"(mods/config.json: not valid JSON ("splash[0][0])"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json.substr(0, 60));
+    const GameConfigLoad load = parseGameConfig(c.json, "mods/config.json");
+    ASSERT_EQ(load.problems.size(), 1u);
+    EXPECT_TRUE(mentions(load.problems, c.problem)) << load.problems[0];
+    EXPECT_TRUE(mentions(load.problems, "every default kept"));
+    EXPECT_FALSE(load.config.splash.krvSplash);
+    EXPECT_EQ(load.config.productName, "Busline");
+  }
+}
+
 }  // namespace
 }  // namespace bl
