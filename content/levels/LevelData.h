@@ -1,13 +1,15 @@
 #pragma once
 // Level data: what assets/levels/chapterN.json says about a chapter's world and its levels.
 //
-// Loading checks every field it reads; the first problem stops the load with a message that names the file, the
-// level and the field, e.g. `levels/chapter0.json: level 2: "timeLimit" must be a number`. Mission objects of a
-// level are kept as raw JSON for the builders that place them.
+// Loading checks every field it reads (its type, that a number is finite and in range, that a place lies on the
+// environment's ground); the first problem stops the load with a message that names the file, the level and the
+// field, e.g. `levels/chapter0.json: level 2: "timeLimit" must be a number`. The text is parsed with a bounded depth
+// (kMaxJsonDepth). Mission objects of a level are kept as raw JSON for the builders that place them.
 //
 // Coordinates are metres on the ground plane: x east, z north, y up; a yaw of 0 faces +z (north) and positive yaw
 // turns towards +x (east). Routes and bays lie in the right-hand lane.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -21,6 +23,25 @@
 #include "platform/core/Result.h"
 
 namespace bl::content {
+
+// What a level file may ask for. Beyond these a value is an error, not work: each bounds what the build of a world
+// costs (a road's every metre is built, a world's every square metre is planted).
+inline constexpr float kMaxEnvironmentMetres = 4000.0f;  // the ground's size each way
+inline constexpr float kMaxHeightMetres = 100.0f;        // above or below the ground
+inline constexpr float kOutskirtsMetres = 800.0f;        // how far past the ground's edge water may run
+inline constexpr float kMaxRoadWidthMetres = 60.0f;
+inline constexpr float kMaxWaterWidthMetres = 400.0f;
+inline constexpr float kMaxBayMetres = 100.0f;
+inline constexpr float kMaxTimeLimitSeconds = 86400.0f;
+inline constexpr float kMaxRibbonLengthMetres = 50000.0f;  // every road and river together
+inline constexpr float kMinSegmentMetres = 0.001f;         // closer points repeat the one before and are dropped
+inline constexpr std::size_t kMaxPoints = 256;             // per road, river or route; four times that together
+inline constexpr std::size_t kMaxRibbons = 64;             // roads and rivers together
+inline constexpr std::size_t kMaxAreas = 64;
+inline constexpr std::size_t kMaxLevels = 100;
+inline constexpr std::size_t kMaxStops = 32;
+inline constexpr std::size_t kMaxMissions = 256;
+inline constexpr std::int64_t kMaxChapter = 999;
 
 struct PoseData {
   glm::vec3 position{0.0f};
@@ -85,7 +106,8 @@ struct ChapterData {
   std::vector<LevelData> levels;  // levels[i].number == i + 1
 };
 
-// fileLabel names the file in messages (the path relative to the assets folder).
+// fileLabel names the file in messages (the path relative to the assets folder). Any text at all may be given: it
+// never throws or crashes (a fuzzer drives this).
 Result<ChapterData> parseChapter(std::string_view jsonText, const std::string& fileLabel);
 // Reads assetsDir / "levels" / ("chapter" + N + ".json"); the file's "chapter" must be N.
 Result<ChapterData> loadChapter(const std::filesystem::path& assetsDir, int chapter);

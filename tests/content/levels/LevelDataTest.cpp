@@ -57,7 +57,7 @@ TEST(LevelDataTest, BadDataNamesTheFileTheLevelAndTheField) {
     ASSERT_FALSE(chapter.ok()) << c.message;
     EXPECT_EQ(chapter.error(), c.message);
   }
-  EXPECT_EQ(parseChapter("{", "levels/chapter1.json").error(), "levels/chapter1.json: not valid JSON");
+  EXPECT_TRUE(parseChapter("{", "levels/chapter1.json").error().starts_with("levels/chapter1.json: not valid JSON: "));
   EXPECT_EQ(loadChapter("/nonexistent", 3).error(), "levels/chapter3.json: cannot be read from /nonexistent");
 }
 
@@ -67,7 +67,8 @@ TEST(LevelDataTest, ReadsTheEnvironmentsLandmarksWaterAndRevivePoints) {
   const std::string text = R"({"chapter": 1, "environment": {"name": "Pass", "theme": "mountain", "size": [900, 900],
     "roads": [{"points": [[0, 0], [100, 0]]}], "water": [{"points": [[0, 50], [100, 50]], "width": 30}],
     "areas": [{"kind": "quarry", "position": [10, 0, 20], "yawDegrees": 90, "size": [80, 70]}]},
-    "levels": [)" + level + "," + level + "," + level + "]}";
+    "levels": [)" + level + "," +
+                           level + "," + level + "]}";
   auto chapter = parseChapter(text, "levels/chapter1.json");
   ASSERT_TRUE(chapter.ok()) << chapter.error();
   const EnvironmentData& e = chapter.value().environment;
@@ -89,7 +90,8 @@ TEST(LevelDataTest, BadEnvironmentsAndMissingRevivePointsAreNamed) {
     std::string message;
   };
   const Case cases[] = {
-      {R"({"chapter": 0, "environment": {"name": "A", "theme": "moon", "size": [400, 400], )" + road + "}, " + levels + "}",
+      {R"({"chapter": 0, "environment": {"name": "A", "theme": "moon", "size": [400, 400], )" + road + "}, " + levels +
+           "}",
        R"(levels/chapter0.json: "environment": "theme" must be "city" or "mountain")"},
       {R"({"chapter": 0, "environment": {"name": "A", "size": [20, 400], )" + road + "}, " + levels + "}",
        R"(levels/chapter0.json: "environment": "size" must be at least 50 metres each way)"},
@@ -101,8 +103,8 @@ TEST(LevelDataTest, BadEnvironmentsAndMissingRevivePointsAreNamed) {
        R"(levels/chapter0.json: "environment": water 1: "width" must be positive)"},
       {R"({"chapter": 0.5, "environment": {"name": "A", "size": [400, 400], )" + road + "}, " + levels + "}",
        R"(levels/chapter0.json: "chapter" must be a whole number)"},
-      {R"({"chapter": 0, "environment": {"name": "A", "size": [400, 400], )" + road + R"(}, "levels": [)" + kGoodLevel + "," +
-           kGoodLevel + "," + kGoodLevel + "]}",
+      {R"({"chapter": 0, "environment": {"name": "A", "size": [400, 400], )" + road + R"(}, "levels": [)" + kGoodLevel +
+           "," + kGoodLevel + "," + kGoodLevel + "]}",
        R"(levels/chapter0.json: level 3: "revive" is missing)"},
   };
   for (const Case& c : cases) {
@@ -112,13 +114,137 @@ TEST(LevelDataTest, BadEnvironmentsAndMissingRevivePointsAreNamed) {
   }
 }
 
+// A good chapter as a document, for cases that change one value of it.
+nlohmann::json goodChapter() { return nlohmann::json::parse(chapterWith(std::string(kGoodLevel))); }
+
+std::string withValue(const std::string& pointer, const nlohmann::json& value) {
+  nlohmann::json chapter = goodChapter();
+  chapter[nlohmann::json::json_pointer(pointer)] = value;
+  return chapter.dump();
+}
+
+std::string nested(int depth) {
+  return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+}
+
+TEST(LevelDataTest, NumbersOutOfRangeAreErrorsThatNameTheField) {
+  using nlohmann::json;
+  const std::string ground = "must lie within the ground (x and z within 200 and 200 metres of the centre";
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {withValue("/environment/size", {1e7, 1e7}),
+       R"(levels/chapter0.json: "environment": "size" must be at most 4000 metres each way)"},
+      {withValue("/environment/size", {1e39, 400}),
+       R"(levels/chapter0.json: "environment": "size" must be a list of 2 numbers)"},
+      {withValue("/environment/seed", 1e20),
+       R"(levels/chapter0.json: "environment": "seed" must be between 0 and 4294967295)"},
+      {withValue("/environment/seed", -1),
+       R"(levels/chapter0.json: "environment": "seed" must be between 0 and 4294967295)"},
+      {withValue("/chapter", 4294967296u), R"(levels/chapter0.json: "chapter" must be between 0 and 999)"},
+      {withValue("/environment/roads/0/points/1", {1e308, 0}),
+       R"(levels/chapter0.json: "environment": road 1: "points[1]" must be a list of 2 numbers)"},
+      {withValue("/environment/roads/0/points/1", {1e30, 0}),
+       R"(levels/chapter0.json: "environment": road 1: "points[1]" )" + ground + ")"},
+      {withValue("/environment/roads/0/width", 1e39),
+       R"(levels/chapter0.json: "environment": road 1: "width" must be a finite number)"},
+      {withValue("/environment/roads/0/width", 1e7),
+       R"(levels/chapter0.json: "environment": road 1: "width" must be at most 60 metres)"},
+      {withValue("/environment/water", json::array({{{"points", {{0, 0}, {1e38, 0}}}}})),
+       R"(levels/chapter0.json: "environment": water 1: "points[1]" must lie within the ground (x and z within 1000 and 1000 metres of the centre))"},
+      {withValue("/environment/areas",
+                 json::array({{{"kind", "park"}, {"position", {1e7, 0, 0}}, {"size", {10, 10}}}})),
+       R"(levels/chapter0.json: "environment": area 1: "position" )" + ground + ", y within 100)"},
+      {withValue("/environment/areas", json::array({{{"kind", "park"}, {"position", {0, 0, 0}}, {"size", {10, 1e9}}}})),
+       R"(levels/chapter0.json: "environment": area 1: "size" must be at most 400 by 400 metres)"},
+      {withValue("/levels/1/timeLimit", 1e39), R"(levels/chapter0.json: level 2: "timeLimit" must be a finite number)"},
+      {withValue("/levels/1/timeLimit", 1e7),
+       R"(levels/chapter0.json: level 2: "timeLimit" must be between 0 and 86400)"},
+      {withValue("/levels/1/spawn/position", {1e38, 0, 0}),
+       R"(levels/chapter0.json: level 2: "spawn": "position" )" + ground + ", y within 100)"},
+      {withValue("/levels/1/spawn/position", {0, -1e6, 0}),
+       R"(levels/chapter0.json: level 2: "spawn": "position" )" + ground + ", y within 100)"},
+      {withValue("/levels/1/spawn/yawDegrees", 1e39),
+       R"(levels/chapter0.json: level 2: "spawn": "yawDegrees" must be a finite number)"},
+      {withValue("/levels/1/destination/size", {5, 1e6}),
+       R"(levels/chapter0.json: level 2: "destination": "size" must be at most 100 by 100 metres)"},
+      {withValue("/levels/1/stops/0/position", {0, 0, -1e10}),
+       R"(levels/chapter0.json: level 2: stop 1: "position" )" + ground + ", y within 100)"},
+      {withValue("/levels/1/route/1", {3e38, 3e38}), R"(levels/chapter0.json: level 2: "route[1]" )" + ground + ")"},
+      {withValue("/levels/1/stops", json(std::vector<json>(33, {{"position", {0, 0, 0}}}))),
+       R"(levels/chapter0.json: level 2: "stops" must have at most 32 entries)"},
+  };
+  for (const Case& c : cases) {
+    auto chapter = parseChapter(c.text, "levels/chapter0.json");
+    ASSERT_FALSE(chapter.ok()) << c.message;
+    EXPECT_EQ(chapter.error(), c.message);
+  }
+  ASSERT_TRUE(parseChapter(withValue("/levels/1/timeLimit", 86400), "levels/chapter0.json").ok());
+}
+
+TEST(LevelDataTest, RepeatedPointsAreDroppedAndLongRoadsRefused) {
+  using nlohmann::json;
+  // A repeated point draws nothing: it is dropped, and a road of one place is no road.
+  auto repeats =
+      parseChapter(withValue("/environment/roads/0/points", {{0, 0}, {0, 0}, {0, 0.0001}, {100, 0}, {100, 0}}),
+                   "levels/chapter0.json");
+  ASSERT_TRUE(repeats.ok()) << repeats.error();
+  EXPECT_EQ(repeats.value().environment.roads[0].points, (std::vector<glm::vec2>{{0, 0}, {100, 0}}));
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  json zigzag = json::array();
+  for (int i = 0; i < 256; ++i) zigzag.push_back({i % 2 == 0 ? -190 : 190, 0});
+  json manyRoads = json::array();
+  for (int i = 0; i < 5; ++i) manyRoads.push_back({{"points", json(std::vector<json>(256, {i, i}))}});
+  manyRoads[0]["points"] = zigzag;
+  const Case cases[] = {
+      {withValue("/environment/roads/0/points", json(std::vector<json>(1000, {5, 5}))),
+       R"(levels/chapter0.json: "environment": road 1: "points" must have at most 256 points)"},
+      {withValue("/environment/roads/0/points", {{5, 5}, {5, 5}, {5, 5.0005}}),
+       R"(levels/chapter0.json: "environment": road 1: "points" must have at least 2 points apart from each other)"},
+      {withValue("/levels/1/route", {{5, 5}, {5, 5}}),
+       R"(levels/chapter0.json: level 2: "route" must have at least 2 points apart from each other)"},
+      {withValue("/environment/roads/0/points", zigzag),
+       R"(levels/chapter0.json: "environment": "roads" and "water" must be at most 50000 metres long together)"},
+      {withValue("/environment/roads", json(std::vector<json>(65, {{"points", {{0, 0}, {1, 1}}}}))),
+       R"(levels/chapter0.json: "environment": "roads" must have at most 64 entries)"},
+  };
+  for (const Case& c : cases) {
+    auto chapter = parseChapter(c.text, "levels/chapter0.json");
+    ASSERT_FALSE(chapter.ok()) << c.message;
+    EXPECT_EQ(chapter.error(), c.message);
+  }
+}
+
+TEST(LevelDataTest, DeepNestingAndOverflowingNumbersStopTheParse) {
+  // Copying such a "missions" value would recurse once per level and overflow the stack.
+  for (const int depth : {10'000, 1'000'000}) {
+    std::string text = chapterWith(std::string(kGoodLevel).substr(0, std::string(kGoodLevel).size() - 1) +
+                                   R"(, "missions": )" + nested(depth) + "}");
+    auto chapter = parseChapter(text, "levels/chapter0.json");
+    ASSERT_FALSE(chapter.ok());
+    EXPECT_TRUE(chapter.error().starts_with(R"(levels/chapter0.json: level 2: "missions[0][0])"))
+        << chapter.error().substr(0, 80);
+    EXPECT_TRUE(chapter.error().ends_with("nests deeper than 32 levels"));
+  }
+  std::string overflow = chapterWith(kGoodLevel);
+  overflow.replace(overflow.rfind("180"), 3, "1e400");
+  EXPECT_EQ(parseChapter(overflow, "levels/chapter0.json").error(),
+            R"(levels/chapter0.json: level 2: "timeLimit": number overflow parsing '1e400')");
+}
+
 TEST(LevelDataTest, LoadsChaptersInOrderUntilTheFirstMissingFile) {
   test::TempDir assets;
   std::filesystem::create_directories(assets.path() / "levels");
   auto write = [&](int file, int number) {
     std::ofstream(assets.path() / ("levels/chapter" + std::to_string(file) + ".json"))
         << R"({"chapter": )" << number << R"(, "environment": {"name": "A", "size": [400, 400],
-              "roads": [{"points": [[0, 0], [100, 0]]}]}, "levels": [)" << kGoodLevel << "]}";
+              "roads": [{"points": [[0, 0], [100, 0]]}]}, "levels": [)"
+        << kGoodLevel << "]}";
   };
   EXPECT_EQ(loadChapters(assets.path()).error(), "levels/chapter0.json: cannot be read from " + assets.path().string());
   write(0, 0);
