@@ -27,6 +27,9 @@ volatile std::sig_atomic_t gStopSignal = 0;
 
 extern "C" void onStopSignal(int) { gStopSignal = 1; }
 
+// A scene build is one long call; it asks this between its pieces, so a signal during a load ends the run too.
+bool stopSignalled() { return gStopSignal != 0; }
+
 // Commits the store's dirty keys at the end of every frame and when the game pauses.
 class StoreCommitter final : public EngineSystem {
  public:
@@ -109,7 +112,8 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
   engine_->services().provide<GraphicsProvider>(renderGraphics_.get());
   registerPlaceholderScene(*engine_);
   content::registerUiDemoScene(*engine_);
-  content::registerGameplayScene(*engine_, {.assetsDir = assetsDirOf(options_)}, kGameplayBuildIndex);
+  content::registerGameplayScene(*engine_, {.assetsDir = assetsDirOf(options_), .stopRequested = stopSignalled},
+                                 kGameplayBuildIndex);
   clock_ = std::make_unique<WallClock>(options_.clockOffsetHours);
   engine_->services().provide<WallClock>(clock_.get());
   content::registerMainMenuScene(
@@ -117,6 +121,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
       {.config = startup_->config(), .debugRewards = options_.debugRewards, .assetsDir = assetsDirOf(options_)});
   // A scene that cannot be built (bad level data) leaves the player on the main menu; without one, the run ends.
   engine_->scenes().setOnLoadFailed([this](const std::string& scene, const std::string& error) {
+    if (stopSignalled()) return;  // the build gave up on the signal; the frame loop ends the run next
     std::cerr << "busline: the scene \"" << scene << "\" could not be loaded: " << error << "\n";
     if (engine_->scenes().isRegistered("MainMenu") && scene != "MainMenu") {
       GameConstant::screenNo = 0;
@@ -159,8 +164,8 @@ int Application::run() {
   if (!options_.menuScreen.empty()) {
     menuTour_ = content::MenuTour::forScreen(*engine_, options_.menuScreen);
     if (menuTour_ == nullptr) {
-      std::cerr << "busline: --menu-screen: no screen \"" << options_.menuScreen << "\" (" << content::MenuTour::kScreens
-                << ")\n";
+      std::cerr << "busline: --menu-screen: no screen \"" << options_.menuScreen << "\" ("
+                << content::MenuTour::kScreens << ")\n";
       return 2;
     }
     engine_->addSystem(*menuTour_);
@@ -197,6 +202,11 @@ int Application::runLevel(const content::LevelChoice& choice) {
     content::enterLevel(*store_, choice);
   }
   if (Status loaded = engine_->scenes().loadSceneNow(content::kGameplaySceneName); !loaded) {
+    // A stop signal during the build ends the run as it would in the frame loop.
+    if (stopSignalled()) {
+      engine_->pause();  // commits the store
+      return engine_->exitCode();
+    }
     std::cerr << "busline: " << loaded.error() << "\n";
     return 1;
   }

@@ -139,7 +139,8 @@ void BuildContext::blockLocal(const MaterialPtr& m, glm::vec2 origin, float yawD
 
 Transform& BuildContext::solidCell(glm::vec2 at) {
   constexpr float kCellMetres = 100.0f;
-  const std::pair<int, int> key{static_cast<int>(std::floor(at.x / kCellMetres)), static_cast<int>(std::floor(at.y / kCellMetres))};
+  const std::pair<int, int> key{static_cast<int>(std::floor(at.x / kCellMetres)),
+                                static_cast<int>(std::floor(at.y / kCellMetres))};
   Transform*& cell = solidCells[key];
   if (cell == nullptr) {
     GameObject& object = scene.createObject("Solid Cell", &root);
@@ -181,7 +182,8 @@ void BuildContext::building(const Footprint& f, float height, const MaterialPtr&
       const float y = 1.2f + static_cast<float>(floor) * 3.2f;
       if (y + 1.5f > height - 0.3f) break;
       for (int c = 0; c < columns; ++c) {
-        const float along = -faceLength * 0.5f + (static_cast<float>(c) + 0.5f) * faceLength / static_cast<float>(columns);
+        const float along =
+            -faceLength * 0.5f + (static_cast<float>(c) + 0.5f) * faceLength / static_cast<float>(columns);
         // The ground floor's middle window of the front is the door.
         const bool door = side == 0 && floor == 0 && c == columns / 2;
         const glm::vec2 local = alongX ? glm::vec2(along, sign * faceOffset) : glm::vec2(sign * faceOffset, along);
@@ -202,7 +204,8 @@ void BuildContext::building(const Footprint& f, float height, const MaterialPtr&
   } else {
     block(roof, f.centre, height, {size.x + 0.4f, 0.45f, size.y + 0.4f}, yaw);
     // A small plant room on flat roofs breaks the silhouette.
-    if (size.x > 12.0f) blockLocal(palette.concrete, f.centre, yaw, {size.x * 0.2f, 0.0f}, height + 0.45f, {3.0f, 2.2f, 3.0f});
+    if (size.x > 12.0f)
+      blockLocal(palette.concrete, f.centre, yaw, {size.x * 0.2f, 0.0f}, height + 0.45f, {3.0f, 2.2f, 3.0f});
   }
 }
 
@@ -210,8 +213,10 @@ void BuildContext::tree(glm::vec2 at, float height, bool conifer) {
   const WorldShapes& s = palette.shapes;
   batch.add(palette.trunk, *s.cylinder, placeAt({at.x, height * 0.2f, at.y}, 0.0f, {0.35f, height * 0.4f, 0.35f}));
   if (conifer) {
-    batch.add(palette.pine, *s.cone, placeAt({at.x, height * 0.55f, at.y}, 0.0f, {height * 0.45f, height * 0.6f, height * 0.45f}));
-    batch.add(palette.pine, *s.cone, placeAt({at.x, height * 0.8f, at.y}, 20.0f, {height * 0.32f, height * 0.45f, height * 0.32f}));
+    batch.add(palette.pine, *s.cone,
+              placeAt({at.x, height * 0.55f, at.y}, 0.0f, {height * 0.45f, height * 0.6f, height * 0.45f}));
+    batch.add(palette.pine, *s.cone,
+              placeAt({at.x, height * 0.8f, at.y}, 20.0f, {height * 0.32f, height * 0.45f, height * 0.32f}));
   } else {
     const MaterialPtr& crown = pick(2) == 0 ? palette.leaves : palette.leavesLight;
     batch.add(crown, *s.sphere, placeAt({at.x, height * 0.62f, at.y}, 0.0f, glm::vec3(height * 0.55f)));
@@ -319,7 +324,7 @@ void buildWater(BuildContext& c) {
 template <class Emit>
 void alongRoad(BuildContext& c, int roadIndex, float offset, float maxLength, float junctionGap, Emit&& emit) {
   const RoadData& road = c.roads.roads()[static_cast<std::size_t>(roadIndex)];
-  for (std::size_t i = 1; i < road.points.size(); ++i) {
+  for (std::size_t i = 1; i < road.points.size() && !c.stopping(); ++i) {
     const glm::vec2 a = road.points[i - 1];
     const glm::vec2 b = road.points[i];
     const float length = glm::length(b - a);
@@ -349,13 +354,15 @@ void buildRoad(BuildContext& c, int roadIndex) {
   // Shoulders: pavements with kerbs in town, gravel on the mountain.
   for (const float side : {1.0f, -1.0f}) {
     if (city) {
-      alongRoad(c, roadIndex, side * (half + kKerbWidth * 0.5f), 4.0f, 2.5f, [&](glm::vec2 at, glm::vec2 dir, float length) {
-        c.batch.add(p.kerb, *s.box, placeAt({at.x, 0.08f, at.y}, yawOf(dir), {kKerbWidth, 0.16f, length}));
-      });
-      alongRoad(c, roadIndex, side * (half + kKerbWidth + kPavementWidth * 0.5f), 4.0f, 2.0f,
+      alongRoad(c, roadIndex, side * (half + kKerbWidth * 0.5f), 4.0f, 2.5f,
                 [&](glm::vec2 at, glm::vec2 dir, float length) {
-                  c.batch.add(p.pavement, *s.plane, placeAt({at.x, 0.02f, at.y}, yawOf(dir), {kPavementWidth, 1.0f, length}));
+                  c.batch.add(p.kerb, *s.box, placeAt({at.x, 0.08f, at.y}, yawOf(dir), {kKerbWidth, 0.16f, length}));
                 });
+      alongRoad(
+          c, roadIndex, side * (half + kKerbWidth + kPavementWidth * 0.5f), 4.0f, 2.0f,
+          [&](glm::vec2 at, glm::vec2 dir, float length) {
+            c.batch.add(p.pavement, *s.plane, placeAt({at.x, 0.02f, at.y}, yawOf(dir), {kPavementWidth, 1.0f, length}));
+          });
     } else {
       alongRoad(c, roadIndex, side * (half + 0.8f), 12.0f, 0.0f, [&](glm::vec2 at, glm::vec2 dir, float length) {
         c.batch.add(p.gravel, *s.plane, placeAt({at.x, 0.008f, at.y}, yawOf(dir), {1.6f, 1.0f, length}));
@@ -369,10 +376,11 @@ void buildRoad(BuildContext& c, int roadIndex) {
 
   // Dashed centre line: 3 m of paint every 9 m.
   const float total = polylineLength(road.points);
-  for (float along = 4.5f; along + 1.5f < total; along += 9.0f) {
+  for (float along = 4.5f; along + 1.5f < total && !c.stopping(); along += 9.0f) {
     const PolylineSample sample = samplePolyline(road.points, along);
     if (c.roads.distanceToJunction(sample.point) < 1.5f) continue;
-    c.batch.add(p.paint, *s.plane, placeAt({sample.point.x, kMarkY, sample.point.y}, yawOf(sample.direction), {0.18f, 1.0f, 3.0f}));
+    c.batch.add(p.paint, *s.plane,
+                placeAt({sample.point.x, kMarkY, sample.point.y}, yawOf(sample.direction), {0.18f, 1.0f, 3.0f}));
   }
 }
 
@@ -422,7 +430,7 @@ void buildBridges(BuildContext& c) {
       // Walk the road and rail it wherever it runs over the water (with a little run-out at both banks).
       const float length = polylineLength(road.points);
       const float margin = 3.0f;
-      for (float along = 0.0f; along < length; along += 2.0f) {
+      for (float along = 0.0f; along < length && !c.stopping(); along += 2.0f) {
         const PolylineSample sample = samplePolyline(road.points, along);
         if (distanceToPolyline(water.points, sample.point) > water.widthMetres * 0.5f + margin) continue;
         for (const float side : {1.0f, -1.0f}) {
@@ -461,7 +469,7 @@ void cityAlongRoad(BuildContext& c, const RoadData& road) {
   const float front = half + kKerbWidth + kPavementWidth;
   for (const float side : {1.0f, -1.0f}) {
     // Buildings in a row set back behind a front garden, facing the road.
-    for (float along = c.uniform(2.0f, 10.0f); along < length;) {
+    for (float along = c.uniform(2.0f, 10.0f); along < length && !c.stopping();) {
       const PolylineSample sample = samplePolyline(road.points, along);
       const glm::vec2 out = -leftOf(sample.direction) * side;
       const glm::vec2 size(c.uniform(11.0f, 19.0f), c.uniform(10.0f, 16.0f));
@@ -471,7 +479,8 @@ void cityAlongRoad(BuildContext& c, const RoadData& road) {
         c.placement.occupy(f);
         const bool tall = c.uniform(0.0f, 1.0f) < 0.35f;
         const float height = tall ? c.uniform(14.0f, 24.0f) : c.uniform(6.5f, 12.0f);
-        c.building(f, height, c.palette.walls[static_cast<std::size_t>(c.pick(static_cast<int>(c.palette.walls.size())))],
+        c.building(f, height,
+                   c.palette.walls[static_cast<std::size_t>(c.pick(static_cast<int>(c.palette.walls.size())))],
                    c.palette.roofs[static_cast<std::size_t>(c.pick(static_cast<int>(c.palette.roofs.size())))],
                    !tall && c.uniform(0.0f, 1.0f) < 0.5f);
         along += size.x + c.uniform(2.0f, 6.0f);
@@ -507,7 +516,7 @@ void mountainAlongRoad(BuildContext& c, const RoadData& road) {
   const float half = road.widthMetres * 0.5f;
   const float length = polylineLength(road.points);
   for (const float side : {1.0f, -1.0f}) {
-    for (float along = c.uniform(4.0f, 12.0f); along < length; along += c.uniform(8.0f, 16.0f)) {
+    for (float along = c.uniform(4.0f, 12.0f); along < length && !c.stopping(); along += c.uniform(8.0f, 16.0f)) {
       const PolylineSample sample = samplePolyline(road.points, along);
       const glm::vec2 out = -leftOf(sample.direction) * side;
       const glm::vec2 at = sample.point + out * (half + c.uniform(4.5f, 14.0f));
@@ -531,7 +540,8 @@ void mountainAlongRoad(BuildContext& c, const RoadData& road) {
     for (float along = 10.0f; along < length; along += 25.0f) {
       const PolylineSample sample = samplePolyline(road.points, along);
       const glm::vec2 at = sample.point - leftOf(sample.direction) * side * (half + 1.4f);
-      if (c.roads.distanceToJunction(at) < 2.0f || c.roads.distanceToRoadEdge(at) < 0.8f || c.placement.inWater(at, 2.0f)) {
+      if (c.roads.distanceToJunction(at) < 2.0f || c.roads.distanceToRoadEdge(at) < 0.8f ||
+          c.placement.inWater(at, 2.0f)) {
         continue;
       }
       c.block(c.palette.signWhite, at, 0.0f, {0.18f, 1.0f, 0.18f}, yawOf(sample.direction));
@@ -544,8 +554,9 @@ void mountainAlongRoad(BuildContext& c, const RoadData& road) {
 void scatter(BuildContext& c) {
   const glm::vec2 half = c.environment.sizeMetres * 0.5f;
   const bool mountain = c.environment.theme == Theme::Mountain;
-  const int attempts = static_cast<int>(c.environment.sizeMetres.x * c.environment.sizeMetres.y / (mountain ? 500.0f : 900.0f));
-  for (int i = 0; i < attempts; ++i) {
+  const int attempts =
+      static_cast<int>(c.environment.sizeMetres.x * c.environment.sizeMetres.y / (mountain ? 500.0f : 900.0f));
+  for (int i = 0; i < attempts && !c.stopping(); ++i) {
     const glm::vec2 at(c.uniform(-half.x, half.x), c.uniform(-half.y, half.y));
     if (mountain) {
       if (c.uniform(0.0f, 1.0f) < 0.08f) {
@@ -586,9 +597,9 @@ void buildHorizon(BuildContext& c) {
       if (mountain && height > 120.0f) {
         // A snow cap: the top third of the same cone.
         const float capHeight = height * 0.33f;
-        c.batch.add(p.snow, *s.hill,
-                    placeAt({at.x, height - capHeight * 0.5f + 0.3f, at.y}, 0.0f,
-                            {width * 0.335f, capHeight, width * 0.335f}));
+        c.batch.add(
+            p.snow, *s.hill,
+            placeAt({at.x, height - capHeight * 0.5f + 0.3f, at.y}, 0.0f, {width * 0.335f, capHeight, width * 0.335f}));
       }
     }
   }
@@ -603,21 +614,26 @@ GameObject& buildEnvironmentRoot(Scene& scene, const std::string& name) {
 }
 
 GameObject& buildEnvironment(Scene& scene, const EnvironmentData& environment, WorldPalette& palette,
-                             const std::string& name) {
+                             const std::string& name, const std::function<bool()>& stopRequested) {
   GameObject& root = buildEnvironmentRoot(scene, name);
   const RoadNetwork roads(environment.roads);
   env_detail::Placement placement(roads, environment);
   StaticBatch batch;
   std::mt19937 random(environment.seed);
   BuildContext context{scene, root.transform(), environment, roads, palette, batch, placement, random};
+  context.stopRequested = stopRequested;
 
   buildGround(context);
   buildWater(context);
-  for (std::size_t i = 0; i < environment.roads.size(); ++i) buildRoad(context, static_cast<int>(i));
-  buildJunctions(context);
+  for (std::size_t i = 0; i < environment.roads.size() && !context.stopping(); ++i)
+    buildRoad(context, static_cast<int>(i));
+  if (!context.stopping()) buildJunctions(context);
   buildBridges(context);
-  for (const AreaData& area : environment.areas) env_detail::buildArea(context, area);
+  for (const AreaData& area : environment.areas) {
+    if (!context.stopping()) env_detail::buildArea(context, area);
+  }
   for (const RoadData& road : environment.roads) {
+    if (context.stopping()) break;
     if (environment.theme == Theme::City) {
       cityAlongRoad(context, road);
     } else {
@@ -625,6 +641,7 @@ GameObject& buildEnvironment(Scene& scene, const EnvironmentData& environment, W
     }
   }
   scatter(context);
+  if (context.stopping()) return root;  // thrown away by the caller: not worth merging
   buildHorizon(context);
   batch.build(scene, root.transform(), name);
   return root;

@@ -7,14 +7,18 @@
 // The same data and seed build the same world. The root sits at the world origin and is returned inactive; the level
 // controller activates the chosen chapter's.
 
+#include <functional>
+
 #include "content/gameplay/WorldPalette.h"
 #include "content/levels/LevelData.h"
 #include "platform/core/Scene.h"
 
 namespace bl::content {
 
+// `stopRequested` is asked between pieces (a road's stretch, a handful of trees): when it says yes, the build gives up
+// and returns the root with whatever it holds so far, for the caller to throw away. A large world takes seconds.
 GameObject& buildEnvironment(Scene& scene, const EnvironmentData& environment, WorldPalette& palette,
-                             const std::string& name);
+                             const std::string& name, const std::function<bool()>& stopRequested = {});
 // Only the root: for a chapter that is not being played, whose world would never be shown.
 GameObject& buildEnvironmentRoot(Scene& scene, const std::string& name);
 

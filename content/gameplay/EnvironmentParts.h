@@ -3,9 +3,10 @@
 // world is built. Not for use elsewhere.
 
 #include <cstdint>
+#include <functional>
 #include <map>
-#include <utility>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -68,6 +69,14 @@ struct BuildContext {
   std::mt19937& random;
   // Solid things are grouped by square cells into one body each (see solid()).
   std::map<std::pair<int, int>, Transform*> solidCells{};
+  // Asked between pieces of the build (a stop signal); once it says yes, every builder gives up at its next piece.
+  std::function<bool()> stopRequested{};
+  bool stopped = false;
+
+  bool stopping() {
+    if (!stopped && stopRequested) stopped = stopRequested();
+    return stopped;
+  }
 
   float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); }
   int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }

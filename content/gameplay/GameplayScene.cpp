@@ -44,7 +44,9 @@ struct Context {
   std::shared_ptr<WorldPalette> palette;
   const ClipLibrary* clips;
 
-  std::shared_ptr<const AudioClip> clip(std::string_view name) const { return clips != nullptr ? clips->clip(name) : nullptr; }
+  std::shared_ptr<const AudioClip> clip(std::string_view name) const {
+    return clips != nullptr ? clips->clip(name) : nullptr;
+  }
 };
 
 // ---- lighting
@@ -80,7 +82,7 @@ void buildLighting(Context& c) {
 
 // ---- world and levels
 
-void buildWorld(Context& c, const std::vector<ChapterData>& chapters) {
+void buildWorld(Context& c, const std::vector<ChapterData>& chapters, const std::function<bool()>& stopRequested) {
   GameplayScript& g = c.gameplay;
   // A chapter that does not exist plays chapter 0, as the level controller decides.
   const int requested = GameConstant::currentChapter;
@@ -92,7 +94,7 @@ void buildWorld(Context& c, const std::vector<ChapterData>& chapters) {
     const std::string name = "Environment " + std::to_string(chapter.chapter) + " " + chapter.environment.name;
     // Every chapter has its environment; only the one being played is filled, since a level never shows another
     // chapter's world and building one costs a tenth of a second and a few megabytes.
-    g.env.emplace_back(i == chosen ? &buildEnvironment(c.scene, chapter.environment, *c.palette, name)
+    g.env.emplace_back(i == chosen ? &buildEnvironment(c.scene, chapter.environment, *c.palette, name, stopRequested)
                                    : &buildEnvironmentRoot(c.scene, name));
     const ChapterObjects objects = buildChapterObjects(c.scene, levels.transform(), chapter, *c.palette);
     g.Modes.emplace_back(objects.modes);
@@ -122,14 +124,17 @@ void buildCargo(Context& c, GameObject& bus) {
     for (int i = 0; i < (drums ? 6 : 4); ++i) {
       GameObject& piece = c.scene.createObject(drums ? "Drum" : "Log", &root.transform());
       if (drums) {
-        piece.transform().setLocalPosition({(i % 2 == 0 ? -0.55f : 0.55f), kRoof + 0.45f, -2.5f + static_cast<float>(i / 2) * 1.3f});
+        piece.transform().setLocalPosition(
+            {(i % 2 == 0 ? -0.55f : 0.55f), kRoof + 0.45f, -2.5f + static_cast<float>(i / 2) * 1.3f});
         piece.transform().setLocalScale({1.0f, 0.9f, 1.0f});
       } else {
-        piece.transform().setLocalPosition({-0.7f + static_cast<float>(i % 3) * 0.7f, kRoof + 0.35f + static_cast<float>(i / 3) * 0.55f, 0.0f});
+        piece.transform().setLocalPosition(
+            {-0.7f + static_cast<float>(i % 3) * 0.7f, kRoof + 0.35f + static_cast<float>(i / 3) * 0.55f, 0.0f});
         piece.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
         piece.transform().setLocalScale({0.6f, 7.5f, 0.6f});
       }
-      piece.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = p.shapes.cylinder, .materials = {drums ? drum : log}});
+      piece.addComponent<MeshRenderer>(
+          MeshRendererSettings{.mesh = p.shapes.cylinder, .materials = {drums ? drum : log}});
     }
     root.setActive(false);
     return root;
@@ -179,27 +184,27 @@ Cameras buildCameras(Context& c, GameObject& bus) {
   pivot.transform().setLocalEulerAngles({7.0f, 0.0f, 0.0f});
   GameObject& main = c.scene.createObject("Main Camera", &pivot.transform());
   main.setTag("MainCamera");
-  main.addComponent<Camera>(CameraSettings{.fieldOfViewDegrees = 58.0f, .nearClip = 0.3f, .farClip = 600.0f,
-                                           .cullingMask = ~kMinimapLayer});
+  main.addComponent<Camera>(
+      CameraSettings{.fieldOfViewDegrees = 58.0f, .nearClip = 0.3f, .farClip = 600.0f, .cullingMask = ~kMinimapLayer});
   main.addComponent<AudioListener>();
   cameras.main = &main;
 
   GameObject& map = c.scene.createObject("Minimap Camera");
   map.setTag("mapfollow");
   cameras.minimap = &map.addComponent<Camera>(CameraSettings{.projection = Projection::Orthographic,
-                                                            .orthographicSize = 100.0f,
-                                                            .nearClip = 1.0f,
-                                                            .farClip = 400.0f,
-                                                            .depth = 1.0f,
-                                                            .clear = ClearMode::SolidColour,
-                                                            .background = {0.45f, 0.68f, 0.34f, 1.0f},
-                                                            .fog = false});
+                                                             .orthographicSize = 100.0f,
+                                                             .nearClip = 1.0f,
+                                                             .farClip = 400.0f,
+                                                             .depth = 1.0f,
+                                                             .clear = ClearMode::SolidColour,
+                                                             .background = {0.45f, 0.68f, 0.34f, 1.0f},
+                                                             .fog = false});
   map.addComponent<MinimapFollow>();
 
   GameObject& mirror = c.scene.createObject("Rear View Mirror");
   mirror.setTag("mirror");
-  mirror.addComponent<Camera>(CameraSettings{.fieldOfViewDegrees = 50.0f, .nearClip = 0.3f, .farClip = 250.0f,
-                                             .depth = 2.0f, .cullingMask = ~kMinimapLayer});
+  mirror.addComponent<Camera>(CameraSettings{
+      .fieldOfViewDegrees = 50.0f, .nearClip = 0.3f, .farClip = 250.0f, .depth = 2.0f, .cullingMask = ~kMinimapLayer});
   mirror.addComponent<RearView>();
   cameras.mirror = &mirror;
   return cameras;
@@ -261,6 +266,7 @@ void bindShortcuts(PlayerDriving& driving, const Hud& hud) {
 Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
   auto loaded = loadChapters(settings.assetsDir);
   if (!loaded) return fail(loaded.error());
+  if (settings.stopRequested && settings.stopRequested()) return fail(kGameplayBuildStopped);
   auto chapters = std::make_shared<const std::vector<ChapterData>>(std::move(loaded).value());
   Engine& engine = scene.engine();
 
@@ -280,7 +286,8 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
 
   Context c{scene, gameplay, palette, engine.services().get<ClipLibrary>()};
   buildLighting(c);
-  buildWorld(c, *chapters);
+  buildWorld(c, *chapters, settings.stopRequested);
+  if (settings.stopRequested && settings.stopRequested()) return fail(kGameplayBuildStopped);
 
   GameObject& vehicles = scene.createObject("Vehicles");
   Fleet fleet = buildFleet(scene, vehicles.transform(), *palette, c.clip(ClipLibrary::kEngineLoop));
@@ -319,13 +326,14 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
 }
 
 void registerGameplayScene(Engine& engine, const GameplaySceneSettings& settings, int buildIndex) {
-  engine.scenes().registerScene({kGameplaySceneName, buildIndex, [settings](Scene& scene) {
-                                   const auto start = std::chrono::steady_clock::now();
-                                   Status built = buildGameplayScene(scene, settings);
-                                   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-                                   log::debug("gameplay scene: {} objects built in {:.1f} ms", scene.objectCount(), took.count());
-                                   return built;
-                                 }});
+  engine.scenes().registerScene(
+      {kGameplaySceneName, buildIndex, [settings](Scene& scene) {
+         const auto start = std::chrono::steady_clock::now();
+         Status built = buildGameplayScene(scene, settings);
+         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+         log::debug("gameplay scene: {} objects built in {:.1f} ms", scene.objectCount(), took.count());
+         return built;
+       }});
 }
 
 }  // namespace bl::content

@@ -11,6 +11,7 @@
 // Services used when provided: ClipLibrary (sounds; silent without), UiSystem (sprites). Main thread only.
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Result.h"
@@ -21,7 +22,13 @@ inline constexpr const char* kGameplaySceneName = "GamePlay";
 
 struct GameplaySceneSettings {
   std::filesystem::path assetsDir;  // holds levels/chapter0.json, chapter1.json, ...
+  // Asked between pieces of the build, which is one long call: when it says yes (a stop signal arrived), the build
+  // gives up with an error and the scene manager keeps the running scene. Empty: never.
+  std::function<bool()> stopRequested{};
 };
+
+// The error of a build given up on a stop request.
+inline constexpr const char* kGameplayBuildStopped = "the build was stopped";
 
 Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings);
 void registerGameplayScene(Engine& engine, const GameplaySceneSettings& settings, int buildIndex);

@@ -31,7 +31,10 @@ bool isBelow(const GameObject& object, const GameObject& ancestor) {
 }
 
 glm::vec3 spawnOf(const GameplayScript& g, int chapter, int level) {
-  return g.modesSpawnpoints[static_cast<std::size_t>(chapter)]->transform().child(static_cast<std::size_t>(level - 1)).position();
+  return g.modesSpawnpoints[static_cast<std::size_t>(chapter)]
+      ->transform()
+      .child(static_cast<std::size_t>(level - 1))
+      .position();
 }
 
 class GameplaySceneTest : public GameplaySceneFixture {};
@@ -40,7 +43,8 @@ TEST_F(GameplaySceneTest, WiresEveryChapterAndLevelOfTheLevelFiles) {
   ASSERT_TRUE(enter({.chapter = 1, .level = 2, .vehicle = 1}).ok());
   GameplayScript& g = level();
   ASSERT_EQ(g.env.size(), 2u);
-  for (const auto* list : {&g.Modes, &g.modesSpawnpoints, &g.SpownPoint_3rdLevel, &g.SpownPoint_8rdLevel, &g.Modes_Anim_camears}) {
+  for (const auto* list :
+       {&g.Modes, &g.modesSpawnpoints, &g.SpownPoint_3rdLevel, &g.SpownPoint_8rdLevel, &g.Modes_Anim_camears}) {
     ASSERT_EQ(list->size(), 2u);
     for (const auto& entry : *list) EXPECT_TRUE(entry.valid());
   }
@@ -73,8 +77,9 @@ TEST_F(GameplaySceneTest, WiresEveryChapterAndLevelOfTheLevelFiles) {
   EXPECT_TRUE(g.Modes[1]->transform().child(1).gameObject().activeSelf());
   EXPECT_FALSE(g.Modes[1]->transform().child(0).gameObject().activeSelf());
   EXPECT_TRUE(g.ObjectiveDialog->activeInHierarchy());
-  for (const auto* dialog : {&g.pauseDialog, &g.LevelFailDialog, &g.LevelCompleteDialog, &g.RateUsDialogue, &g.RewardedVideoDialogue,
-                             &g.RewardedVideoDialogue_health, &g.RewardedVideoDialogue_cargofall, &g.NotEnoughCash}) {
+  for (const auto* dialog :
+       {&g.pauseDialog, &g.LevelFailDialog, &g.LevelCompleteDialog, &g.RateUsDialogue, &g.RewardedVideoDialogue,
+        &g.RewardedVideoDialogue_health, &g.RewardedVideoDialogue_cargofall, &g.NotEnoughCash}) {
     ASSERT_TRUE(dialog->valid());
     EXPECT_FALSE((*dialog)->activeInHierarchy()) << (*dialog)->name();
   }
@@ -94,7 +99,8 @@ TEST_F(GameplaySceneTest, EveryVehicleDrivesWithItsLampsSoundAndBusColliders) {
     ASSERT_NE(driven, nullptr);
     EXPECT_TRUE(driven->activeInHierarchy());
     EXPECT_EQ(driven == g.BUS.get(), vehicle <= 3);
-    EXPECT_LT(glm::length(driven->transform().position() - spawnOf(g, 0, 2)), 0.5f) << "placed on level 2's spawn point";
+    EXPECT_LT(glm::length(driven->transform().position() - spawnOf(g, 0, 2)), 0.5f)
+        << "placed on level 2's spawn point";
     const auto* controller = driven->getComponent<VehicleController>();
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(kit.drivenVehicle(), controller);
@@ -111,7 +117,8 @@ TEST_F(GameplaySceneTest, EveryVehicleDrivesWithItsLampsSoundAndBusColliders) {
     // The dashboard found this vehicle's own lamps by their tags.
     const auto* dashboard = engine.findObjectOfType<DashBoardControls>();
     ASSERT_NE(dashboard, nullptr);
-    for (const Handle<GameObject>* lamp : {&dashboard->LeftIndicator, &dashboard->rightIndicator, &dashboard->frontLight}) {
+    for (const Handle<GameObject>* lamp :
+         {&dashboard->LeftIndicator, &dashboard->rightIndicator, &dashboard->frontLight}) {
       ASSERT_TRUE(lamp->valid());
       EXPECT_TRUE(isBelow(**lamp, *driven)) << (*lamp)->name();
     }
@@ -178,9 +185,18 @@ TEST_F(BadLevelDataTest, StopsTheLoadNamingTheFileTheLevelAndTheFieldAndWritesNo
   } cases[] = {
       {R"({"objective": "Go.", "spawn": {"position": [3.5, 0, -60]}, "destination": {"position": [3.5, 0, 40]}, "route": [[3.5, -60], [3.5, 40]]})",
        R"(levels/chapter0.json: level 2: "timeLimit" is missing)"},
-      {R"({"timeLimit": "soon", "objective": "Go."})", R"(levels/chapter0.json: level 2: "timeLimit" must be a number)"},
+      {R"({"timeLimit": "soon", "objective": "Go."})",
+       R"(levels/chapter0.json: level 2: "timeLimit" must be a number)"},
       {R"({"timeLimit": 60, "objective": "Go.", "spawn": {"position": [3.5, 0, -60]}, "route": [[3.5, -60], [3.5, 40]]})",
        R"(levels/chapter0.json: level 2: "destination" is missing)"},
+      // Numbers a build would spend minutes or gigabytes on, or that read as infinity.
+      {R"({"timeLimit": 1e39, "objective": "Go."})",
+       R"(levels/chapter0.json: level 2: "timeLimit" must be a finite number)"},
+      {R"({"timeLimit": 60, "objective": "Go.", "spawn": {"position": [1e7, 0, -60]}})",
+       R"(levels/chapter0.json: level 2: "spawn": "position" must lie within the ground (x and z within 100 and 100 metres of the centre, y within 100))"},
+      {R"({"timeLimit": 60, "objective": "Go.", "spawn": {"position": [3.5, 0, -60]}, "destination": {"position": [3.5, 0, 40]}, "route": [[3.5, -60], [1e38, 40]]})",
+       R"(levels/chapter0.json: level 2: "route[1]" must lie within the ground (x and z within 100 and 100 metres of the centre))"},
+      {R"({"timeLimit": 1e400})", R"(levels/chapter0.json: level 2: "timeLimit": number overflow parsing '1e400')"},
   };
   content::registerGameplayScene(engine, {.assetsDir = assets.path()}, 2);
   for (const auto& c : cases) {
@@ -194,6 +210,26 @@ TEST_F(BadLevelDataTest, StopsTheLoadNamingTheFileTheLevelAndTheFieldAndWritesNo
     EXPECT_EQ(engine.activeScene().name(), running) << "the running scene stays";
     EXPECT_EQ(static_cast<int>(store->pendingCount()), keysBefore) << "building wrote to the store";
   }
+}
+
+TEST_F(BadLevelDataTest, AStopRequestDuringTheBuildGivesItUpAndKeepsTheRunningScene) {
+  writeChapter0(R"({"timeLimit": 60, "objective": "Go.", "spawn": {"position": [3.5, 0, -60]},
+                    "destination": {"position": [3.5, 0, 40]}, "route": [[3.5, -60], [3.5, 40]]})");
+  // Yes from the tenth question on: the build is past the level files and inside the world.
+  int asked = 0;
+  bool stop = true;
+  content::registerGameplayScene(
+      engine, {.assetsDir = assets.path(), .stopRequested = [&] { return stop && ++asked >= 10; }}, 2);
+  const std::string running = engine.activeScene().name();
+  const Status loaded = engine.scenes().loadSceneNow(content::kGameplaySceneName);
+  ASSERT_FALSE(loaded.ok());
+  EXPECT_EQ(loaded.error(), content::kGameplayBuildStopped);
+  EXPECT_EQ(engine.activeScene().name(), running);
+  EXPECT_EQ(asked, 11) << "asked once more after the world gave up, and no more";
+
+  // Never asked to stop, the same files build.
+  stop = false;
+  EXPECT_TRUE(engine.scenes().loadSceneNow(content::kGameplaySceneName).ok());
 }
 
 TEST_F(GameplaySceneTest, ALevelIsPlayedThroughItsButtonsAndThePlayersAxes) {
