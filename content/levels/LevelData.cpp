@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
 
 #include "platform/core/JsonParse.h"
 
@@ -255,6 +256,34 @@ class FieldReader {
   std::string error_;
 };
 
+// The most road segments that touch one square of kRoadCellMetres (the road grid's cell). A place is asked about
+// every road segment near it, and every metre of road asks about the places beside it, so roads laid over each other
+// again and again would cost the square of their length.
+constexpr float kRoadCellMetres = 25.0f;
+constexpr int kMaxSegmentsPerCell = 32;
+
+// The first square that too many segments touch, as the centre of that square.
+std::optional<glm::vec2> crowdedCell(const std::vector<RoadData>& roads) {
+  std::unordered_map<std::uint64_t, int> counts;
+  const auto cellOf = [](float v) { return static_cast<std::int64_t>(std::floor(v / kRoadCellMetres)); };
+  for (const RoadData& road : roads) {
+    for (std::size_t i = 1; i < road.points.size(); ++i) {
+      const glm::vec2 lo = glm::min(road.points[i - 1], road.points[i]) - glm::vec2(road.widthMetres * 0.5f);
+      const glm::vec2 hi = glm::max(road.points[i - 1], road.points[i]) + glm::vec2(road.widthMetres * 0.5f);
+      for (std::int64_t x = cellOf(lo.x); x <= cellOf(hi.x); ++x) {
+        for (std::int64_t z = cellOf(lo.y); z <= cellOf(hi.y); ++z) {
+          const auto key = (static_cast<std::uint64_t>(x) << 32) ^ static_cast<std::uint32_t>(z);
+          if (++counts[key] > kMaxSegmentsPerCell) {
+            return glm::vec2((static_cast<float>(x) + 0.5f) * kRoadCellMetres,
+                             (static_cast<float>(z) + 0.5f) * kRoadCellMetres);
+          }
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 // The ground plane's length of every ribbon together.
 float totalLength(const std::vector<RoadData>& ribbons) {
   float total = 0.0f;
@@ -303,6 +332,13 @@ Result<EnvironmentData> parseEnvironment(const json& value, const std::string& w
   if (placed.ok() && totalLength(environment.roads) + totalLength(environment.water) > kMaxRibbonLengthMetres) {
     placed.failWith("roads",
                     "and \"water\" must be at most " + numberText(kMaxRibbonLengthMetres) + " metres long together");
+  }
+  if (placed.ok()) {
+    if (const auto crowded = crowdedCell(environment.roads)) {
+      placed.failWith("roads", "must not lay more than " + std::to_string(kMaxSegmentsPerCell) +
+                                   " segments over one place (near x " + numberText(crowded->x) + ", z " +
+                                   numberText(crowded->y) + ")");
+    }
   }
   if (const json* areas = placed.listField("areas", kMaxAreas, false)) {
     for (std::size_t i = 0; placed.ok() && i < areas->size(); ++i) {

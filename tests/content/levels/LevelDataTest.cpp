@@ -201,6 +201,8 @@ TEST(LevelDataTest, RepeatedPointsAreDroppedAndLongRoadsRefused) {
   json manyRoads = json::array();
   for (int i = 0; i < 5; ++i) manyRoads.push_back({{"points", json(std::vector<json>(256, {i, i}))}});
   manyRoads[0]["points"] = zigzag;
+  json overlaid = json::array();
+  for (int i = 0; i < 41; ++i) overlaid.push_back({i % 2 == 0 ? -100 : 100, 20});
   const Case cases[] = {
       {withValue("/environment/roads/0/points", json(std::vector<json>(1000, {5, 5}))),
        R"(levels/chapter0.json: "environment": road 1: "points" must have at most 256 points)"},
@@ -210,6 +212,9 @@ TEST(LevelDataTest, RepeatedPointsAreDroppedAndLongRoadsRefused) {
        R"(levels/chapter0.json: level 2: "route" must have at least 2 points apart from each other)"},
       {withValue("/environment/roads/0/points", zigzag),
        R"(levels/chapter0.json: "environment": "roads" and "water" must be at most 50000 metres long together)"},
+      // Laid over itself 40 times: every place beside it would ask about all 40.
+      {withValue("/environment/roads/0/points", overlaid),
+       R"(levels/chapter0.json: "environment": "roads" must not lay more than 32 segments over one place (near x -112.5, z 12.5))"},
       {withValue("/environment/roads", json(std::vector<json>(65, {{"points", {{0, 0}, {1, 1}}}}))),
        R"(levels/chapter0.json: "environment": "roads" must have at most 64 entries)"},
   };
