@@ -1,8 +1,13 @@
 #include "app/CommandLine.h"
 
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include <CLI/CLI.hpp>
@@ -36,6 +41,40 @@ std::optional<std::pair<int, int>> parseWindowSize(const std::string& text) {
   return std::pair{width, height};
 }
 
+// CLI11's own checks let NaN, infinities and integers beyond their type through: these read the text themselves.
+
+// A whole number with no sign, no spaces, that fits std::uint64_t and is at least `least`.
+CLI::Validator wholeNumber(std::uint64_t least, std::uint64_t most) {
+  return CLI::Validator(
+      [least, most](std::string& text) -> std::string {
+        std::uint64_t value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() || error != std::errc() || stop != end || value < least || value > most) {
+          return "expected a whole number from " + std::to_string(least) + " to " + std::to_string(most);
+        }
+        return {};
+      },
+      "UINT");
+}
+
+// A finite decimal number within [least, most]; `above` excludes `least` itself.
+CLI::Validator finiteNumber(double least, double most, bool above) {
+  return CLI::Validator(
+      [least, most, above](std::string& text) -> std::string {
+        char* stop = nullptr;
+        errno = 0;
+        const double value = text.empty() ? 0.0 : std::strtod(text.c_str(), &stop);
+        const bool read = !text.empty() && stop == text.c_str() + text.size() && errno == 0 && std::isfinite(value);
+        if (!read || value < least || value > most || (above && value == least)) {
+          return std::string("expected a finite number ") + (above ? "above " : "from ") + std::to_string(least) +
+                 " to " + std::to_string(most);
+        }
+        return {};
+      },
+      "NUMBER");
+}
+
 }  // namespace
 
 Command parseCommandLine(int argc, const char* const* argv) {
@@ -47,10 +86,12 @@ Command parseCommandLine(int argc, const char* const* argv) {
   cli.add_flag("--headless", options.headless, "Run without a window or sound, as fast as the CPU allows");
   cli.add_option("--data-dir", options.dataDir, "Where the saved game lives (default: ~/.local/share/busline)");
   cli.add_option("--assets", options.assetsDir, "Read level data and configuration from this folder");
-  auto* framesOption = cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::PositiveNumber);
-  auto* secondsOption =
-      cli.add_option("--seconds", seconds, "Stop after this many seconds of running time")->check(CLI::PositiveNumber);
-  cli.add_option("--seed", options.seed, "Seed of the random source (default 1)");
+  auto* framesOption = cli.add_option("--frames", frames, "Stop after this many frames")
+                           ->check(wholeNumber(1, std::numeric_limits<std::uint64_t>::max()));
+  auto* secondsOption = cli.add_option("--seconds", seconds, "Stop after this many seconds of running time")
+                            ->check(finiteNumber(0.0, std::numeric_limits<double>::max(), true));
+  cli.add_option("--seed", options.seed, "Seed of the random source (default 1)")
+      ->check(wholeNumber(0, std::numeric_limits<std::uint32_t>::max()));
   cli.add_option("--demo", options.demo, "Run a demo scene instead of the game: ui")->check(CLI::IsMember({"ui"}));
   cli.add_option("--log-level", options.logLevel, "debug, info, warn, error or off")
       ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}));
@@ -100,9 +141,10 @@ Command parseCommandLine(int argc, const char* const* argv) {
       "C:L[:V]");
   const CLI::Validator autoplayPlan(
       [](std::string& text) -> std::string {
-        return content::parseAutoplayPlan(text) ? std::string()
-                                                : "expected CHAPTER:LEVEL[:VEHICLE] or CHAPTER:FIRST-LAST[:VEHICLE], e.g. "
-                                                  "0:1, 1:2:6 or 0:1-10";
+        return content::parseAutoplayPlan(text)
+                   ? std::string()
+                   : "expected CHAPTER:LEVEL[:VEHICLE] or CHAPTER:FIRST-LAST[:VEHICLE], e.g. "
+                     "0:1, 1:2:6 or 0:1-10";
       },
       "C:L[:V]");
   auto* autoplayOption =
@@ -114,7 +156,9 @@ Command parseCommandLine(int argc, const char* const* argv) {
       ->excludes(autoplayOption);
 
   cli.add_option("--clock-offset-hours", options.clockOffsetHours,
-                 "Run the daily rewards' clock this many hours ahead (for trying out reward days)");
+                 "Run the daily rewards' clock this many hours ahead (for trying out reward days), at most " +
+                     std::to_string(kMaxClockOffsetHours) + " (ten years) either way")
+      ->check(finiteNumber(-kMaxClockOffsetHours, kMaxClockOffsetHours, false));
   cli.add_flag("--debug-rewards", options.debugRewards, "Show the daily rewards' debug panel");
   cli.add_option("--menu-screen", options.menuScreen,
                  "Open one screen of the main menu through its buttons and stay there (for screenshots): " +

@@ -9,6 +9,9 @@
 
 namespace bl::app {
 
+// `--clock-offset-hours` goes at most ten years either way, so the daily rewards' dates stay ones they can read.
+inline constexpr int kMaxClockOffsetHours = 87660;
+
 struct RunGame {
   AppOptions options;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -28,6 +29,44 @@ TEST(CommandLineTest, BadInputExitsTwoWithTheUsageAndHelpExitsZero) {
     ASSERT_NE(exitNow, nullptr);
     EXPECT_EQ(exitNow->exitCode, c.exitCode);
     EXPECT_NE(exitNow->text.find("--data-dir"), std::string::npos) << "the usage is printed";
+  }
+}
+
+// Values that parse as numbers but mean nothing, or do not fit, are bad input like any other.
+TEST(CommandLineTest, NumbersThatAreNotUsableExitTwoWithTheUsage) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"--seconds", "nan"},
+      {"--seconds", "inf"},
+      {"--frames", "18446744073709551616"},
+      {"--frames", "99999999999999999999999"},
+      {"--clock-offset-hours", "nan"},
+      {"--clock-offset-hours", "inf"},
+      {"--clock-offset-hours", "-inf"},
+      {"--clock-offset-hours", "1e400"},
+      {"--clock-offset-hours", "87661"},
+      {"--clock-offset-hours", "-87661"},
+      {"--seed", ""},
+      {"--seed", "4294967296"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(std::string(args[0]) + " " + args[1]);
+    const Command command = parse(args);
+    const auto* exitNow = std::get_if<ExitNow>(&command);
+    if (exitNow == nullptr) {
+      ADD_FAILURE() << "accepted";
+      continue;
+    }
+    EXPECT_EQ(exitNow->exitCode, 2);
+    EXPECT_NE(exitNow->text.find("--data-dir"), std::string::npos) << "the usage is printed";
+  }
+}
+
+TEST(CommandLineTest, TheClockOffsetGoesUpToTenYearsEitherWay) {
+  for (const double hours : {87660.0, -87660.0, 25.5}) {
+    const std::string text = std::to_string(hours);
+    const Command command = parse({"--clock-offset-hours", text.c_str()});
+    ASSERT_TRUE(std::holds_alternative<RunGame>(command)) << text;
+    EXPECT_EQ(std::get<RunGame>(command).options.clockOffsetHours, hours);
   }
 }
 
