@@ -14,7 +14,13 @@ void DailyRewards::onStart() {
     onInitialize.raise(true, errorMessage);
     return;
   }
-  debugTime = std::chrono::hours(menus_detail::store(engine()).getInt(keys::kDebugTime, keys::kDebugTimeDefault));
+  const int debugHours = menus_detail::store(engine()).getInt(keys::kDebugTime, keys::kDebugTimeDefault);
+  if (debugHours < -kMaxDebugHours || debugHours > kMaxDebugHours) {
+    log::warn("daily rewards: \"DebugTime\" {} hours lies beyond the calendar; 0 is used", debugHours);
+    debugTime = Ticks::zero();
+  } else {
+    debugTime = std::chrono::hours(debugHours);
+  }
   CheckRewards();
   onInitialize.raise(false, "");
 }
@@ -59,11 +65,15 @@ void DailyRewards::CheckRewards() {
 }
 
 void DailyRewards::ClaimPrize() {
-  if (availableReward >= 1) {
+  const LocalDateTime claimed = now + debugTime;
+  if (availableReward >= 1 && !isStorable(claimed)) {
+    log::error("daily rewards: the clock reads {}, outside the years {} to {} a claim can be stored in; not claimed",
+               toRoundTripText(claimed), kFirstStoredYear, kLastStoredYear);
+  } else if (availableReward >= 1) {
     onClaimPrize.raise(availableReward);
     Store& store = menus_detail::store(engine());
     store.setInt(keys::kLastReward, availableReward);
-    store.setString(keys::kLastRewardTime, toRoundTripText(now + debugTime));
+    store.setString(keys::kLastRewardTime, toRoundTripText(claimed));
     store.setInt(keys::kDebugTime, static_cast<int>(std::chrono::duration_cast<std::chrono::hours>(debugTime).count()));
   } else {
     log::error("daily rewards: the reward of this period has been claimed already");

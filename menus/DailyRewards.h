@@ -6,7 +6,9 @@
 // Persisted: "LastRewardTime" (the round-trip text of the claim's moment, LocalDateTime.h; empty: never claimed),
 // "LastReward" (the day claimed), "DebugTime" (whole hours of debugTime at the claim).
 // Damaged saves: a "LastRewardTime" that is not a round-trip text counts as never claimed (day 1), and a
-// "LastReward" outside 0 to the number of days counts as 0, each with a log line.
+// "LastReward" outside 0 to the number of days counts as 0, and a "DebugTime" beyond kMaxDebugHours as 0, each with a
+// log line. A claim whose moment lies outside the stored years (LocalDateTime.h) is refused: nothing is granted or
+// stored.
 // Services: Store (required), WallClock (optional). Main thread only.
 
 #include <vector>
@@ -20,6 +22,9 @@ namespace bl {
 class DailyRewards : public DailyRewardsCore {
  public:
   static constexpr Ticks kPeriod = std::chrono::hours(24);
+  // A stored "DebugTime" beyond this many hours either way (past any calendar year, and past what ticks can count
+  // when added to the clock) is taken as 0.
+  static constexpr int kMaxDebugHours = 10000 * 366 * 24;
 
   std::vector<Reward> rewards;  // day d uses entry d - 1; the length is the days of a cycle
   LocalDateTime lastRewardTime;
@@ -32,7 +37,8 @@ class DailyRewards : public DailyRewardsCore {
   void onStart() override;
 
   void CheckRewards();  // NOLINT(readability-identifier-naming)
-  // Claims availableReward (nothing when it is 0), then checks again.
+  // Claims availableReward (nothing when it is 0, or when now + debugTime is outside the stored years), then checks
+  // again.
   void ClaimPrize();  // NOLINT(readability-identifier-naming)
   // Entry day - 1; an empty reward (logged) for a day outside the list.
   Reward GetReward(int day) const;  // NOLINT(readability-identifier-naming)

@@ -63,6 +63,11 @@ std::string toRoundTripText(const LocalDateTime& time) {
   return buffer;
 }
 
+bool isStorable(const LocalDateTime& time) {
+  const int year = static_cast<int>(year_month_day{floor<days>(time.instant + time.utcOffset)}.year());
+  return year >= kFirstStoredYear && year <= kLastStoredYear;
+}
+
 std::optional<LocalDateTime> parseRoundTripText(std::string_view text) {
   std::size_t at = 0;
   long long year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, fraction = 0;

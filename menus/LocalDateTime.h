@@ -40,6 +40,13 @@ std::string toRoundTripText(const LocalDateTime& time);
 // null.
 std::optional<LocalDateTime> parseRoundTripText(std::string_view text);
 
+// The years of the moments the game stores: each reads back through parseRoundTripText, and none lies before the
+// clock's epoch. A moment outside them (a clock set far off, a shifted debug clock) is refused, not stored.
+inline constexpr int kFirstStoredYear = 1970;
+inline constexpr int kLastStoredYear = 9999;
+// True when the moment's local calendar year is within kFirstStoredYear to kLastStoredYear.
+bool isStorable(const LocalDateTime& time);
+
 // The device's clock now, with the local offset of the process's time zone.
 LocalDateTime systemNow();
 

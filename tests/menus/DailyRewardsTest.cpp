@@ -2,6 +2,8 @@
 // streak (next day, broken after 48 hours, the wrap after day 5), refused second claims, the reward message's
 // close button, damaged saves, the debug panel and the clock offset.
 
+#include <limits>
+
 #include "menus/DailyRewardUI.h"
 #include "menus/DailyRewards.h"
 #include "menus/DailyRewardsInterface.h"
@@ -267,6 +269,47 @@ TEST_F(DailyRewardsTest, DamagedSavesCountAsNeverClaimed) {
     EXPECT_EQ(availableDay(), 1);
     EXPECT_EQ(rewards->lastReward, 0);
     EXPECT_EQ(states(), (std::vector{A, U, U, U, U}));
+  }
+}
+
+// A claim time the reward text cannot read back (before 1970, after 9999) would be lost at the next start; the claim
+// is refused and nothing is granted or stored.
+TEST_F(DailyRewardsTest, AClaimAtATimeOutsideTheStoredYearsIsRefused) {
+  struct Case {
+    const char* name;
+    LocalDateTime now;
+    int debugHours;
+  };
+  const Case cases[] = {
+      {"year 10000", *LocalDateTime::fromLocal(9999, 12, 31, 23, 0, 0, minutes(0)) + hours(2), 0},
+      {"year 1969", *LocalDateTime::fromLocal(1969, 12, 31, 12, 0, 0, minutes(0)), 0},
+      {"a debug offset past 9999", *LocalDateTime::fromLocal(2026, 3, 1, 9, 0, 0, minutes(60)), 70'000'000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store->setInt("XP", 50);
+    store->setString("LastRewardTime", "");
+    store->setInt("LastReward", 0);
+    store->setInt("DebugTime", c.debugHours);
+    clockNow = c.now;
+    open();
+    claim();
+    EXPECT_EQ(store->getInt("XP", 0), 50);
+    EXPECT_EQ(store->getString("LastRewardTime", "x"), "");
+    EXPECT_EQ(store->getInt("LastReward", -1), 0);
+  }
+}
+
+// Hours far beyond any calendar would overflow the clock's ticks; a damaged "DebugTime" counts as 0.
+TEST_F(DailyRewardsTest, ADebugTimeBeyondTheCalendarCountsAsZero) {
+  for (const int hours : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+    SCOPED_TRACE(hours);
+    store->setInt("DebugTime", hours);
+    open();
+    EXPECT_EQ(rewards->debugTime, Ticks::zero());
+    claim();
+    EXPECT_EQ(store->getString("LastRewardTime", ""), toRoundTripText(clockNow));
+    store->setString("LastRewardTime", "");
   }
 }
 
