@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <csignal>
-#include <fstream>
 #include <iostream>
 #include <system_error>
 
+#include "app/DataDir.h"
 #include "app/TestScene.h"
 #include "content/demo/UiDemoScene.h"
 #include "content/gameplay/GameplayScene.h"
@@ -40,20 +40,6 @@ class StoreCommitter final : public EngineSystem {
  private:
   Store& store_;
 };
-
-Status checkDataDir(const std::filesystem::path& dir) {
-  std::error_code error;
-  std::filesystem::create_directories(dir, error);
-  if (error) return fail("data directory " + dir.string() + " cannot be created: " + error.message());
-  const std::filesystem::path probe = dir / ".write-test";
-  {
-    std::ofstream out(probe);
-    out << "ok";
-    if (!out) return fail("data directory " + dir.string() + " is not writable");
-  }
-  std::filesystem::remove(probe, error);
-  return {};
-}
 
 // The gameplay scene's build index, after start-up (0) and the main menu (1).
 constexpr int kGameplayBuildIndex = 2;
@@ -92,10 +78,12 @@ content::StartupOptions startupOptionsOf(const AppOptions& options) {
 
 Result<std::unique_ptr<Application>> Application::create(const AppOptions& options) {
   if (Status dir = checkDataDir(options.dataDir); !dir) return fail(dir.error());
-  return std::unique_ptr<Application>(new Application(options));
+  auto lock = DataDirLock::acquire(options.dataDir);
+  if (!lock) return fail(lock.error());
+  return std::unique_ptr<Application>(new Application(options, std::move(lock).value()));
 }
 
-Application::Application(AppOptions options) : options_(std::move(options)) {
+Application::Application(AppOptions options, DataDirLock lock) : options_(std::move(options)), lock_(std::move(lock)) {
   log::setLevel(options_.logLevel);
   store_ = Store::open(options_.dataDir);
   storeCommitter_ = std::make_unique<StoreCommitter>(*store_);

@@ -1,12 +1,14 @@
 #pragma once
 // Application: the store, the engine and its systems, the scenes, and the frame loop.
 //
-// Construction order is destruction order reversed: the store outlives the engine (the last hooks may write to it),
-// the engine's systems outlive the engine. Headless runs fixed frames of 1/60 s as fast as the CPU allows.
+// Construction order is destruction order reversed: the data directory's lock outlives the store, the store outlives
+// the engine (the last hooks may write to it), the engine's systems outlive the engine. Headless runs fixed frames of
+// 1/60 s as fast as the CPU allows.
 
 #include <memory>
 
 #include "app/AppOptions.h"
+#include "app/DataDir.h"
 #include "app/GameSystems.h"
 #include "app/RenderGraphics.h"
 #include "content/autopilot/Autopilot.h"
@@ -26,7 +28,8 @@ namespace bl::app {
 
 class Application {
  public:
-  // Checks that the data directory can be created and written; the error names the path.
+  // Checks that the data directory can be created and written and takes its lock (DataDir.h) for the run; the error
+  // names the path, or says that another running copy holds the save.
   static Result<std::unique_ptr<Application>> create(const AppOptions& options);
   ~Application();
 
@@ -38,7 +41,7 @@ class Application {
   RenderWorld& renderWorld() { return *renderWorld_; }
 
  private:
-  explicit Application(AppOptions options);
+  Application(AppOptions options, DataDirLock lock);
   bool shouldStop() const;
   int runHeadless();
   // --autoplay and --level: straight into the gameplay scene with the chosen chapter, level and vehicle.
@@ -49,6 +52,7 @@ class Application {
   int runWindowed();
 
   AppOptions options_;
+  DataDirLock lock_;  // first in, last out: held until the store's last commit is done
   std::unique_ptr<Store> store_;
   std::unique_ptr<EngineSystem> storeCommitter_;
   // What the scenes ask to be drawn; kept in every mode so that game code never knows which one it runs in.
