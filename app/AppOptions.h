@@ -18,32 +18,32 @@ struct AppOptions {
   std::optional<double> seconds;        // stop after this many seconds of running time (unscaled)
   std::uint32_t seed = 1;
   std::string logLevel = "info";
-  std::string demo;                     // empty: the game; "ui": the UI demo scene
+  std::string demo;  // empty: the game; "ui": the UI demo scene
   // Straight into a level: --autoplay plays it by itself and exits 0 when it is completed, 1 when it fails;
   // --level opens it for a player.
   std::optional<content::LevelChoice> autoplay;
-  int autoplayLastLevel = 0;                // --autoplay C:A-B: plays levels A to B through the menus
+  int autoplayLastLevel = 0;  // --autoplay C:A-B: plays levels A to B through the menus
   std::optional<content::LevelChoice> level;
-  double clockOffsetHours = 0.0;            // the daily rewards' clock runs this far ahead (--clock-offset-hours)
-  bool debugRewards = false;                // the daily rewards' debug panel (--debug-rewards)
-  std::string menuScreen;                   // opens this screen of the main menu by its buttons (--menu-screen)
+  double clockOffsetHours = 0.0;  // the daily rewards' clock runs this far ahead (--clock-offset-hours)
+  bool debugRewards = false;      // the daily rewards' debug panel (--debug-rewards)
+  std::string menuScreen;         // opens this screen of the main menu by its buttons (--menu-screen)
 
   // Windowed and offscreen runs.
-  bool offscreen = false;                   // render without a display (SDL's offscreen video driver)
+  bool offscreen = false;  // render without a display (SDL's offscreen video driver)
   bool vsync = true;
-  int windowWidth = 1280;                   // window points
+  int windowWidth = 1280;  // window points
   int windowHeight = 720;
-  std::filesystem::path screenshot;         // empty: none; else saved once, at screenshotAtSeconds
-  double screenshotAtSeconds = 0.0;         // running time (unscaled); 0 is the first frame
-  std::optional<int> graphicsMemoryMB;      // unset: from the GL driver where it says, else 1024
-  std::optional<int> qualityLevel;          // unset: the default level (1, Medium)
+  std::filesystem::path screenshot;     // empty: none; else saved once, at screenshotAtSeconds
+  double screenshotAtSeconds = 0.0;     // running time (unscaled); 0 is the first frame
+  std::optional<int> graphicsMemoryMB;  // unset: from the GL driver where it says, else 1024
+  std::optional<int> qualityLevel;      // unset: the default level (1, Medium)
 
   // Start-up and the services beside the engine.
-  std::optional<bool> consent;              // answer the consent dialog through its buttons when it shows
+  std::optional<bool> consent;  // answer the consent dialog through its buttons when it shows
   bool skipSplash = false;
-  std::string ads = "ready";                // the test-ads service: ready, slow, none or nofill
-  bool analytics = true;                    // false: the analytics check fails (`--analytics off`)
-  std::string testAdvert;                   // empty: none; interstitial, rewarded or banners, once one can show
+  std::string ads = "ready";  // the test-ads service: ready, slow, none or nofill
+  bool analytics = true;      // false: the analytics check fails (`--analytics off`)
+  std::string testAdvert;     // empty: none; interstitial, rewarded or banners, once one can show
 };
 
 }  // namespace bl::app

@@ -83,7 +83,8 @@ Result<std::unique_ptr<Application>> Application::create(const AppOptions& optio
   return std::unique_ptr<Application>(new Application(options, std::move(lock).value()));
 }
 
-Application::Application(AppOptions options, DataDirLock lock) : options_(std::move(options)), lock_(std::move(lock)) {
+Application::Application(AppOptions options, DataDirLock lock)
+    : options_(std::move(options)), lock_(std::move(lock)), summary_(std::cout) {
   log::setLevel(options_.logLevel);
   store_ = Store::open(options_.dataDir);
   storeCommitter_ = std::make_unique<StoreCommitter>(*store_);
@@ -122,7 +123,10 @@ Application::Application(AppOptions options, DataDirLock lock) : options_(std::m
   std::signal(SIGTERM, onStopSignal);
 }
 
-Application::~Application() {
+Application::~Application() { (void)shutDown(0); }
+
+int Application::shutDown(int exitCode) {
+  if (engine_ == nullptr) return exitCode;
   // Scenes go first: their last hooks still reach the systems and the store.
   engine_->scenes().unloadAll();
   startup_.reset();  // before the systems it reaches
@@ -135,7 +139,11 @@ Application::~Application() {
   engine_->services().provide<WallClock>(nullptr);
   systems_.reset();
   engine_.reset();
+  // A failure is logged by the store, and again by its destructor with the count of keys lost.
   (void)store_->commit();
+  const bool saved = store_->pendingCount() == 0;
+  summary_.finish(saved);
+  return saved ? exitCode : kExitUnsaved;
 }
 
 bool Application::shouldStop() const {
@@ -183,7 +191,7 @@ int Application::runLevel(const content::LevelChoice& choice) {
     return 2;
   }
   if (options_.autoplay) {
-    autopilot_ = std::make_unique<content::Autopilot>(*engine_, choice, std::cout);
+    autopilot_ = std::make_unique<content::Autopilot>(*engine_, choice, summary_.stream());
     engine_->addSystem(*autopilot_);
     autopilot_->prepare();
   } else {
@@ -216,7 +224,7 @@ int Application::runThroughMenus() {
               << all.size() - 1 << ")\n";
     return 2;
   }
-  menuPilot_ = std::make_unique<content::MenuPilot>(*engine_, content::AutoplayPlan{first, last}, std::cout);
+  menuPilot_ = std::make_unique<content::MenuPilot>(*engine_, content::AutoplayPlan{first, last}, summary_.stream());
   engine_->addSystem(*menuPilot_);
   if (Status loaded = engine_->scenes().loadSceneNow(engine_->scenes().nameOf(0)); !loaded) {
     std::cerr << "busline: the start-up scene could not be loaded: " << loaded.error() << "\n";

@@ -11,6 +11,7 @@
 #include "app/DataDir.h"
 #include "app/GameSystems.h"
 #include "app/RenderGraphics.h"
+#include "app/RunSummary.h"
 #include "content/autopilot/Autopilot.h"
 #include "content/autopilot/MenuPilot.h"
 #include "content/autopilot/MenuTour.h"
@@ -33,8 +34,16 @@ class Application {
   static Result<std::unique_ptr<Application>> create(const AppOptions& options);
   ~Application();
 
-  // Runs until a stop condition of the options, a quit request or a signal. Returns the exit code.
+  // The exit code of a run whose progress could not all be saved (a full disk, a directory or a dangling link in
+  // place of the save): it wins over the run's own code.
+  static constexpr int kExitUnsaved = 3;
+
+  // Runs until a stop condition of the options, a quit request or a signal. Returns the run's exit code.
   int run();
+  // Ends the run: unloads the scenes, stops the systems and the engine, makes the store's last commit, then prints
+  // the autopilot's last summary line (RunSummary.h). Returns kExitUnsaved when keys remain unsaved, else
+  // `exitCode`. Once only (the destructor calls it when nobody did); engine() is gone afterwards.
+  [[nodiscard]] int shutDown(int exitCode);
 
   Engine& engine() { return *engine_; }
   Store& store() { return *store_; }
@@ -53,6 +62,7 @@ class Application {
 
   AppOptions options_;
   DataDirLock lock_;  // first in, last out: held until the store's last commit is done
+  RunSummary summary_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<EngineSystem> storeCommitter_;
   // What the scenes ask to be drawn; kept in every mode so that game code never knows which one it runs in.

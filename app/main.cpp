@@ -25,7 +25,8 @@ int runGame(const bl::app::AppOptions& options) {
     std::cerr << "busline: " << app.error() << "\n";
     return 2;
   }
-  return app.value()->run();
+  bl::app::Application& game = *app.value();
+  return game.shutDown(game.run());
 }
 
 }  // namespace

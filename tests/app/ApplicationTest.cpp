@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "app/Application.h"
+#include "app/RunSummary.h"
 #include "tests/support/TempDir.h"
 
 namespace bl::app {
@@ -37,6 +39,29 @@ TEST(ApplicationTest, HeadlessRunStopsAfterTheGivenFramesOrSeconds) {
       EXPECT_NEAR(app.value()->engine().time().unscaledTime(), 3.0, 1.0 / 60.0);
     }
   }
+}
+
+}  // namespace
+}  // namespace bl::app
+
+namespace bl::app {
+namespace {
+
+TEST(RunSummaryTest, EveryLineGoesOutAndOnlyTheLastSaysWhenTheRunWasNotSaved) {
+  std::ostringstream out;
+  RunSummary summary(out);
+  summary.stream() << "{\"level\": 1}" << std::endl;
+  EXPECT_EQ(out.str(), "") << "held until another line or the end";
+  summary.stream() << "{\"level\": 2}" << std::endl;
+  EXPECT_EQ(out.str(), "{\"level\": 1}\n");
+  summary.finish(false);
+  EXPECT_EQ(out.str(), "{\"level\": 1}\n{\"level\": 2, \"saved\": false}\n");
+
+  std::ostringstream saved;
+  RunSummary plain(saved);
+  plain.stream() << "{\"level\": 3}\n";
+  plain.finish(true);
+  EXPECT_EQ(saved.str(), "{\"level\": 3}\n");
 }
 
 }  // namespace
