@@ -1,11 +1,16 @@
 #include "platform/store/internal/StoreFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -106,6 +111,16 @@ Result<std::string> foreignTable(sqlite3* db) {
   return std::string();
 }
 
+// "a FIFO", "a directory", ...: what stands at a path that is not a regular file.
+const char* kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  return "not a file";
+}
+
 }  // namespace
 
 // ---- configuring and checking
@@ -133,7 +148,43 @@ bool needsReopen(int sqliteCode) {
 
 // ---- Connection
 
+namespace {
+
+// Why `file` must not be handed to SQLite, or nullopt when it may be.
+std::optional<Connection::OpenFailure> refuseBeforeOpening(const std::filesystem::path& file) {
+  struct stat status {};
+  if (::stat(file.c_str(), &status) != 0) {
+    // Missing (or a dangling link): SQLite creates it, or says why it cannot.
+    if (errno == ENOENT) return std::nullopt;
+    return Connection::OpenFailure{.corrupt = false, .message = file.string() + ": " + std::strerror(errno)};
+  }
+  if (!S_ISREG(status.st_mode)) {
+    // A directory may hold anything of the player's: it stays. Anything else holds no store and is moved aside.
+    return Connection::OpenFailure{.corrupt = !S_ISDIR(status.st_mode),
+                                   .message = file.string() + ": " + kindOf(status.st_mode) + ", not a regular file"};
+  }
+  const int fd = ::open(file.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int cause = errno;
+    if (cause == EACCES || cause == EPERM || cause == EROFS) {
+      return Connection::OpenFailure{.corrupt = false, .message = file.string() + ": the file is read-only"};
+    }
+    return Connection::OpenFailure{.corrupt = false,
+                                   .message = file.string() + ": cannot open: " + std::strerror(cause)};
+  }
+  ::close(fd);
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file, OpenFailure& failure) {
+  // SQLite would block in open() on a FIFO, and on a file it cannot write it falls back to a read-only connection
+  // whose -wal and -shm (made with the file's read-only mode) outlive it and keep every later open read-only.
+  if (auto refused = refuseBeforeOpening(file)) {
+    failure = std::move(*refused);
+    return nullptr;
+  }
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, kOpenFlags, nullptr) != SQLITE_OK) {
     failure = {.corrupt = false, .message = file.string() + ": cannot open: " + describe(db)};
@@ -293,6 +344,14 @@ Result<std::vector<Store::Entry>> readThroughUri(const std::filesystem::path& sh
     return fail(message);
   };
   if (sqlite3_open_v2(uri.c_str(), &db, flags | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) return failed(describe(db));
+  // As the game checks before it trusts a file: damaged pages can read as no keys at all.
+  auto check = pragmaText(db, "PRAGMA quick_check(1)");
+  if (!check) return failed(check.error());
+  if (check.value() != "ok") {
+    std::string report = check.value();
+    std::replace(report.begin(), report.end(), '\n', ' ');
+    return failed("damaged (quick_check: " + report + ")");
+  }
   auto hasTable = pragmaText(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
   if (!hasTable) return failed(hasTable.error());
   std::vector<Store::Entry> entries;
@@ -343,6 +402,10 @@ Result<std::vector<Store::Entry>> readWithoutWriting(const std::filesystem::path
   if (!exists(file, "")) {
     if (ec) return fail(file.string() + ": " + ec.message());
     return std::vector<Store::Entry>{};
+  }
+  // Opening a FIFO for reading would wait for a writer for good.
+  if (struct stat status{}; ::stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    return fail(file.string() + ": " + kindOf(status.st_mode) + ", not a regular file: not a readable store");
   }
   // A plain read-only open of a WAL file creates -wal and -shm beside it. So: no WAL means everything is in the
   // file (immutable: no locks, no side files); a WAL with its index means a store is running or crashed, and

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -52,6 +53,17 @@ const Damage kDamages[] = {
        std::string bytes = test::readBytes(file);
        ASSERT_GT(bytes.size(), 3u * 4096u);
        bytes.replace(4096, 4096, std::string(4096, '\x5a'));  // page 2: the root of the prefs table
+       test::writeBytes(file, bytes);
+     }},
+    {"a zeroed cell count",
+     [](const fs::path& file) {
+       {
+         auto store = Store::open(file.parent_path());
+         for (int i = 0; i < 20; ++i) store->setInt("key" + std::to_string(i), i);
+       }
+       std::string bytes = test::readBytes(file);
+       ASSERT_GT(bytes.size(), 4096u + 8u);
+       bytes.replace(4096 + 3, 2, std::string(2, '\0'));  // page 2, the prefs table, now says it holds no keys
        test::writeBytes(file, bytes);
      }},
     {"a foreign table", [](const fs::path& file) { execSql(file, "CREATE TABLE prefs (name TEXT, score INTEGER)"); }},
@@ -148,28 +160,94 @@ TEST(StoreFailureTest, CommitBlockedByAnotherWriterKeepsValuesAndRetries) {
   EXPECT_EQ(Store::open(temp.path())->getInt("XP", 0), 400);
 }
 
-// Root ignores permission bits, so this runs only for other users; the two tests above cover failing writes
-// for root too.
+// Root writes through permission bits: for root the test runs as nobody (the effective user only, so that it can
+// switch back), in a folder handed to nobody.
+class AsUnprivilegedUser {
+ public:
+  explicit AsUnprivilegedUser(const fs::path& dir) {
+    if (::geteuid() != 0) return;
+    constexpr uid_t kNobody = 65534;
+    if (::chown(dir.c_str(), kNobody, kNobody) != 0 || ::setegid(kNobody) != 0) return;
+    switched_ = ::seteuid(kNobody) == 0;
+  }
+  ~AsUnprivilegedUser() {
+    if (!switched_) return;
+    EXPECT_EQ(::seteuid(0), 0);
+    EXPECT_EQ(::setegid(0), 0);
+  }
+  AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
+  AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
+  bool ok() const { return switched_ || ::geteuid() != 0; }
+
+ private:
+  bool switched_ = false;
+};
+
+// A read-only save shows the progress it holds, leaves nothing beside it (SQLite's read-only open used to leave a
+// read-only -shm that kept every later save read-only), and is written once it is writable again.
 TEST(StoreFailureTest, ReadOnlyFileStillShowsProgressAndIsWrittenOnceWritable) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes through read-only permission bits";
+  for (const bool folderReadOnly : {false, true}) {
+    SCOPED_TRACE(folderReadOnly ? "the file and its folder read-only" : "the file read-only in a writable folder");
+    test::TempDir temp;
+    const AsUnprivilegedUser nobody(temp.path());
+    ASSERT_TRUE(nobody.ok());
+    const fs::path file = temp.path() / "prefs.db";
+    Store::open(temp.path())->setInt("XP", 100);
+    fs::permissions(file, fs::perms::owner_read);
+    if (folderReadOnly) fs::permissions(temp.path(), fs::perms::owner_read | fs::perms::owner_exec);
+
+    auto store = Store::open(temp.path());
+    EXPECT_FALSE(store->isPersistent());
+    EXPECT_EQ(store->getInt("XP", 0), 100);
+    store->setInt("XP", 400);
+    EXPECT_FALSE(store->commit().ok());
+    EXPECT_FALSE(store->commit().ok());
+    EXPECT_EQ(store->getInt("XP", 0), 400);
+    EXPECT_EQ(test::filesStartingWith(temp.path(), "prefs.db").size(), 1u) << "no -wal or -shm beside the file";
+    EXPECT_TRUE(Store::readAll(temp.path()).ok());
+
+    fs::permissions(temp.path(), fs::perms::owner_all);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(store->commit().ok());
+    store.reset();
+    auto later = Store::open(temp.path());
+    EXPECT_EQ(later->getInt("XP", 0), 400);
+    later->setInt("XP", 500);
+    EXPECT_TRUE(later->commit().ok()) << "a later run saves";
+  }
+}
+
+// SQLite would block for good opening a FIFO; one in place of the save is moved aside like a damaged file, and a
+// directory (which may hold anything) is left alone while the store runs from memory.
+TEST(StoreFailureTest, AFifoInPlaceOfTheFileIsMovedAsideAndADirectoryIsLeftAlone) {
   test::TempDir temp;
   const fs::path file = temp.path() / "prefs.db";
-  Store::open(temp.path())->setInt("XP", 100);
-  fs::permissions(file, fs::perms::owner_read);
-  fs::permissions(temp.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  auto readOnly = Store::readAll(temp.path());
+  ASSERT_FALSE(readOnly.ok());
+  EXPECT_THAT(readOnly.error(), HasSubstr("not a regular file"));
+  {
+    test::RecordedLog log;
+    auto store = Store::open(temp.path());
+    EXPECT_TRUE(store->isPersistent());
+    store->setInt("XP", 300);
+    EXPECT_TRUE(store->commit().ok());
+    const auto aside = test::filesStartingWith(temp.path(), "prefs.db.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(fs::is_fifo(aside[0]));
+    EXPECT_EQ(log.count("FIFO"), 1u);
+  }
 
-  auto store = Store::open(temp.path());
+  test::TempDir other;
+  fs::create_directory(other.path() / "prefs.db");
+  auto readDir = Store::readAll(other.path());
+  ASSERT_FALSE(readDir.ok());
+  EXPECT_THAT(readDir.error(), HasSubstr("not a regular file"));
+  auto store = Store::open(other.path());
   EXPECT_FALSE(store->isPersistent());
-  EXPECT_EQ(store->getInt("XP", 0), 100);
-  store->setInt("XP", 400);
+  store->setInt("XP", 300);
   EXPECT_FALSE(store->commit().ok());
-  EXPECT_EQ(store->getInt("XP", 0), 400);
-
-  fs::permissions(temp.path(), fs::perms::owner_all);
-  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_TRUE(store->commit().ok());
-  store.reset();
-  EXPECT_EQ(Store::open(temp.path())->getInt("XP", 0), 400);
+  EXPECT_TRUE(fs::is_directory(other.path() / "prefs.db"));
 }
 
 }  // namespace
