@@ -43,12 +43,13 @@ class Store {
   };
 
   // Opens or creates `dataDir/prefs.db` (creating `dataDir` if needed). Never fails:
-  // - a file that is not a usable store (garbage, damaged pages, a foreign table) is renamed to
+  // - a file that is not a usable store (garbage, damaged pages, a foreign table, a FIFO or device) is renamed to
   //   `prefs.db.corrupt-YYYYMMDD-HHMMSS` beside it, kept, logged, and a fresh store starts;
   // - when the file cannot be opened for writing at all (no writable directory, a read-only file, a lock), the
   //   store starts from whatever it can read of the file, runs from memory, logs once, and each commit with
   //   pending writes tries to open the file again. Once it succeeds, every key in memory is written (memory wins
-  //   over the file).
+  //   over the file). A read-only file is read without SQLite opening it for writing, so no -wal or -shm is left
+  //   behind; a directory in place of the file is left alone and counts as a file that cannot be opened.
   static std::unique_ptr<Store> open(const std::filesystem::path& dataDir);
 
   // A store that never touches the disk; commit() always succeeds. For tests and tools.
@@ -56,7 +57,8 @@ class Store {
 
   // Every key saved in `dataDir/prefs.db`, sorted by key, for `busline prefs`. Changes nothing on disk (no file
   // is created, written or removed; the shared-memory index of a running store is only read). A missing file
-  // gives an empty list; a file that is not a readable store gives an error naming it.
+  // gives an empty list; a file that is not a readable store (damaged: quick_check fails; not a regular file,
+  // refused before it is opened) gives an error naming it.
   static Result<std::vector<Entry>> readAll(const std::filesystem::path& dataDir);
 
   ~Store();
