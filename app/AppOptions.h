@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "content/autopilot/RouteDriver.h"
 #include "content/gameplay/LevelChoice.h"
 
 namespace bl::app {
@@ -23,6 +24,8 @@ struct AppOptions {
   // --level opens it for a player.
   std::optional<content::LevelChoice> autoplay;
   int autoplayLastLevel = 0;  // --autoplay C:A-B: plays levels A to B through the menus
+  // --autoplay-style: how the autopilot drives.
+  content::DrivingStyle autoplayStyle = content::DrivingStyle::Normal;
   std::optional<content::LevelChoice> level;
   double clockOffsetHours = 0.0;  // the daily rewards' clock runs this far ahead (--clock-offset-hours)
   bool debugRewards = false;      // the daily rewards' debug panel (--debug-rewards)

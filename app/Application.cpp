@@ -193,6 +193,7 @@ int Application::runLevel(const content::LevelChoice& choice) {
   if (options_.autoplay) {
     autopilot_ = std::make_unique<content::Autopilot>(*engine_, choice, summary_.stream());
     engine_->addSystem(*autopilot_);
+    autopilot_->setStyle(options_.autoplayStyle);
     autopilot_->prepare();
   } else {
     content::enterLevel(*store_, choice);
@@ -224,7 +225,8 @@ int Application::runThroughMenus() {
               << all.size() - 1 << ")\n";
     return 2;
   }
-  menuPilot_ = std::make_unique<content::MenuPilot>(*engine_, content::AutoplayPlan{first, last}, summary_.stream());
+  const content::AutoplayPlan plan{first, last, options_.autoplayStyle};
+  menuPilot_ = std::make_unique<content::MenuPilot>(*engine_, plan, summary_.stream());
   engine_->addSystem(*menuPilot_);
   if (Status loaded = engine_->scenes().loadSceneNow(engine_->scenes().nameOf(0)); !loaded) {
     std::cerr << "busline: the start-up scene could not be loaded: " << loaded.error() << "\n";

@@ -151,6 +151,11 @@ Command parseCommandLine(int argc, const char* const* argv) {
       cli.add_option("--autoplay", autoplay,
                      "Play level L of chapter C (or levels A-B, with vehicle V) by itself through the menus, then exit")
           ->check(autoplayPlan);
+  std::string autoplayStyle;
+  cli.add_option("--autoplay-style", autoplayStyle,
+                 "How the autopilot drives: normal (default) or cautious (40 km/h, early brakes, a reaction delay)")
+      ->check(CLI::IsMember({"normal", "cautious"}))
+      ->needs(autoplayOption);
   cli.add_option("--level", level, "Open level L of chapter C (with vehicle V) to play")
       ->check(levelChoice)
       ->excludes(autoplayOption);
@@ -198,6 +203,7 @@ Command parseCommandLine(int argc, const char* const* argv) {
     // Nobody sits at an autopilot run to answer the consent question: unless told otherwise it refuses, the answer
     // that shares nothing.
     if (!options.consent) options.consent = false;
+    options.autoplayStyle = content::parseDrivingStyle(autoplayStyle).value_or(content::DrivingStyle::Normal);
   }
   if (!level.empty()) options.level = content::parseLevelChoice(level);
   if (framesOption->count() > 0) options.frames = frames;

@@ -10,8 +10,12 @@ import json
 import math
 
 LANE = 3.5          # lane centre from the road's centre line
-# Time limits are about 1.45 times what the autopilot takes (from the objective to the destination), rounded up to
-# ten seconds: room for a careful player, none for a lost one.
+# Time limits come from what the autopilot's cautious style (40 km/h, 30 in bends, early brakes, a 0.4 s reaction)
+# takes on the level clock: 1.6 times that on level 1, down to 1.375 times on level 10, rounded up to ten seconds.
+# The cautious style then keeps at least 15 % of the clock everywhere, with room for changes to the driving feel;
+# early levels forgive more. Re-measure after changing a route or the vehicles' handling:
+#   busline --headless --autoplay C:1-10 --autoplay-style cautious   (clock used = time_limit - time_left)
+FORGIVING, STRICT = 1.6, 1.375
 BAY_SIZE = [6.0, 18.0]
 
 
@@ -178,14 +182,15 @@ class World:
         return centre
 
 
-def level(world, legs, time_limit, objective, stops=(), revive=None, missions=None):
+def level(world, legs, cautious_seconds, objective, stops=(), revive=None, missions=None):
     centre = world.route(legs)
     lane = offset_right(centre, LANE)
     length = arc_lengths(lane)[-1]
     first = norm((lane[1][0] - lane[0][0], lane[1][1] - lane[0][1]))
     last = norm((lane[-1][0] - lane[-2][0], lane[-1][1] - lane[-2][1]))
     data = {
-        "timeLimit": time_limit,
+        "timeLimit": None,  # set by with_time_limits
+        "cautiousSeconds": cautious_seconds,
         "objective": objective,
         "spawn": {"position": [r1(lane[0][0]), 0, r1(lane[0][1])], "yawDegrees": r1(yaw_of(first))},
         "destination": {"position": [r1(lane[-1][0]), 0, r1(lane[-1][1])], "yawDegrees": r1(yaw_of(last)),
@@ -207,6 +212,14 @@ def level(world, legs, time_limit, objective, stops=(), revive=None, missions=No
         data["revive"] = {"position": [r1(a[0]), 0, r1(a[1])], "yawDegrees": r1(yaw_of(norm((b[0] - a[0], b[1] - a[1]))))}
     data["missions"] = missions or []
     return data, length
+
+
+def with_time_limits(levels):
+    """Sets each level's time limit from its cautious time, more forgiving early in the chapter."""
+    for i, (data, _) in enumerate(levels):
+        factor = FORGIVING + (STRICT - FORGIVING) * i / max(len(levels) - 1, 1)
+        data["timeLimit"] = int(math.ceil(data.pop("cautiousSeconds") * factor / 10.0) * 10)
+    return levels
 
 
 def offset_near(world, p, lane):
@@ -270,28 +283,29 @@ def harbour_city():
         return legs
 
     levels = [
-        level(world, grid((-175, -100), (100, -100), (100, 0), (0, 0), (0, 100), (55, 100)), 110,
+        level(world, grid((-175, -100), (100, -100), (100, 0), (0, 0), (0, 100), (55, 100)), 79.8,
               "Start the engine, leave the depot and park at the bus station."),
-        level(world, grid((0, -160), (0, 100), (200, 100), (200, 200), (130, 200)), 120,
+        level(world, grid((0, -160), (0, 100), (200, 100), (200, 200), (130, 200)), 77.3,
               "Pick up the passenger and drop her at the airport.", stops=[(0, -60)]),
-        level(world, grid((-160, 200), (-100, 200), (-100, -100), (100, -100), (100, -200), (160, -200)), 140,
+        level(world, grid((-160, 200), (-100, 200), (-100, -100), (100, -100), (100, -200), (160, -200)), 86.8,
               "Load the drums from the broken-down truck and deliver them to the port.", stops=[(-100, 50)],
               revive=(-100, 50)),
-        level(world, grid((-175, 0), (100, 0), (100, 200), (-100, 200), (-100, 100), (-160, 100)), 180,
+        level(world, grid((-175, 0), (100, 0), (100, 200), (-100, 200), (-100, 100), (-160, 100)), 99.0,
               "Rainy rounds: stop at every bus stop on the way.", stops=[(-50, 0), (100, 140), (50, 200)]),
-        level(world, grid((-160, 100), (-100, 100), (-100, -200), (60, -200)), 90,
+        level(world, grid((-160, 100), (-100, 100), (-100, -200), (60, -200)), 61.6,
               "Pass the port gates and reach the quay."),
-        level(world, grid((-180, -200), (100, -200), (100, 100), (-100, 100), (-100, 40)), 150,
+        level(world, grid((-180, -200), (100, -200), (100, 100), (-100, 100), (-100, 40)), 96.8,
               "Couple the container trailer at the port, then deliver it.", stops=[(40, -200)]),
-        level(world, grid((-160, 200), (-100, 200), (-100, 0), (200, 0), (200, -100), (140, -100)), 130,
+        level(world, grid((-160, 200), (-100, 200), (-100, 0), (200, 0), (200, -100), (140, -100)), 84.7,
               "Pick up the soldiers at the barracks and drive them to the base.", stops=[(-100, 150)]),
-        level(world, grid((200, 160), (200, 100), (0, 100), (0, -100), (-200, -100), (-200, -160)), 120,
+        level(world, grid((200, 160), (200, 100), (0, 100), (0, -100), (-200, -100), (-200, -160)), 87.4,
               "Carry the timber through the narrow streets without losing a log.", revive="spawn"),
-        level(world, grid((-175, -200), (0, -200), (0, 0), (-200, 0), (-200, 60)), 120,
+        level(world, grid((-175, -200), (0, -200), (0, 0), (-200, 0), (-200, 60)), 77.4,
               "Drive the car to the switch bay, then carry on with the truck.", stops=[(0, -150)]),
-        level(world, grid((-175, 200), (200, 200), (200, -200), (-100, -200), (-100, 0), (-40, 0)), 200,
+        level(world, grid((-175, 200), (200, 200), (200, -200), (-100, -200), (-100, 0), (-40, 0)), 143.7,
               "Rush hour: mind the pedestrians and reach the fuel station in time."),
     ]
+    levels = with_time_limits(levels)
     check("chapter 0", world, areas, levels, water)
     environment = {"name": "Harbour City", "theme": "city", "size": [600, 600], "seed": 7,
                    "roads": [{"points": [[r1(x), r1(z)] for x, z in pts], "width": world.widths[n]}
@@ -325,35 +339,36 @@ def mountain_pass():
     valley, pas, river = world.roads["valley"], world.roads["pass"], world.roads["river road"]
     top = at_arc(pas, arc_lengths(pas)[-1] - 22)
     levels = [
-        level(world, [("valley", (400, -330), (-180, -345))], 90,
+        level(world, [("valley", (400, -330), (-180, -345))], 58.1,
               "Drive down the valley and stop at the village."),
-        level(world, [("valley", (-380, -335), (0, -330)), ("pass", (0, -330), top)], 220,
+        level(world, [("valley", (-380, -335), (0, -330)), ("pass", (0, -330), top)], 154.1,
               "Pick up the hikers at the trailhead and drop them at the lodge.", stops=[(-130, -338)]),
         level(world, [("river road", (-380, 62), (0, 60)), ("pass", (0, 60), (0, -330)),
-                      ("valley", (0, -330), (250, -318)), ("east bridge", (250, -318), (250, -200))], 210,
+                      ("valley", (0, -330), (250, -318)), ("east bridge", (250, -318), (250, -200))], 133.3,
               "The tanker is stranded: take over its drums and bring them down safely.", stops=[(-140, 70)],
               revive=(-140, 70)),
         level(world, [("valley", (-380, -335), (-300, -342)), ("west bridge", (-300, -342), (-300, 70)),
-                      ("river road", (-300, 70), (120, 55))], 140,
+                      ("river road", (-300, 70), (120, 55))], 97.1,
               "Drive through the slide zone before the rocks come down."),
-        level(world, [("pass", (0, -300), (0, 100)), ("pass", (0, 100), top)], 160,
+        level(world, [("pass", (0, -300), (0, 100)), ("pass", (0, 100), top)], 108.4,
               "Falling stones on the pass: refuel at the top and reach the lodge.", stops=[(70, 300)]),
         level(world, [("river road", (400, 64), (250, 53)), ("east bridge", (250, 53), (250, -318)),
                       ("valley", (250, -318), (-300, -342)), ("west bridge", (-300, -342), (-300, 70)),
-                      ("river road", (-300, 70), (-230, 72))], 230,
+                      ("river road", (-300, 70), (-230, 72))], 177.2,
               "Keep to the bridges: the river fails the level."),
-        level(world, [("river road", (120, 55), (-200, 75)), ("camp road", (-200, 75), (-295, 255))], 100,
+        level(world, [("river road", (120, 55), (-200, 75)), ("camp road", (-200, 75), (-295, 255))], 55.6,
               "Board the troops at the camp gate.", stops=[(-222, 150)]),
-        level(world, [("pass", (0, 380), (0, -330)), ("valley", (0, -330), (170, -317))], 180,
+        level(world, [("pass", (0, 380), (0, -330)), ("valley", (0, -330), (170, -317))], 132.6,
               "Take the loaded log truck down the serpentines.", revive="spawn"),
         level(world, [("quarry road", (335, 204), (200, 50)), ("river road", (200, 50), (-200, 75)),
-                      ("camp road", (-200, 75), (-295, 255))], 140,
+                      ("camp road", (-200, 75), (-295, 255))], 85.6,
               "Hitch the supply trailer and deliver it to the camp.", stops=[(270, 170)]),
         level(world, [("valley", (-400, -332), (250, -318)), ("east bridge", (250, -318), (250, 53)),
                       ("river road", (250, 53), (-300, 70)), ("west bridge", (-300, 70), (-300, -342)),
-                      ("valley", (-300, -342), (-120, -340))], 320,
+                      ("valley", (-300, -342), (-120, -340))], 221.1,
               "The long haul: every hazard of the pass on one route."),
     ]
+    levels = with_time_limits(levels)
     check("chapter 1", world, areas, levels, water)
     environment = {"name": "Mountain Pass", "theme": "mountain", "size": [900, 900], "seed": 11,
                    "roads": [{"points": [[r1(x), r1(z)] for x, z in pts], "width": world.widths[n]}

@@ -48,9 +48,16 @@ std::string jsonString(const std::string& text) {
   return out + "\"";
 }
 
+std::string number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "%.1f", value);
+  return text;
+}
+
 }  // namespace
 
-Autopilot::Autopilot(Engine& engine, LevelChoice choice, std::ostream& out) : engine_(engine), choice_(choice), out_(out) {
+Autopilot::Autopilot(Engine& engine, LevelChoice choice, std::ostream& out)
+    : engine_(engine), choice_(choice), out_(out) {
   if (UiSystem* ui = engine.services().get<UiSystem>()) pointer_ = std::make_unique<VirtualPointer>(*ui);
 }
 
@@ -82,7 +89,8 @@ bool Autopilot::levelReady() {
   GameplayScript* level = GameplayScript::gsh.get();
   if (level == nullptr || !level->isStarted()) return false;
   const LevelCatalog* catalog = engine_.findObjectOfType<LevelCatalog>(true);
-  const LevelData* data = catalog != nullptr ? catalog->level(GameConstant::currentChapter, level->levelNumber) : nullptr;
+  const LevelData* data =
+      catalog != nullptr ? catalog->level(GameConstant::currentChapter, level->levelNumber) : nullptr;
   if (data == nullptr) {
     finish(false, "no route for chapter " + std::to_string(GameConstant::currentChapter) + " level " +
                       std::to_string(level->levelNumber));
@@ -94,6 +102,7 @@ bool Autopilot::levelReady() {
   leg_ = 0;
   timeLimit_ = data->timeLimitSeconds;
   startTime_ = gameTime();
+  steerDelay_.reset();
   log::info("autopilot: chapter {} level {} (playing {}) with vehicle {}: {} legs", choice_.chapter, choice_.level,
             level->levelNumber, vehicle_, legs_.size());
   return true;
@@ -115,12 +124,14 @@ void Autopilot::step() {
     if (phase_ != Phase::Outcome) {
       phase_ = Phase::Outcome;
       outcomeTime_ = gameTime();
+      timeLeft_ = level->totalTime;
       engine_.services().require<InputSystem>().virtualInput().reset();
     }
     const bool complete = showing(level->LevelCompleteDialog);
     // The cash count-up writes "XP" about two seconds after the dialog opens.
     if (gameTime() - outcomeTime_ >= kOutcomeSettleSeconds && (!complete || level->pendingCountUps() == 0)) {
-      finish(complete, complete ? "destination reached" : (level->GameOverText ? level->GameOverText->text() : "failed"));
+      finish(complete,
+             complete ? "destination reached" : (level->GameOverText ? level->GameOverText->text() : "failed"));
     }
     return;
   }
@@ -149,11 +160,8 @@ void Autopilot::step() {
       break;
     }
     case Phase::Drive:
-    case Phase::Dwell:
-      drive();
-      break;
-    default:
-      break;
+    case Phase::Dwell: drive(); break;
+    default: break;
   }
 }
 
@@ -174,10 +182,12 @@ void Autopilot::drive() {
   VehicleController* vehicle = kit != nullptr ? kit->drivenVehicle() : nullptr;
   GameplayScript* level = GameplayScript::gsh.get();
   if (vehicle == nullptr || legs_.empty()) return;
+  const DrivingStyleSettings style = drivingStyleSettings(style_, vehicle->tuning().steeringLockDegrees);
   if (!driver_) {
-    driver_.emplace(legs_[leg_], RouteDriverSettings{.maxSteerDegrees = vehicle->tuning().steeringLockDegrees});
+    driver_.emplace(legs_[leg_], style.route);
     stuckSince_ = -1.0;
   }
+  if (!steerDelay_) steerDelay_.emplace(style.steerReactionSeconds);
   const Transform& t = vehicle->transform();
   const glm::vec3 position = t.position();
   const glm::vec3 forward = t.forward();
@@ -199,6 +209,7 @@ void Autopilot::drive() {
   }
 
   DriveCommand command = driver_->drive({position.x, position.z}, {forward.x, forward.z}, speed);
+  command.steer = steerDelay_->push(now, command.steer);
   if (driver_->arrived() && std::abs(speed) < kStoppedKmh && leg_ + 1 < legs_.size()) {
     phase_ = Phase::Dwell;
     phaseTime_ = now;
@@ -229,14 +240,18 @@ void Autopilot::finish(bool completed, const std::string& cause) {
   cause_ = cause;
   if (InputSystem* input = engine_.services().get<InputSystem>()) input->virtualInput().reset();
   const int xpAfter = engine_.services().require<Store>().getInt(keys::kXp, keys::kXpDefault);
+  if (phase_ != Phase::Outcome) {
+    if (const GameplayScript* level = GameplayScript::gsh.get()) timeLeft_ = level->totalTime;
+  }
   const double seconds = phase_ == Phase::Outcome ? outcomeTime_ - startTime_ : gameTime() - startTime_;
-  char duration[32];
-  std::snprintf(duration, sizeof(duration), "%.1f", seconds);
-  summary_ = std::string("{\"outcome\": ") + (completed ? "\"completed\"" : "\"failed\"") + ", \"cause\": " +
-             jsonString(cause) + ", \"chapter\": " + std::to_string(choice_.chapter) +
+  const std::string duration = number(seconds);
+  summary_ = std::string("{\"outcome\": ") + (completed ? "\"completed\"" : "\"failed\"") +
+             ", \"cause\": " + jsonString(cause) + ", \"chapter\": " + std::to_string(choice_.chapter) +
              ", \"level\": " + std::to_string(choice_.level) + ", \"vehicle\": " + std::to_string(vehicle_) +
              ", \"game_seconds\": " + duration + ", \"xp_before\": " + std::to_string(xpBefore_) +
-             ", \"xp_after\": " + std::to_string(xpAfter) + (note_.empty() ? "" : ", \"note\": " + jsonString(note_)) + "}";
+             ", \"xp_after\": " + std::to_string(xpAfter) + ", \"style\": \"" + std::string(drivingStyleName(style_)) +
+             "\", \"time_limit\": " + number(timeLimit_) + ", \"time_left\": " + number(timeLeft_) +
+             (note_.empty() ? "" : ", \"note\": " + jsonString(note_)) + "}";
   phase_ = Phase::Done;
   out_ << summary_ << std::endl;
   if (endsRun_) engine_.requestQuit(completed ? 0 : 1);

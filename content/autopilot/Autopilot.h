@@ -7,7 +7,8 @@
 //
 // Its last act is one line of JSON on `out`:
 //   {"outcome": "completed"|"failed", "cause": TEXT, "chapter": C, "level": L, "vehicle": V, "game_seconds": S,
-//    "xp_before": N, "xp_after": N}
+//    "xp_before": N, "xp_after": N, "style": "normal"|"cautious", "time_limit": S, "time_left": S}
+// where time_left is what the level clock showed when the outcome came (it holds in bays).
 // and the engine's quit request with exit code 0 for a completed level, 1 otherwise. A level that neither completes
 // nor fails within its time limit plus kGiveUpSeconds of game time is reported as failed ("the autopilot got
 // stuck"). An engine system: add it after the store's committer, so that what it reads at the end of a frame is
@@ -48,6 +49,8 @@ class Autopilot : public EngineSystem {
 
   // When the level is over: false leaves the run going (the menus' road plays on); true (the default) quits.
   void setEndsRun(bool endsRun) { endsRun_ = endsRun; }
+  // How it drives; set before the level starts.
+  void setStyle(DrivingStyle style) { style_ = style; }
   // Added to the summary as "note" when not empty (why the vehicle is not the one asked for).
   void setNote(std::string note) { note_ = std::move(note); }
 
@@ -81,6 +84,9 @@ class Autopilot : public EngineSystem {
   std::vector<std::vector<glm::vec2>> legs_;
   std::size_t leg_ = 0;
   std::optional<RouteDriver> driver_;
+  DrivingStyle style_ = DrivingStyle::Normal;
+  std::optional<ReactionDelay> steerDelay_;
+  double timeLeft_ = 0.0;
   double stuckSince_ = -1.0;
   double reverseUntil_ = -1.0;
   double lastClick_ = -1.0;

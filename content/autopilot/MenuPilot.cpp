@@ -258,6 +258,7 @@ void MenuPilot::startLevel() {
   if (!note_.empty()) log::info("autopilot: {}", note_);
   level_ = std::make_unique<Autopilot>(engine_, LevelChoice{plan_.first.chapter, current_, 0}, out_);
   level_->setEndsRun(false);
+  level_->setStyle(plan_.style);
   level_->setNote(note_);
   level_->prepare();
   phase_ = Phase::Level;

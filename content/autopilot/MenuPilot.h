@@ -35,6 +35,7 @@ namespace bl::content {
 struct AutoplayPlan {
   LevelChoice first;
   int lastLevel = 0;  // >= first.level
+  DrivingStyle style = DrivingStyle::Normal;
 };
 
 // Like parseLevelChoice, with "A-B" (A <= B) allowed for the level; anything else is nullopt.

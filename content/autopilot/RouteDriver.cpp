@@ -21,6 +21,46 @@ float projectOnSegment(const glm::vec2& p, const glm::vec2& a, const glm::vec2& 
 
 }  // namespace
 
+DrivingStyleSettings drivingStyleSettings(DrivingStyle style, float maxSteerDegrees) {
+  DrivingStyleSettings out;
+  out.route.maxSteerDegrees = maxSteerDegrees;
+  if (style == DrivingStyle::Cautious) {
+    out.route.cruiseKmh = 40.0f;
+    out.route.turnKmh = 30.0f;
+    out.route.cornerKmh = 15.0f;
+    out.route.brakingMps2 = 0.7f;
+    out.route.brakeLookMetres = 90.0f;
+    out.route.maxThrottle = 0.6f;
+    out.steerReactionSeconds = 0.4;
+  }
+  return out;
+}
+
+std::optional<DrivingStyle> parseDrivingStyle(std::string_view text) {
+  if (text == "normal") return DrivingStyle::Normal;
+  if (text == "cautious") return DrivingStyle::Cautious;
+  return std::nullopt;
+}
+
+std::string_view drivingStyleName(DrivingStyle style) {
+  return style == DrivingStyle::Cautious ? "cautious" : "normal";
+}
+
+float ReactionDelay::push(double timeSeconds, float value) {
+  if (count_ == kSamples) {  // full: the oldest goes, the delay is as long as the samples reach
+    head_ = (head_ + 1) % kSamples;
+    --count_;
+  }
+  samples_[(head_ + count_) % kSamples] = {timeSeconds, value};
+  ++count_;
+  // Drop samples while the next one is old enough too: the head is the newest value at least delay_ old.
+  while (count_ > 1 && timeSeconds - samples_[(head_ + 1) % kSamples].time >= delay_ - 1e-9) {
+    head_ = (head_ + 1) % kSamples;
+    --count_;
+  }
+  return samples_[head_].value;
+}
+
 RouteDriver::RouteDriver(std::vector<glm::vec2> route, RouteDriverSettings settings)
     : route_(std::move(route)), settings_(settings) {
   BL_ASSERT(route_.size() >= 2, "a route needs a start and an end");
@@ -50,14 +90,17 @@ float RouteDriver::targetSpeedKmh(const glm::vec2& position) const {
   float target = settings_.cruiseKmh;
   // Slow for the sharpest corner within braking reach.
   float distance = glm::length(route_[next_] - position);
-  for (std::size_t i = next_; i + 1 < route_.size() && distance < 60.0f; ++i) {
+  for (std::size_t i = next_; i + 1 < route_.size() && distance < settings_.brakeLookMetres; ++i) {
     const glm::vec2 in = glm::normalize(route_[i] - route_[i - 1]);
     const glm::vec2 out = glm::normalize(route_[i + 1] - route_[i]);
     const float turn = std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f));  // 0 straight, pi/2 right angle
     if (turn > 0.2f) {
-      const float cornerSpeed = glm::mix(settings_.cruiseKmh, settings_.cornerKmh, std::min(turn / 1.5708f, 1.0f));
-      // Allow about 1.2 m/s^2 of braking: v^2 = v0^2 + 2 a d.
-      const float reachable = std::sqrt(cornerSpeed / 3.6f * cornerSpeed / 3.6f + 2.0f * 1.2f * distance) * 3.6f;
+      const float bendKmh = std::min(settings_.cruiseKmh, settings_.turnKmh);
+      const float cornerSpeed =
+          glm::mix(bendKmh, std::min(settings_.cornerKmh, bendKmh), std::min(turn / 1.5708f, 1.0f));
+      // Brake at the planned deceleration: v^2 = v0^2 + 2 a d.
+      const float reachable =
+          std::sqrt(cornerSpeed / 3.6f * cornerSpeed / 3.6f + 2.0f * settings_.brakingMps2 * distance) * 3.6f;
       target = std::min(target, reachable);
     }
     distance += glm::length(route_[i + 1] - route_[i]);
@@ -102,7 +145,7 @@ DriveCommand RouteDriver::drive(const glm::vec2& position, const glm::vec2& forw
   const float targetKmh = targetSpeedKmh(position) * (1.0f - 0.5f * std::abs(command.steer));
   const float error = targetKmh - speedKmh;
   if (error > 0.0f) {
-    command.throttle = std::clamp(error / 8.0f, 0.15f, 1.0f);
+    command.throttle = std::min(std::clamp(error / 8.0f, 0.15f, 1.0f), settings_.maxThrottle);
   } else if (error < -2.0f) {
     command.brake = std::clamp(-error / 10.0f, 0.0f, 1.0f);
   }

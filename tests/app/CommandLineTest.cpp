@@ -19,8 +19,14 @@ TEST(CommandLineTest, BadInputExitsTwoWithTheUsageAndHelpExitsZero) {
     int exitCode;
   };
   const Case cases[] = {
-      {{"--no-such-option"}, 2}, {{"--frames", "-3"}, 2},   {{"--frames"}, 2},
-      {{"--help"}, 0},           {{"prefs", "--bogus"}, 2}, {{"--demo", "nope"}, 2},
+      {{"--no-such-option"}, 2},
+      {{"--frames", "-3"}, 2},
+      {{"--frames"}, 2},
+      {{"--help"}, 0},
+      {{"prefs", "--bogus"}, 2},
+      {{"--demo", "nope"}, 2},
+      {{"--autoplay", "0:1", "--autoplay-style", "reckless"}, 2},
+      {{"--autoplay-style", "cautious"}, 2},  // a style for no autopilot
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
@@ -79,6 +85,10 @@ TEST(CommandLineTest, GameOptionsAndThePrefsCommand) {
   EXPECT_EQ(options.dataDir, "/tmp/d");
   EXPECT_EQ(options.seed, 7u);
   EXPECT_EQ(options.demo, "ui");
+
+  EXPECT_EQ(options.autoplayStyle, content::DrivingStyle::Normal);
+  const Command cautious = parse({"--headless", "--autoplay", "0:1-10", "--autoplay-style", "cautious"});
+  EXPECT_EQ(std::get<RunGame>(cautious).options.autoplayStyle, content::DrivingStyle::Cautious);
 
   const Command prefs = parse({"prefs", "--data-dir", "/tmp/d"});
   EXPECT_EQ(std::get<PrintPrefs>(prefs).dataDir, "/tmp/d");

@@ -1,0 +1,57 @@
+# The autopilot's cautious style (a careful newcomer) plays every level of CHAPTER in one run through the menus,
+# headless in the real program: each level is completed with at least MIN_LEFT of its time limit on the clock. The
+# time left of every level is printed, so the log shows which limits are tight.
+# -DBUSLINE=<program> -DCHAPTER=<n> [-DLEVELS=10] [-DMIN_LEFT_PERCENT=15] -DWORK=<folder>
+if(NOT DEFINED LEVELS)
+  set(LEVELS 10)
+endif()
+if(NOT DEFINED MIN_LEFT_PERCENT)
+  set(MIN_LEFT_PERCENT 15)
+endif()
+
+# Seconds as printed by the summary ("50.2", or "50.200000000000003" as CMake reads it back) in tenths: CMake's math
+# is integer only.
+function(tenths seconds out)
+  if(NOT seconds MATCHES "\\.")
+    set(seconds "${seconds}.0")
+  endif()
+  string(REGEX REPLACE "\\.([0-9]).*$" "\\1" value "${seconds}")
+  set(${out} ${value} PARENT_SCOPE)
+endfunction()
+set(dir ${WORK}/autoplay-cautious-chapter${CHAPTER})
+file(REMOVE_RECURSE ${dir})
+
+execute_process(COMMAND ${BUSLINE} --headless --log-level warn --consent no --skip-splash --autoplay ${CHAPTER}:1-${LEVELS}
+                        --autoplay-style cautious --data-dir ${dir}
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REGEX MATCHALL "{\"outcome\"[^\n]*" summaries "${out}")
+set(played 0)
+set(problems "")
+foreach(summary IN LISTS summaries)
+  string(JSON outcome GET "${summary}" outcome)
+  string(JSON level GET "${summary}" level)
+  string(JSON limit GET "${summary}" time_limit)
+  string(JSON left GET "${summary}" time_left)
+  tenths("${left}" leftTenths)
+  tenths("${limit}" limitTenths)
+  math(EXPR needTenths "${limitTenths} * ${MIN_LEFT_PERCENT} / 100")
+  math(EXPR percent "100 * ${leftTenths} / ${limitTenths}")
+  math(EXPR leftShown "${leftTenths} / 10")
+  math(EXPR limitShown "${limitTenths} / 10")
+  message(STATUS "chapter ${CHAPTER} level ${level}: ${outcome}, ${leftShown} s of ${limitShown} s left (${percent} %)")
+  if(NOT outcome STREQUAL "completed")
+    string(APPEND problems "level ${level} was not completed: ${summary}\n")
+  elseif(leftTenths LESS needTenths)
+    string(APPEND problems "level ${level}: only ${left} s of ${limit} s left (${percent} %, needs ${MIN_LEFT_PERCENT} %)\n")
+  endif()
+  math(EXPR played "${played} + 1")
+endforeach()
+if(NOT played EQUAL LEVELS)
+  string(APPEND problems "${played} of ${LEVELS} levels reported a summary\n")
+endif()
+if(NOT code EQUAL 0)
+  string(APPEND problems "--autoplay ${CHAPTER}:1-${LEVELS} --autoplay-style cautious exited ${code}\n${err}")
+endif()
+if(problems)
+  message(FATAL_ERROR "${problems}")
+endif()
