@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vehiclekit/MobileInput.h"
 #include "vehicle/DashBoardControls.h"
+#include "vehicle/Speedometer.h"
 
 namespace bl::content {
 
@@ -165,6 +166,24 @@ void buildTopBar(Builder& b, Transform& root) {
   k.label(gauges.transform(), "Health Label", Anchor::topLeft(), {12.0f, -42.0f}, {80.0f, 26.0f}, "HEALTH", 17,
           TextAnchor::MiddleLeft);
   g.healthBar = &k.gauge(gauges.transform(), "Health", Anchor::topLeft(), {92.0f, -44.0f}, {132.0f, 22.0f}, kGreen);
+
+  // The speedometer beside the clock and gauges, clear of the mirror in the top centre.
+  Image& speed = k.panel(root, "Speedometer", Anchor::topLeft(), {264.0f, -20.0f}, {150.0f, 156.0f}, kHudBack, 18);
+  speed.setRaycastTarget(false);
+  k.label(speed.transform(), "Caption", Anchor::topLeft(), {14.0f, -6.0f}, {120.0f, 20.0f}, "SPEED", 15,
+          TextAnchor::UpperLeft, true, colours::kSoftWhite);
+  auto& speedometer = speed.gameObject().addComponent<Speedometer>();
+  speedometer.speedText = &k.label(speed.transform(), "Speed", Anchor::top(), {0.0f, -24.0f}, {140.0f, 56.0f}, "0", 50);
+  k.label(speed.transform(), "Unit", Anchor::top(), {0.0f, -78.0f}, {140.0f, 20.0f}, "km/h", 16,
+          TextAnchor::MiddleCenter, false, colours::kSoftWhite);
+  Image& gearBox = k.panel(speed.transform(), "Gear", Anchor::bottom(), {0.0f, 10.0f}, {122.0f, 38.0f},
+                           {1.0f, 1.0f, 1.0f, 0.12f}, 10);
+  gearBox.setRaycastTarget(false);
+  k.label(gearBox.transform(), "Caption", Anchor::left(), {10.0f, 0.0f}, {60.0f, 30.0f}, "GEAR", 15,
+          TextAnchor::MiddleLeft, true, colours::kSoftWhite);
+  speedometer.gearText = &k.label(gearBox.transform(), "Gear", Anchor::right(), {-12.0f, 0.0f}, {40.0f, 34.0f}, "1", 26,
+                                  TextAnchor::MiddleRight, true, kYellow);
+  b.hud.speedometer = &speedometer;
 
   Button& pause = k.iconButton(root, "Pause Button", Anchor::topRight(), {-20.0f, -20.0f}, 66.0f, kHudBack, Icon::Pause, nullptr);
   b.bind(pause, g, &GameplayScript::pauseButtonClicked);

@@ -1,9 +1,10 @@
 #pragma once
-// The in-level interface: the HUD (clock panel, fuel and health gauges, minimap and mirror frames, pause, camera and
-// control-scheme buttons), both control schemes (arrow buttons; the on-screen steering wheel) with the pedals, gear
-// and handbrake, the sliding dashboard with the engine start button, and the dialogs (objective, pause, fail,
-// complete, the offers, not enough cash, rate). Buttons are bound to the level controller and the dashboard here;
-// the fields of both are wired by the gameplay scene builder from what this returns.
+// The in-level interface: the HUD (clock panel, fuel and health gauges, speedometer and gear, minimap with its
+// markers, mirror frame, pause, camera and control-scheme buttons), both control schemes (arrow buttons; the
+// on-screen steering wheel) with the pedals, gear and handbrake, the sliding dashboard with the engine start button,
+// and the dialogs (objective, pause, fail, complete, the offers, not enough cash, rate). Buttons are bound to the
+// level controller and the dashboard here; the fields of both are wired by the gameplay scene builder from what this
+// returns.
 
 #include <memory>
 #include <vector>
@@ -20,6 +21,7 @@ class Image;
 class MobileInput;
 class RectTransform;
 class Sprite;
+class Speedometer;
 class SpriteLibrary;
 class Text;
 }  // namespace bl
@@ -31,6 +33,7 @@ struct Hud {
   // Frames that cameras draw into.
   RectTransform* minimapFrame = nullptr;
   GameObject* mirrorFrame = nullptr;
+  Speedometer* speedometer = nullptr;
   // The buttons the keyboard and the autopilot press, by role.
   Button* objectiveOk = nullptr;
   Button* engineStart = nullptr;
