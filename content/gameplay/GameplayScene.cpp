@@ -33,6 +33,7 @@
 #include "vehicle/AllEngineSounds.h"
 #include "vehicle/DashBoardControls.h"
 #include "vehicle/FinalSelectedBus.h"
+#include "world/MinimapMarkers.h"
 
 namespace bl::content {
 
@@ -319,6 +320,9 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
   auto& mapView = cameras.minimap->gameObject().addComponent<ScreenViewport>();
   mapView.frame = hud.minimapFrame;
   mapView.camera = cameras.minimap;
+  hud.minimapMarkers->mapCamera = cameras.minimap;
+  // The camera draws inside the frame less the viewport's inset on each side.
+  hud.minimapMarkers->halfSize = hud.minimapFrame->sizeDelta() * 0.5f - glm::vec2(mapView.insetPixels);
   auto& mirrorView = cameras.mirror->addComponent<ScreenViewport>();
   mirrorView.frame = hud.mirrorFrame->getComponent<RectTransform>();
   mirrorView.camera = cameras.mirror->getComponent<Camera>();

@@ -4,6 +4,7 @@
 #include "content/gameplay/HudBuilder.h"
 
 #include <array>
+#include <tuple>
 
 #include "content/gameplay/HudParts.h"
 #include "content/gameplay/UiKit.h"
@@ -20,6 +21,7 @@
 #include "platform/vehiclekit/MobileInput.h"
 #include "vehicle/DashBoardControls.h"
 #include "vehicle/Speedometer.h"
+#include "world/MinimapMarkers.h"
 
 namespace bl::content {
 
@@ -91,6 +93,39 @@ std::shared_ptr<const Sprite> reverseSprite(FontLibrary* fonts) {
   return letterSprite({"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"});
 }
 
+// The minimap's heading arrow: a white arrowhead pointing up (north) with a notch at its back, for images to tint.
+std::shared_ptr<const Sprite> headingSprite() {
+  constexpr int kSize = 64;
+  const glm::vec2 tip(32.0f, 3.0f);
+  const glm::vec2 right(58.0f, 60.0f);
+  const glm::vec2 notch(32.0f, 45.0f);
+  const glm::vec2 left(6.0f, 60.0f);
+  const auto inside = [](glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    const auto side = [](glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+      return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    };
+    const float d1 = side(p, a, b);
+    const float d2 = side(p, b, c);
+    const float d3 = side(p, c, a);
+    return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
+  };
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSize * kSize * 4), 0);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      // Four samples a pixel for a smooth edge.
+      int hits = 0;
+      for (const glm::vec2 o : {glm::vec2(0.25f), glm::vec2(0.75f, 0.25f), glm::vec2(0.25f, 0.75f), glm::vec2(0.75f)}) {
+        const glm::vec2 p = glm::vec2(static_cast<float>(x), static_cast<float>(y)) + o;
+        hits += inside(p, tip, right, notch) || inside(p, tip, notch, left) ? 1 : 0;
+      }
+      std::uint8_t* px = &rgba[static_cast<std::size_t>((y * kSize + x) * 4)];
+      px[0] = px[1] = px[2] = 255;
+      px[3] = static_cast<std::uint8_t>(hits * 255 / 4);
+    }
+  }
+  return std::make_shared<const Sprite>(kSize, kSize, std::move(rgba));
+}
+
 std::shared_ptr<const AnimationClip> pulse(const char* name, float seconds, float amount) {
   AnimationClip clip(name, seconds, WrapMode::Loop);
   clip.scale("", {{0.0f, glm::vec3(1.0f)}, {seconds * 0.5f, glm::vec3(1.0f + amount)}, {seconds, glm::vec3(1.0f)}});
@@ -148,6 +183,43 @@ struct Builder {
 
 // ---- HUD
 
+// The way-finding marks inside the minimap frame, placed each frame by MinimapMarkers: the bays under the arrow.
+void buildMinimapMarks(Builder& b, Transform& map) {
+  UiKit& k = b.kit;
+  auto& marks = map.gameObject().addComponent<MinimapMarkers>();
+  const auto bay = [&k, &map](const char* name, float size, glm::vec4 colour) -> RectTransform& {
+    GameObject& mark = k.node(map, name, Anchor::centre(), {0.0f, 0.0f}, {size, size});
+    auto& rim = k.panel(mark.transform(), "Rim", Anchor::centre(), {0.0f, 0.0f}, {size, size}, kWhite);
+    rim.setSprite(k.sprites().circle());
+    rim.setType(ImageType::Simple);
+    rim.setRaycastTarget(false);
+    auto& face = k.panel(mark.transform(), "Face", Anchor::centre(), {0.0f, 0.0f}, {size - 7.0f, size - 7.0f}, colour);
+    face.setSprite(k.sprites().circle());
+    face.setType(ImageType::Simple);
+    face.setRaycastTarget(false);
+    mark.setActive(false);
+    return *mark.getComponent<RectTransform>();
+  };
+  // The colours of the bays' pads in the world.
+  marks.nextBay = &bay("Next Bay Mark", 22.0f, {0.25f, 0.60f, 1.0f, 1.0f});
+  marks.destination = &bay("Destination Mark", 28.0f, {0.20f, 0.85f, 0.40f, 1.0f});
+
+  GameObject& heading = k.node(map, "Heading", Anchor::centre(), {0.0f, 0.0f}, {30.0f, 30.0f});
+  const auto arrow = headingSprite();
+  for (const auto& [name, size, colour] :
+       {std::tuple{"Shadow", 34.0f, glm::vec4(0.05f, 0.06f, 0.10f, 0.9f)}, std::tuple{"Arrow", 26.0f, kWhite}}) {
+    GameObject& part = k.node(heading.transform(), name, Anchor::centre(), {0.0f, 0.0f}, {size, size});
+    auto& image = part.addComponent<Image>();
+    image.setSprite(arrow);
+    image.setColour(colour);
+    image.setRaycastTarget(false);
+  }
+  heading.setActive(false);
+  marks.heading = heading.getComponent<RectTransform>();
+  marks.frame = map.gameObject().getComponent<RectTransform>();
+  b.hud.minimapMarkers = &marks;
+}
+
 void buildTopBar(Builder& b, Transform& root) {
   GameplayScript& g = b.gameplay;
   UiKit& k = b.kit;
@@ -167,21 +239,22 @@ void buildTopBar(Builder& b, Transform& root) {
           TextAnchor::MiddleLeft);
   g.healthBar = &k.gauge(gauges.transform(), "Health", Anchor::topLeft(), {92.0f, -44.0f}, {132.0f, 22.0f}, kGreen);
 
-  // The speedometer beside the clock and gauges, clear of the mirror in the top centre.
-  Image& speed = k.panel(root, "Speedometer", Anchor::topLeft(), {264.0f, -20.0f}, {150.0f, 156.0f}, kHudBack, 18);
+  // The speedometer left of the pedals, where a dashboard's would be: the top centre belongs to the mirror and the
+  // banner, the bottom centre to the engine start button.
+  Image& speed = k.panel(root, "Speedometer", Anchor::bottomRight(), {-318.0f, 36.0f}, {150.0f, 140.0f}, kHudBack, 18);
   speed.setRaycastTarget(false);
   k.label(speed.transform(), "Caption", Anchor::topLeft(), {14.0f, -6.0f}, {120.0f, 20.0f}, "SPEED", 15,
           TextAnchor::UpperLeft, true, colours::kSoftWhite);
   auto& speedometer = speed.gameObject().addComponent<Speedometer>();
-  speedometer.speedText = &k.label(speed.transform(), "Speed", Anchor::top(), {0.0f, -24.0f}, {140.0f, 56.0f}, "0", 50);
-  k.label(speed.transform(), "Unit", Anchor::top(), {0.0f, -78.0f}, {140.0f, 20.0f}, "km/h", 16,
+  speedometer.speedText = &k.label(speed.transform(), "Speed", Anchor::top(), {0.0f, -20.0f}, {140.0f, 52.0f}, "0", 48);
+  k.label(speed.transform(), "Unit", Anchor::top(), {0.0f, -68.0f}, {140.0f, 20.0f}, "km/h", 16,
           TextAnchor::MiddleCenter, false, colours::kSoftWhite);
-  Image& gearBox = k.panel(speed.transform(), "Gear", Anchor::bottom(), {0.0f, 10.0f}, {122.0f, 38.0f},
+  Image& gearBox = k.panel(speed.transform(), "Gear", Anchor::bottom(), {0.0f, 8.0f}, {126.0f, 36.0f},
                            {1.0f, 1.0f, 1.0f, 0.12f}, 10);
   gearBox.setRaycastTarget(false);
   k.label(gearBox.transform(), "Caption", Anchor::left(), {10.0f, 0.0f}, {60.0f, 30.0f}, "GEAR", 15,
           TextAnchor::MiddleLeft, true, colours::kSoftWhite);
-  speedometer.gearText = &k.label(gearBox.transform(), "Gear", Anchor::right(), {-12.0f, 0.0f}, {40.0f, 34.0f}, "1", 26,
+  speedometer.gearText = &k.label(gearBox.transform(), "Gear", Anchor::right(), {-12.0f, 0.0f}, {40.0f, 32.0f}, "1", 26,
                                   TextAnchor::MiddleRight, true, kYellow);
   b.hud.speedometer = &speedometer;
 
@@ -195,7 +268,9 @@ void buildTopBar(Builder& b, Transform& root) {
   map.setSprite(k.sprites().roundedOutline(22, 6));
   map.setRaycastTarget(false);
   b.hud.minimapFrame = map.gameObject().getComponent<RectTransform>();
-  k.label(map.transform(), "North", Anchor::top(), {0.0f, -8.0f}, {30.0f, 24.0f}, "N", 18);
+  // North in the corner, where it is least in the way of the marks pulled onto the top edge.
+  k.label(map.transform(), "North", Anchor::topLeft(), {10.0f, -8.0f}, {24.0f, 24.0f}, "N", 18);
+  buildMinimapMarks(b, map.transform());
 
   // The rear-view mirror's frame, shown while reversing.
   Image& mirror = k.panel(root, "Mirror Frame", Anchor::top(), {0.0f, -14.0f}, {400.0f, 124.0f}, {0.85f, 0.88f, 0.92f, 1.0f});

@@ -18,6 +18,7 @@ class DashBoardControls;
 class FontLibrary;
 class GameplayScript;
 class Image;
+class MinimapMarkers;
 class MobileInput;
 class RectTransform;
 class Sprite;
@@ -32,6 +33,7 @@ struct Hud {
   GameObject* canvas = nullptr;
   // Frames that cameras draw into.
   RectTransform* minimapFrame = nullptr;
+  MinimapMarkers* minimapMarkers = nullptr;  // its camera is wired by the scene builder
   GameObject* mirrorFrame = nullptr;
   Speedometer* speedometer = nullptr;
   // The buttons the keyboard and the autopilot press, by role.

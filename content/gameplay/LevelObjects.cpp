@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "content/gameplay/RoadNetwork.h"
+#include "content/gameplay/VehiclePrefabs.h"
 #include "missions/ParkingScript.h"
 #include "platform/anim/Animation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace bl::content {
@@ -70,6 +74,33 @@ void buildIntroRig(Scene& scene, Transform& parent, const LevelData& level) {
   rig.setActive(false);
 }
 
+// The level's route as one flat ribbon that only the minimap camera sees: the way from the spawn to the destination.
+void buildRouteLine(Scene& scene, Transform& parent, const LevelData& level, const WorldPalette& palette) {
+  constexpr float kWidthMetres = 5.0f;
+  constexpr float kHeightMetres = 0.3f;  // over the road surface and marks
+  const WorldShapes& s = palette.shapes;
+  MeshBuilder builder;
+  const auto& points = level.route;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const glm::vec2 a = points[i - 1];
+    const glm::vec2 b = points[i];
+    const float length = glm::length(b - a);
+    if (length < 1e-3f) continue;
+    const glm::vec2 mid = (a + b) * 0.5f;
+    const float yaw = std::atan2(b.x - a.x, b.y - a.y);
+    builder.add(*s.plane, glm::translate(glm::mat4(1.0f), {mid.x, kHeightMetres, mid.y}) *
+                              glm::rotate(glm::mat4(1.0f), yaw, {0.0f, 1.0f, 0.0f}) *
+                              glm::scale(glm::mat4(1.0f), {kWidthMetres, 1.0f, length}));
+    // Round joints, so bends show no notch.
+    builder.add(*s.disc, glm::translate(glm::mat4(1.0f), {b.x, kHeightMetres - 0.01f, b.y}) *
+                             glm::scale(glm::mat4(1.0f), {kWidthMetres, 0.01f, kWidthMetres}));
+  }
+  if (builder.empty()) return;
+  GameObject& line = scene.createObject("Route Line", &parent);
+  line.addComponent<MeshRenderer>(
+      MeshRendererSettings{.mesh = builder.build(), .materials = {palette.routeLine}, .layers = kMinimapLayer});
+}
+
 }  // namespace
 
 GameObject& buildBay(Scene& scene, Transform& parent, const BayData& bay, const char* tag, WorldPalette& palette) {
@@ -96,6 +127,9 @@ GameObject& buildBay(Scene& scene, Transform& parent, const BayData& bay, const 
     part(scene, root.transform(), "Flag Pole", s.cylinder, palette.metal, {size.x * 0.5f + 1.2f, 2.5f, size.y * 0.5f - 1.0f}, {0.12f, 5.0f, 0.12f});
     part(scene, root.transform(), "Flag", s.box, palette.destinationPad, {size.x * 0.5f + 1.9f, 4.4f, size.y * 0.5f - 1.0f}, {1.4f, 0.9f, 0.05f});
   } else {
+    // A column in the stop's colour marks it from afar too, narrower than the destination's.
+    part(scene, root.transform(), "Beacon", s.cylinder, palette.stopBeacon, {0.0f, 7.0f, 0.0f},
+         {size.x * 0.7f, 14.0f, size.x * 0.7f});
     // A bus-stop sign on the kerb side.
     part(scene, root.transform(), "Sign Pole", s.cylinder, palette.metal, {size.x * 0.5f + 1.6f, 1.6f, size.y * 0.3f}, {0.12f, 3.2f, 0.12f});
     part(scene, root.transform(), "Sign", s.box, palette.signBlue, {size.x * 0.5f + 1.6f, 3.2f, size.y * 0.3f}, {0.08f, 0.8f, 0.8f});
@@ -113,6 +147,7 @@ ChapterObjects buildChapterObjects(Scene& scene, Transform& parent, const Chapte
     GameObject& levelObject = scene.createObject("Level " + std::to_string(level.number), &objects.modes->transform());
     buildBay(scene, levelObject.transform(), level.destination, "Destination", palette);
     for (const BayData& stop : level.stops) buildBay(scene, levelObject.transform(), stop, "point", palette);
+    buildRouteLine(scene, levelObject.transform(), level, palette);
     scene.createObject("Missions", &levelObject.transform());
     levelObject.setActive(false);
     posed(scene, objects.spawnPoints->transform(), "Spawn " + std::to_string(level.number), level.spawn);

@@ -68,7 +68,9 @@ WorldPalette::WorldPalette() {
   stopEdge = Material::unlit(rgb(0.82f, 0.92f, 1.0f), "stop edge");
   beacon = Material::translucent({0.30f, 1.0f, 0.50f, 0.22f}, "beacon");
   for (const MaterialPtr& m : {destinationPad, destinationEdge, stopPad, stopEdge}) m->depthOffset = 5;
-  beacon->doubleSided = true;
+  stopBeacon = Material::translucent({0.30f, 0.65f, 1.0f, 0.22f}, "stop beacon");
+  for (const MaterialPtr& m : {beacon, stopBeacon}) m->doubleSided = true;
+  routeLine = Material::unlit(rgb(1.0f, 0.78f, 0.16f), "route line");
 }
 
 void WorldPalette::setNight(bool night) {

@@ -45,7 +45,9 @@ struct WorldPalette {
   std::vector<MaterialPtr> containers;
   MaterialPtr craneYellow, runway, stripeYellow, khaki, flagRed, fuelRed, signBlue, signWhite;
   // Bays: destination, intermediate stop, their outlines.
-  MaterialPtr destinationPad, destinationEdge, stopPad, stopEdge, beacon;
+  MaterialPtr destinationPad, destinationEdge, stopPad, stopEdge, beacon, stopBeacon;
+  // The level's route as the minimap shows it.
+  MaterialPtr routeLine;
 
   WorldShapes shapes;
 
