@@ -235,10 +235,24 @@ int Application::runThroughMenus() {
   return options_.headless ? runHeadless() : runWindowed();
 }
 
+int Application::endRun(int exitCode) {
+  const bool pilotRunning =
+      (autopilot_ != nullptr && !autopilot_->finished()) || (menuPilot_ != nullptr && !menuPilot_->finished());
+  if (!pilotRunning || engine_->quitRequested()) return exitCode;
+  const std::string cause = gStopSignal != 0 ? "stopped by a signal"
+                            : options_.frames && engine_->time().frameCount() >= *options_.frames
+                                ? "cut short by --frames"
+                                : "cut short by --seconds";
+  if (autopilot_ != nullptr) autopilot_->cutShort(cause);
+  if (menuPilot_ != nullptr) menuPilot_->cutShort(cause);
+  return 1;
+}
+
 int Application::runHeadless() {
   while (!shouldStop()) engine_->tick(kHeadlessFrameSeconds);
+  const int exitCode = endRun(engine_->exitCode());
   engine_->pause();
-  return engine_->exitCode();
+  return exitCode;
 }
 
 }  // namespace bl::app

@@ -52,6 +52,9 @@ class Application {
  private:
   Application(AppOptions options, DataDirLock lock);
   bool shouldStop() const;
+  // After the frame loop: an autopilot that --seconds or --frames stopped before it finished reports the run failed
+  // (its summary still printed last) and the exit code becomes 1; otherwise exitCode as it is.
+  int endRun(int exitCode);
   int runHeadless();
   // --autoplay and --level: straight into the gameplay scene with the chosen chapter, level and vehicle.
   int runLevel(const content::LevelChoice& choice);

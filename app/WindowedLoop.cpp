@@ -132,7 +132,7 @@ int Application::runWindowed() {
   InputSystem& input = systems_->input();
   if (Status started = input.startDevices(); !started) log::warn("game controllers: {}", started.error());
   loop.addEventListener([&input](const SDL_Event& e) { input.handleEvent(e); });
-  const int exitCode = loop.run([this] { return shouldStop(); });
+  const int exitCode = endRun(loop.run([this] { return shouldStop(); }));
   engine_->pause();
   return exitCode;
 }

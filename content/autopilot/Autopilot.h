@@ -54,6 +54,11 @@ class Autopilot : public EngineSystem {
   // Added to the summary as "note" when not empty (why the vehicle is not the one asked for).
   void setNote(std::string note) { note_ = std::move(note); }
 
+  // The run ends before the level did (--seconds, --frames): reports it failed with this cause, if not finished.
+  void cutShort(const std::string& cause) {
+    if (!finished_) finish(false, cause);
+  }
+
   bool finished() const { return finished_; }
   bool completed() const { return completed_; }
   // The summary line, once finished.

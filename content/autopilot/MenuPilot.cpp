@@ -281,6 +281,18 @@ void MenuPilot::levelStep() {
 
 // ---- the end
 
+void MenuPilot::cutShort(const std::string& cause) {
+  if (finished_) return;
+  if (phase_ == Phase::Level && level_ != nullptr && !level_->finished()) {
+    finished_ = true;
+    phase_ = Phase::Done;
+    level_->cutShort(cause);
+    engine_.requestQuit(1);
+    return;
+  }
+  fail(cause);
+}
+
 void MenuPilot::fail(const std::string& cause) {
   finished_ = true;
   phase_ = Phase::Done;

@@ -51,6 +51,10 @@ class MenuPilot : public EngineSystem {
 
   void onFrameEnd(Engine& engine) override;
 
+  // The run ends before the range did (--seconds, --frames): the level being played, or the menus, report failed
+  // with this cause, so the last line is still a summary. Nothing when already finished.
+  void cutShort(const std::string& cause);
+
   bool finished() const { return finished_; }
   int levelsCompleted() const { return completed_; }
 
