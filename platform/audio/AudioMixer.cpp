@@ -6,6 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -25,6 +31,38 @@ AudioMixer::~AudioMixer() { close(); }
 
 // ---- the device
 
+namespace {
+
+#if defined(__linux__)
+// ALSA prints its own errors to stderr, half a dozen lines for a machine without a sound card, before SDL reports
+// the one failure the fallback already says. Its messages go to the debug log instead. SDL loads libasound itself
+// when it tries ALSA; the handler is set on that same library, loaded here only if it is installed.
+extern "C" void alsaErrorToLog(const char* file, int line, const char* function, int error, const char* format, ...) {
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  log::debug("audio: ALSA: {} ({}:{} {}, error {})", text, file != nullptr ? file : "?", line,
+             function != nullptr ? function : "?", error);
+}
+
+void quietenAlsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (alsa == nullptr) return;  // no ALSA: nothing to quieten; the library stays loaded for SDL otherwise
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&alsaErrorToLog);
+}
+#else
+void quietenAlsa() {}
+#endif
+
+}  // namespace
+
 Status AudioMixer::open() {
   if (!settings_.openDevice || device_ != 0) return {};
   SDL_AudioSpec want{};
@@ -37,6 +75,7 @@ Status AudioMixer::open() {
   SDL_AudioSpec have{};
 
   std::string firstError;
+  quietenAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     subsystemStarted_ = true;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -46,7 +85,7 @@ Status AudioMixer::open() {
   }
   if (device_ == 0) {
     // No sound card (a server, a container): the dummy driver keeps the audio clock running without output.
-    log::warn("audio: no sound device ({}); using the dummy driver", firstError);
+    log::warn("audio: no sound device ({}); the game runs silent on the dummy driver", firstError);
     SDL_AudioQuit();
     if (SDL_AudioInit("dummy") == 0) {
       audioStartedDirectly_ = !subsystemStarted_;
@@ -62,7 +101,12 @@ Status AudioMixer::open() {
   sampleRate_ = have.freq;
   const char* driver = SDL_GetCurrentAudioDriver();
   driver_ = driver != nullptr ? driver : "";
-  log::info("audio: driver \"{}\", {} Hz, {} frames per buffer", driver_, sampleRate_, have.samples);
+  // The fallback has said its one line already.
+  if (driver_ == "dummy") {
+    log::debug("audio: driver \"{}\", {} Hz, {} frames per buffer", driver_, sampleRate_, have.samples);
+  } else {
+    log::info("audio: driver \"{}\", {} Hz, {} frames per buffer", driver_, sampleRate_, have.samples);
+  }
   SDL_PauseAudioDevice(device_, 0);
   return {};
 }
