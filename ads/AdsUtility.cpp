@@ -170,7 +170,7 @@ std::string AdsUtility::MyEscapeURL(std::string_view url) {
   return escaped;
 }
 
-void AdsUtility::log(std::string_view msg) { log::info("{}", msg); }
+void AdsUtility::log(std::string_view msg) { log::debug("{}", msg); }
 
 std::string AdsUtility::runningPlatformName() {
 #if defined(__ANDROID__)

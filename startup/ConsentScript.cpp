@@ -120,11 +120,11 @@ void ConsentScript::OnAdServiceInitialized() {
 }
 
 void ConsentScript::onInterstitialAdShown(AdPlacement placement) {
-  log::info("Sample: onInterstitialAdShown called for scene : {}", placementName(placement));
+  log::debug("Sample: onInterstitialAdShown called for scene : {}", placementName(placement));
 }
 
 void ConsentScript::onInterstitialAdFailedToShow(AdPlacement placement) {
-  log::info("Sample: onInterstitialAdFailedToShow called for scene : {}", placementName(placement));
+  log::debug("Sample: onInterstitialAdFailedToShow called for scene : {}", placementName(placement));
 }
 
 void ConsentScript::onInterstitialAdClickedEvent() { AdsUtility::log("onInterstitialAdClickedEvent"); }

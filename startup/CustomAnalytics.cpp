@@ -70,7 +70,7 @@ void CustomAnalytics::logDesignEvent(std::string_view eventName) {
       log::error("Analytics: Error in Analytics: {}", logged.error());
       return;
     }
-    log::info("Analytics: {}", name);
+    log::debug("Analytics: {}", name);
   } catch (const std::exception& error) {
     log::error("Analytics: Error in Analytics: {}", error.what());
   }

@@ -166,6 +166,11 @@ TEST(StartupFlowTest, TheConsentObjectAndItsSubscriptionsLastTheWholeRun) {
   StartupScene scene;  // outlives the run, whose last hooks record into it
   StartupRun run(*store);
   test::RecordedLog log;
+  // The handlers' lines are diagnostics, written at debug level.
+  struct DebugLevel {
+    DebugLevel() { log::setLevel("debug"); }
+    ~DebugLevel() { log::setLevel("info"); }
+  } debugLevel;
   loadStartup(run, scene, {.merix = true});
   ASSERT_TRUE(run.runUntil([&] { return run.sceneName() == "MainMenu"; }, 5.0));
   run.runFor(1.0);
