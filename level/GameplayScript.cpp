@@ -359,7 +359,12 @@ void GameplayScript::HideTimeBar() { setActive(TimeBar, false); }
 
 void GameplayScript::onUpdate() {
   if (const InputSystem* input = engine().services().get<InputSystem>(); input != nullptr && input->backPressed()) {
-    pauseButtonClicked();
+    // The back key closes the pause dialog it opened.
+    if (pauseDialog && pauseDialog->activeInHierarchy()) {
+      resumeButtonClicked();
+    } else {
+      pauseButtonClicked();
+    }
   }
   if (isGameComplete || !IsGameStarted) return;
 

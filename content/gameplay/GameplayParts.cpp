@@ -9,7 +9,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/SceneEnvironment.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/vehiclekit/MobileInput.h"
 #include "platform/vehiclekit/VehicleController.h"
 #include "platform/vehiclekit/VehicleKit.h"
@@ -69,13 +71,26 @@ void RatePromptOpener::onUpdate() {
   level->RateUsDialogue->setActive(true);
 }
 
+namespace {
+
+// A key reaches a button only where a finger would: showing, and not under a dialog, an advert or another widget.
+bool reachable(const Engine& engine, const Button& button) {
+  if (!button.isActiveAndEnabled()) return false;
+  const UiSystem* ui = engine.services().get<UiSystem>();
+  const auto* rect = button.gameObject().getComponent<RectTransform>();
+  if (ui == nullptr || rect == nullptr) return true;
+  return ui->clickTargetAt(rect->screenCenter()) == &button.gameObject();
+}
+
+}  // namespace
+
 void PlayerDriving::onUpdate() {
   const InputSystem* input = engine().services().get<InputSystem>();
   if (input == nullptr) return;
   for (const Shortcut& shortcut : shortcuts) {
     if (!input->pressed(shortcut.action)) continue;
     for (const Handle<Button>& button : shortcut.buttons) {
-      if (Button* b = button.get(); b != nullptr && b->isActiveAndEnabled()) {
+      if (Button* b = button.get(); b != nullptr && reachable(engine(), *b)) {
         b->press();
         break;
       }
@@ -96,7 +111,6 @@ void PlayerDriving::onUpdate() {
   VehicleInput in;
   in.throttle = std::clamp(input->axis(Axis::Throttle) * direction - input->axis(Axis::Brake), -1.0f, 1.0f);
   in.steer = input->axis(Axis::Steer);
-  in.handbrake = input->held(Action::Handbrake);
   vehicle->setInput(in);
 }
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "content/levels/LevelData.h"
-#include "platform/input/InputAction.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/input/InputAction.h"
 
 namespace bl {
 class Button;
@@ -73,12 +73,13 @@ class RatePromptOpener : public Component {
 
 // The player's hands on the keyboard or a gamepad: the steer, throttle and brake axes drive the driven vehicle (with
 // the gear's direction) once its engine runs, and the action keys press the scene's own buttons, so a key does
-// exactly what its button does and nothing while the button is hidden. The autopilot drives through the same axes.
+// exactly what its button does (the handbrake key too) and nothing while the button is hidden or covered by a
+// dialog or an advert. The autopilot drives through the same axes.
 class PlayerDriving : public Component {
  public:
   struct Shortcut {
     Action action;
-    std::vector<Handle<Button>> buttons;  // the first one that is showing is pressed
+    std::vector<Handle<Button>> buttons;  // the first one that a finger could press is pressed
   };
   std::vector<Shortcut> shortcuts;
   // The engine start button: no driving while it is showing.

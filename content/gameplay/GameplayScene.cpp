@@ -252,7 +252,9 @@ void bindShortcuts(PlayerDriving& driving, const Hud& hud) {
   };
   shortcut(Action::Confirm, {hud.objectiveOk, hud.resume});
   shortcut(Action::StartEngine, {hud.engineStart});
-  shortcut(Action::Pause, {hud.pause});
+  // P resumes as well as pauses: the resume button is the one on top while the pause dialog shows.
+  shortcut(Action::Pause, {hud.resume, hud.pause});
+  shortcut(Action::Handbrake, {hud.handbrakeOn, hud.handbrakeOff});
   shortcut(Action::Camera, {hud.camera});
   shortcut(Action::Gear, {hud.gear});
   shortcut(Action::IndicatorLeft, {hud.leftIndicatorOn, hud.leftIndicatorOff});

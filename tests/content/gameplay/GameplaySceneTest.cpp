@@ -287,6 +287,80 @@ TEST_F(GameplaySceneTest, KeysPressTheButtonsThatAreShowing) {
   EXPECT_FALSE(dashboard->LeftIndicator->activeSelf()) << "the second press shows the stop face's effect";
 }
 
+TEST_F(GameplaySceneTest, PauseAndBackKeysResumeAsWellAsPause) {
+  for (const Action key : {Action::Pause, Action::Back}) {
+    SCOPED_TRACE(std::string(actionName(key)));
+    ASSERT_TRUE(enter({.chapter = 0, .level = 2, .vehicle = 1}).ok());
+    GameplayScript& g = level();
+    click(*g.ObjectiveDialog, "Card/OK Button");
+    for (int round = 0; round < 2; ++round) {
+      input.virtualInput().press(key);
+      runFrames(2);
+      EXPECT_TRUE(g.pauseDialog->activeInHierarchy());
+      EXPECT_FLOAT_EQ(engine.time().timeScale(), GameplayScript::kPausedTimeScale);
+      input.virtualInput().press(key);
+      runFrames(2);
+      EXPECT_FALSE(g.pauseDialog->activeInHierarchy()) << "the second press resumes";
+      EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
+    }
+  }
+}
+
+TEST_F(GameplaySceneTest, TheHandbrakeButtonAndItsKeyReachTheSameState) {
+  struct State {
+    bool frozen;
+    bool engagedFace;
+    bool releasedFace;
+    bool operator==(const State&) const = default;
+  };
+  struct Way {
+    const char* name;
+    bool key;
+  };
+  for (const Way way : {Way{"button", false}, Way{"Space", true}}) {
+    SCOPED_TRACE(way.name);
+    ASSERT_TRUE(enter({.chapter = 0, .level = 2, .vehicle = 1}).ok());
+    GameplayScript& g = level();
+    click(*g.ObjectiveDialog, "Card/OK Button");
+    const auto* dashboard = engine.findObjectOfType<DashBoardControls>();
+    click(*dashboard->engineStarUi, "");
+    const Rigidbody& body = *kit.drivenVehicle()->rigidbody();
+    const Transform& toggle = g.handBrakToogle->transform();
+    auto state = [&] {
+      return State{body.isKinematic(), toggle.child(1).gameObject().activeSelf(),
+                   toggle.child(0).gameObject().activeSelf()};
+    };
+    auto pull = [&] {
+      if (way.key) {
+        input.virtualInput().press(Action::Handbrake);
+        runFrames(2);
+      } else {
+        const Transform& face = toggle.child(toggle.child(0).gameObject().activeSelf() ? 0 : 1);
+        click(face.gameObject(), "");
+      }
+    };
+    ASSERT_EQ(state(), (State{false, false, true}));
+    pull();
+    EXPECT_EQ(state(), (State{true, true, false})) << "on: the vehicle held, the button shows it";
+    pull();
+    EXPECT_EQ(state(), (State{false, false, true})) << "off again";
+  }
+}
+
+TEST_F(GameplaySceneTest, KeysDoNotPressButtonsUnderADialog) {
+  ASSERT_TRUE(enter({.chapter = 0, .level = 2, .vehicle = 1}).ok());
+  GameplayScript& g = level();
+  click(*g.ObjectiveDialog, "Card/OK Button");
+  click(*engine.findObjectOfType<DashBoardControls>()->engineStarUi, "");
+  g.pauseButtonClicked();
+  runFrames(2);
+  for (const Action key : {Action::Handbrake, Action::Gear, Action::IndicatorLeft}) input.virtualInput().press(key);
+  runFrames(2);
+  EXPECT_FALSE(kit.drivenVehicle()->rigidbody()->isKinematic());
+  EXPECT_TRUE(g.isForwardGear());
+  EXPECT_FALSE(engine.findObjectOfType<DashBoardControls>()->LeftIndicator->activeSelf());
+}
+
 TEST_F(GameplaySceneTest, TheRatePromptOpensOverTheCompleteDialogOfLevelThreeOnly) {
   for (const int levelNumber : {2, 3}) {
     SCOPED_TRACE("level " + std::to_string(levelNumber));
