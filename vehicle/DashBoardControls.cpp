@@ -182,6 +182,8 @@ void DashBoardControls::PlayoutANim() {
   }
   setActive(InButton, true);
   setActive(OutButton, false);
+  // The tutorial bubble points at the dashboard: it goes with it.
+  setActive(tutorialImage, false);
   log::debug("out anim");
 }
 

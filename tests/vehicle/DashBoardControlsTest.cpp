@@ -205,6 +205,18 @@ TEST_F(DashBoardControlsTest, TheFirstLevelShowsItsTutorialOncePerInstall) {
   EXPECT_TRUE(on(dash->InButton));
 }
 
+TEST_F(DashBoardControlsTest, TheTutorialBubbleHidesWithTheDashboard) {
+  load(1);
+  dash->StartEngine();
+  runFor(3.5);  // the tutorial has slid the dashboard in
+  ASSERT_TRUE(on(dash->tutorialImage));
+  dash->PlayoutANim();
+  EXPECT_FALSE(on(dash->tutorialImage)) << "the bubble would point at nothing";
+  dash->PlayinANim();
+  runFor(3.0);
+  EXPECT_FALSE(on(dash->tutorialImage));
+}
+
 TEST_F(DashBoardControlsTest, TheSeatBeltWarnsAndFinesOnlyWhileMoving) {
   struct Case {
     float speedKmh;
