@@ -157,6 +157,8 @@ void addSlideAnimator(GameObject& menu, glm::vec3 in, glm::vec3 out) {
                   .transitions = {{.to = "In", .conditions = {{.parameter = "IsInAnim"}}},
                                   {.to = "Out", .conditions = {{.parameter = "IsOutAnim"}}}}}}});
   auto& animator = menu.addComponent<Animator>();
+  // Real time, so that a slide started just before a pause does not hang half-way across the screen.
+  animator.useUnscaledTime = true;
   if (Status set = animator.setController(controller); !set) log::error("dashboard animator: {}", set.error());
 }
 

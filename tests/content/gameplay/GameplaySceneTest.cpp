@@ -361,6 +361,22 @@ TEST_F(GameplaySceneTest, KeysDoNotPressButtonsUnderADialog) {
   EXPECT_FALSE(engine.findObjectOfType<DashBoardControls>()->LeftIndicator->activeSelf());
 }
 
+TEST_F(GameplaySceneTest, TheDashboardSlideCompletesWhilePaused) {
+  ASSERT_TRUE(enter({.chapter = 0, .level = 2, .vehicle = 1}).ok());
+  GameplayScript& g = level();
+  auto* dashboard = engine.findObjectOfType<DashBoardControls>();
+  const float shownX = g.sliding_menu->transform().localPosition().x;
+  dashboard->PlayoutANim();
+  runFrames(3);
+  g.pauseButtonClicked();
+  runFor(1.0);
+  const float hiddenX = g.sliding_menu->transform().localPosition().x;
+  EXPECT_LT(hiddenX, 0.0f) << "slid out to its tab";
+  dashboard->PlayinANim();
+  runFor(1.0);
+  EXPECT_FLOAT_EQ(g.sliding_menu->transform().localPosition().x, shownX) << "and back in, paused all along";
+}
+
 TEST_F(GameplaySceneTest, TheRatePromptOpensOverTheCompleteDialogOfLevelThreeOnly) {
   for (const int levelNumber : {2, 3}) {
     SCOPED_TRACE("level " + std::to_string(levelNumber));
