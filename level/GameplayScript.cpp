@@ -99,6 +99,11 @@ void showBigBanner() {
   AdsUtility::hideBanner(AdsUtility::BannerViewNormal);
   AdsUtility::showBanner(AdsUtility::BigBannerViewRectangle, AdPlacement::AppExit);
 }
+// While driving only the strip shows: the rectangle belongs over dialogs, and driving controls lie in its slot.
+void showDrivingBanner() {
+  AdsUtility::hideBanner(AdsUtility::BigBannerViewRectangle);
+  AdsUtility::showBanner(AdsUtility::BannerViewNormal, AdPlacement::AppExit);
+}
 bool isSubstitutedLevel(int level) { return level == 1 || level == 3 || level == 7 || level == 8; }
 
 }  // namespace
@@ -139,8 +144,7 @@ void GameplayScript::onCreate() {
       if (dot) dot->transform().setLocalScale(glm::vec3(kChapter1PlayerDotScale));
     }
   }
-  AdsUtility::hideBanner(AdsUtility::BigBannerViewRectangle);
-  AdsUtility::showBanner(AdsUtility::BannerViewNormal, AdPlacement::AppExit);
+  showDrivingBanner();
 }
 
 void GameplayScript::onEnable() {
@@ -662,6 +666,8 @@ void GameplayScript::ShowPauseDialog() {
     AdsUtility::showAd(AdPlacement::Pause);
     showBigBanner();
   }
+  // Like every dialog, the pause dialog puts the driving controls away; resuming brings them back.
+  HideControls();
   setActive(pauseDialog, true);
   CustomAnalytics::logDesignEvent("Pause_Button_Clicked");
 }
@@ -673,6 +679,8 @@ void GameplayScript::resumeButtonClicked() {
 }
 
 void GameplayScript::HidePauseDialog() {
+  // Back on the road, unless the pause was taken over the end of the level, whose dialog keeps the rectangle.
+  if (!isGameComplete) showDrivingBanner();
   ShowControls();
   displayAdsOnce = false;
   setActive(pauseDialog, false);

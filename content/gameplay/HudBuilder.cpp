@@ -225,14 +225,15 @@ void buildMinimapMarks(Builder& b, Transform& map) {
 void buildTopBar(Builder& b, Transform& root) {
   GameplayScript& g = b.gameplay;
   UiKit& k = b.kit;
-  Image& clock = k.panel(root, "Time Bar", Anchor::topLeft(), {20.0f, -20.0f}, {236.0f, 72.0f}, kHudBack, 18);
+  // The top corners keep clear of the banner strip's slot (AdOverlay.h) down to 4:3, where they are 234 units wide.
+  Image& clock = k.panel(root, "Time Bar", Anchor::topLeft(), {16.0f, -20.0f}, {200.0f, 72.0f}, kHudBack, 18);
   clock.setRaycastTarget(false);
-  k.label(clock.transform(), "Caption", Anchor::topLeft(), {14.0f, -6.0f}, {200.0f, 20.0f}, "TIME LEFT", 15,
+  k.label(clock.transform(), "Caption", Anchor::topLeft(), {14.0f, -6.0f}, {180.0f, 20.0f}, "TIME LEFT", 15,
           TextAnchor::UpperLeft, true, colours::kSoftWhite);
-  g.TimeText = &k.label(clock.transform(), "Time", Anchor::bottom(), {0.0f, 6.0f}, {220.0f, 46.0f}, "0 : 00", 38);
+  g.TimeText = &k.label(clock.transform(), "Time", Anchor::bottom(), {0.0f, 6.0f}, {190.0f, 46.0f}, "0 : 00", 38);
   g.TimeBar = &clock.gameObject();
 
-  Image& gauges = k.panel(root, "Gauges", Anchor::topLeft(), {20.0f, -100.0f}, {236.0f, 76.0f}, kHudBack, 16);
+  Image& gauges = k.panel(root, "Gauges", Anchor::topLeft(), {16.0f, -100.0f}, {236.0f, 76.0f}, kHudBack, 16);
   gauges.setRaycastTarget(false);
   k.label(gauges.transform(), "Fuel Label", Anchor::topLeft(), {12.0f, -8.0f}, {80.0f, 26.0f}, "FUEL", 17,
           TextAnchor::MiddleLeft);
@@ -260,7 +261,7 @@ void buildTopBar(Builder& b, Transform& root) {
                                   TextAnchor::MiddleRight, true, kYellow);
   b.hud.speedometer = &speedometer;
 
-  Button& pause = k.iconButton(root, "Pause Button", Anchor::topRight(), {-20.0f, -20.0f}, 66.0f, kHudBack, Icon::Pause, nullptr);
+  Button& pause = k.iconButton(root, "Pause Button", Anchor::topRight(), {-16.0f, -20.0f}, 62.0f, kHudBack, Icon::Pause, nullptr);
   b.bind(pause, g, &GameplayScript::pauseButtonClicked);
   g.PauseButton = &pause.gameObject();
   b.hud.pause = &pause;
@@ -274,8 +275,8 @@ void buildTopBar(Builder& b, Transform& root) {
   k.label(map.transform(), "North", Anchor::topLeft(), {10.0f, -8.0f}, {24.0f, 24.0f}, "N", 18);
   buildMinimapMarks(b, map.transform());
 
-  // The rear-view mirror's frame, shown while reversing.
-  Image& mirror = k.panel(root, "Mirror Frame", Anchor::top(), {0.0f, -14.0f}, {400.0f, 124.0f}, {0.85f, 0.88f, 0.92f, 1.0f});
+  // The rear-view mirror's frame, shown while reversing, under the banner strip's slot.
+  Image& mirror = k.panel(root, "Mirror Frame", Anchor::top(), {0.0f, -100.0f}, {400.0f, 124.0f}, {0.85f, 0.88f, 0.92f, 1.0f});
   mirror.setSprite(k.sprites().roundedOutline(20, 7));
   mirror.setRaycastTarget(false);
   mirror.gameObject().setActive(false);
@@ -350,12 +351,12 @@ void buildDrivingControls(Builder& b, Transform& root) {
   b.hud.handbrakeOn = &released;
   b.hud.handbrakeOff = &engaged;
 
-  Button& camera = k.iconButton(root, "Camera Button", Anchor::topRight(), {-96.0f, -20.0f}, 66.0f, kHudBack, Icon::Camera, nullptr);
+  Button& camera = k.iconButton(root, "Camera Button", Anchor::topRight(), {-86.0f, -20.0f}, 62.0f, kHudBack, Icon::Camera, nullptr);
   b.bind(camera, g, &GameplayScript::changeCamera);
   b.hud.camera = &camera;
 
-  GameObject& scheme = k.node(root, "Controls Button", Anchor::topRight(), {-172.0f, -20.0f}, {66.0f, 66.0f});
-  k.panel(scheme.transform(), "Back", Anchor::centre(), {0.0f, 0.0f}, {66.0f, 66.0f}, kHudBack, 20).setRaycastTarget(false);
+  GameObject& scheme = k.node(root, "Controls Button", Anchor::topRight(), {-156.0f, -20.0f}, {62.0f, 62.0f});
+  k.panel(scheme.transform(), "Back", Anchor::centre(), {0.0f, 0.0f}, {62.0f, 62.0f}, kHudBack, 20).setRaycastTarget(false);
   GameObject& schemeFace = k.node(scheme.transform(), "Face", Anchor::centre(), {0.0f, 0.0f}, {44.0f, 44.0f});
   auto& schemeImage = schemeFace.addComponent<Image>();
   g.control1 = k.sprites().icon(Icon::ArrowRight);

@@ -1,5 +1,6 @@
 #include "content/gameplay/UiKit.h"
 
+#include "content/gameplay/HudParts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/RectTransform.h"
@@ -107,6 +108,7 @@ GameObject& UiKit::dialog(Transform& parent, const std::string& name, const std:
   auto& blocker = root.addComponent<Image>();
   blocker.setColour(colours::kDim);
   Image& body = panel(root.transform(), "Card", Anchor::centre(), {0.0f, 0.0f}, size, colours::kDialog, 26);
+  body.gameObject().addComponent<BannerClearance>();
   Image& banner = panel(body.transform(), "Title Bar", Anchor::top(), {0.0f, 0.0f}, {size.x, 74.0f}, titleColour, 26);
   banner.setRaycastTarget(false);
   label(banner.transform(), "Title", Anchor::centre(), {0.0f, 0.0f}, {size.x - 40.0f, 64.0f}, title, 34);

@@ -52,10 +52,13 @@ void AdOverlay::build() {
 
   // Banners first: the card covers them.
   {
-    ui::Panel strip = ui::createPanel(
-        root, "Strip",
-        {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -8}, .size = {640, 80}},
-        {.colour = kAdvertBanner, .cornerRadius = palette::kSmallCornerRadius});
+    ui::Panel strip = ui::createPanel(root, "Strip",
+                                      {.anchorMin = kStripSlot.anchor,
+                                       .anchorMax = kStripSlot.anchor,
+                                       .pivot = kStripSlot.anchor,
+                                       .position = kStripSlot.position,
+                                       .size = kStripSlot.size},
+                                      {.colour = kAdvertBanner, .cornerRadius = palette::kSmallCornerRadius});
     addTestTag(strip.root.transform(), {14, -23});
     ui::createText(
         strip.root.transform(), "Text",
@@ -80,10 +83,13 @@ void AdOverlay::build() {
     parts_.strip = strip.root;
   }
   {
-    ui::Panel rectangle = ui::createPanel(
-        root, "Rectangle",
-        {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {16, 16}, .size = {300, 250}},
-        {.colour = kAdvertFace, .cornerRadius = palette::kSmallCornerRadius});
+    ui::Panel rectangle = ui::createPanel(root, "Rectangle",
+                                          {.anchorMin = kRectangleSlot.anchor,
+                                           .anchorMax = kRectangleSlot.anchor,
+                                           .pivot = kRectangleSlot.anchor,
+                                           .position = kRectangleSlot.position,
+                                           .size = kRectangleSlot.size},
+                                          {.colour = kAdvertFace, .cornerRadius = palette::kSmallCornerRadius});
     addTestTag(rectangle.root.transform(), {14, -14});
     ui::createText(
         rectangle.root.transform(), "Heading",

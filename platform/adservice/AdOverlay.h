@@ -22,6 +22,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Handle.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Rect.h"
 #include "platform/ui/Text.h"
 
 namespace bl {
@@ -29,6 +30,22 @@ namespace bl {
 class AdOverlay : public Component {
  public:
   static constexpr int kSortOrder = 1000;  // above every canvas of the game
+
+  // Where a banner sits: its anchor (also its pivot), offset and size, in UI units of the overlay's canvas (a
+  // 1280 x 720 reference matched half by width, half by height, as the game's canvases are, so that a game canvas
+  // can keep its widgets out of the slots at any aspect ratio).
+  struct Slot {
+    glm::vec2 anchor;
+    glm::vec2 position;
+    glm::vec2 size;
+    // The slot in a canvas of canvasSize UI units, origin bottom-left.
+    constexpr Rect in(glm::vec2 canvasSize) const {
+      const glm::vec2 min = anchor * canvasSize + position - anchor * size;
+      return {min.x, min.y, size.x, size.y};
+    }
+  };
+  static constexpr Slot kStripSlot{{0.5f, 1.0f}, {0.0f, -8.0f}, {640.0f, 80.0f}};
+  static constexpr Slot kRectangleSlot{{0.0f, 0.0f}, {16.0f, 16.0f}, {300.0f, 250.0f}};
 
   static AdOverlay& create(Engine& engine);
 

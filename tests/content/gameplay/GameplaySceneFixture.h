@@ -27,10 +27,10 @@ class GameplaySceneFixture : public EngineFixture {
   InputSystem input;
   PhysicsWorld physics;
   VehicleKit kit;
-  UiSystem ui{engine};
+  UiSystem ui;
   VirtualPointer pointer{ui};
 
-  GameplaySceneFixture() {
+  explicit GameplaySceneFixture(UiSettings uiSettings = {}) : ui(engine, uiSettings) {
     engine.addSystem(input);
     engine.services().provide<InputSystem>(&input);
     engine.addSystem(physics);
