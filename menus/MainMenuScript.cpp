@@ -118,6 +118,7 @@ void MainMenuScript::GarageButtonClicked() {
   setActive(VehicleScreen, true);
   setActive(MainMenuScreen, false);
   setActive(menuLiveData, false);
+  showSelectedVehicle();
 }
 
 void MainMenuScript::BackButtonClicked() {

@@ -190,6 +190,8 @@ class MainMenuScript : public Component {
  private:
   // The chapter whose list is shown: GameConstant::currentChapter, or 0 (logged) when it has no list.
   int shownChapter() const;
+  // The garage opened from the title: the row slides to the stored "Selected Bus" (a damaged value: vehicle 1).
+  void showSelectedVehicle();
   // Moves the row by offset along its own x over a second; every slide's end clears isMovingBus.
   void slideBuses(float offset);
   void makeInteractable(int chapter, int count);

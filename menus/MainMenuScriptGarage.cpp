@@ -25,6 +25,9 @@ using menus_detail::setActive;
 
 namespace {
 
+// Where a level's garage set-up places the row: vehicle 1 in front of the showroom camera.
+const glm::vec3 kRowStart{0.0f, 1.0f, 90.0f};
+
 void setImageEnabled(const Handle<GameObject>& object, bool enabled) {
   if (!object) return;
   if (Image* image = object->getComponent<Image>()) image->setEnabled(enabled);
@@ -93,6 +96,27 @@ void MainMenuScript::CheckForUnlock() {
   } else {
     setActive(recomendedText, false);
   }
+}
+
+void MainMenuScript::showSelectedVehicle() {
+  // Browsing from the title: no level is chosen, so no vehicle is recommended against.
+  truckLevel = false;
+  int n = menus_detail::store(engine()).getInt(keys::kSelectedBus, keys::kSelectedBusDefault);
+  if (n < 1 || n > kVehicleCount) {
+    log::warn("\"{}\" is {}, not a vehicle of the garage: showing vehicle {}", keys::kSelectedBus, n,
+              keys::kSelectedBusDefault);
+    n = keys::kSelectedBusDefault;
+  }
+  if (GameObject* row = buses.get()) {
+    // A slide still running from an earlier visit would carry the row past the placement below.
+    if (auto* tweens = engine().services().get<TweenSystem>()) tweens->killTweensOf(row->transform());
+    isMovingBus = false;
+    row->transform().setLocalPosition(kRowStart);
+  }
+  selectedBusNum = n;
+  Cash_UI_Update();
+  slideBuses(kVehicleSpacing - kVehicleSpacing * static_cast<float>(n));
+  CheckForUnlock();
 }
 
 // ---- navigation

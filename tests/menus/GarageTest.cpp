@@ -225,11 +225,23 @@ TEST_F(GarageTest, NoRewardArrivesWhileTheMenuIsDisabled) {
   EXPECT_EQ(store->getInt("XP", 0), 300);
 }
 
-TEST_F(GarageTest, TheGarageFromTheTitleScreenRunsNoSetUp) {
-  script().GarageButtonClicked();
-  EXPECT_EQ(script().shownVehicle(), 0);
-  EXPECT_EQ(store->getInt("Bus4", 0), 0);
-  EXPECT_NEAR(menu.rowX(), 0.0f, 1e-3);
+TEST_F(GarageTest, TheGarageFromTheTitleScreenShowsTheSelectedVehicle) {
+  struct Case {
+    int stored;
+    int shown;
+  };
+  for (const Case& c : {Case{1, 1}, Case{5, 5}, Case{9, 9}, Case{12, 1}, Case{0, 1}}) {
+    SCOPED_TRACE(c.stored);
+    store->setInt("Selected Bus", c.stored);
+    script().GarageButtonClicked();
+    finishSlides();
+    EXPECT_EQ(script().shownVehicle(), c.shown);
+    EXPECT_NEAR(menu.rowX(), -MainMenuScript::kVehicleSpacing * static_cast<float>(c.shown - 1), 1e-3)
+        << "the shown vehicle stands on the turntable";
+    EXPECT_EQ(menu.imageOn(script().leftButton), c.shown != 1);
+    script().BackButtonClicked();
+  }
+  EXPECT_EQ(store->getInt("Bus4", 0), 0) << "browsing grants no vehicle";
 }
 
 }  // namespace

@@ -251,8 +251,10 @@ TEST_F(MainMenuSceneTest, TheGarageFromTheTitleScreenShowsTheVehicleItsNumberSay
   open();
   press(find(menu().MainMenuScreen, "carselection"));
   ASSERT_TRUE(menu().VehicleScreen->activeInHierarchy());
-  EXPECT_EQ(menu().shownVehicle(), 0);
-  for (int n = 1; n <= 3; ++n) {
+  runFor(1.0);
+  EXPECT_EQ(menu().shownVehicle(), 1) << "the selected vehicle, not an empty turntable";
+  EXPECT_NEAR(menu().buses->transform().localPosition().x, 0.0f, 1e-3);
+  for (int n = 2; n <= 4; ++n) {
     press(menu().rightButton.get());
     runFor(1.0);
     EXPECT_EQ(menu().shownVehicle(), n);
