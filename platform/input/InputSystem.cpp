@@ -51,6 +51,13 @@ void InputSystem::handleEvent(const SDL_Event& event) {
       mousePosition_ = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
       if (mouseDown_) pushPointer(kMousePointerId, PointerPhase::Move, mousePosition_);
       break;
+    case SDL_MOUSEWHEEL:
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+      {
+        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        wheelPending_ += glm::vec2(event.wheel.preciseX, event.wheel.preciseY) * flip;
+      }
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: onFinger(event.tfinger); break;
@@ -289,6 +296,8 @@ void InputSystem::onFrameBegin(Engine& /*engine*/) {
 
   std::swap(pointerFrame_, pointerPending_);
   pointerPending_.clear();
+  wheelFrame_ = wheelPending_;
+  wheelPending_ = glm::vec2(0.0f);
 }
 
 // ---- the virtual device

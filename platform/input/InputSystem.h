@@ -78,6 +78,10 @@ class InputSystem : public EngineSystem {
   // Pointer changes of this frame in the order they happened; valid until the next frame begins.
   std::span<const PointerInput> pointerEvents() const { return pointerFrame_; }
   bool anyPointerPressed() const;
+  // The mouse wheel's turn this frame, in notches (+y away from the player, +x right), and where the mouse is (window
+  // pixels, origin top-left).
+  glm::vec2 wheel() const { return wheelFrame_; }
+  glm::vec2 mousePosition() const { return mousePosition_; }
   // In g; (0, 0, -1) is the device lying flat and level.
   glm::vec3 acceleration() const { return acceleration_; }
 
@@ -151,6 +155,8 @@ class InputSystem : public EngineSystem {
   std::vector<PointerInput> pointerPending_;
   std::vector<PointerInput> pointerFrame_;
   glm::vec2 mousePosition_{0.0f};
+  glm::vec2 wheelPending_{0.0f};
+  glm::vec2 wheelFrame_{0.0f};
 };
 
 }  // namespace bl

@@ -8,6 +8,7 @@
 //          onPointerUp at once and will not be clicked (a drag of a scroll view cancels its buttons)
 //   up     the press target gets onPointerUp; if the nearest PointerClickHandler under the pointer now is still the
 //          press target, it gets onPointerClick; a dragging target gets onEndDrag
+//   wheel  the nearest ScrollHandler at or above the object under the mouse gets onScroll
 // Only enabled components on active objects receive events. Handlers run on the main thread inside the UiSystem's
 // onFrameBegin; they may activate, deactivate or destroy objects (destroy is deferred as always).
 
@@ -68,6 +69,15 @@ class DragHandler {
 
  protected:
   ~DragHandler() = default;
+};
+
+class ScrollHandler {
+ public:
+  // notches: the mouse wheel's turn, +y away from the player.
+  virtual void onScroll(glm::vec2 notches) = 0;
+
+ protected:
+  ~ScrollHandler() = default;
 };
 
 }  // namespace bl

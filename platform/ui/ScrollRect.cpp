@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "platform/core/Assert.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/internal/Affine.h"
 
 namespace bl {
@@ -13,15 +15,76 @@ namespace bl {
 using ui_detail::apply;
 
 namespace {
-constexpr float kStopSpeed = 1.0f;  // UI units per second
-}
+constexpr float kStopSpeed = 1.0f;     // UI units per second
+constexpr float kFlickSpeed = 400.0f;  // a release faster than this goes on to the next card
+constexpr float kSnapRate = 14.0f;     // share of the way to the card covered per second, roughly
+constexpr float kSnapDone = 0.5f;      // UI units
+}  // namespace
 
 void ScrollRect::setDecelerationRate(float rate) {
   BL_ASSERT(rate >= 0.0f && rate <= 1.0f, "a deceleration rate is a share of speed, 0 to 1");
   deceleration_ = rate;
 }
 
-void ScrollRect::onPointerDown(PointerEventData& /*event*/) { stopMovement(); }
+void ScrollRect::onPointerDown(PointerEventData& /*event*/) {
+  stopMovement();
+  snapping_ = false;
+}
+
+void ScrollRect::setSnap(float intervalUnits, float originUnits, int count) {
+  BL_ASSERT(intervalUnits >= 0.0f && count >= 0, "a snap interval and a card count are not negative");
+  snapInterval_ = intervalUnits;
+  snapOrigin_ = originUnits;
+  snapCount_ = count;
+  snapping_ = false;
+}
+
+float ScrollRect::cardsFromOrigin() const {
+  const RectTransform* content = content_.get();
+  if (content == nullptr || snapInterval_ <= 0.0f) return 0.0f;
+  return (content->anchoredPosition()[axis()] - snapOrigin_) * forward() / snapInterval_;
+}
+
+int ScrollRect::snapIndex() const {
+  if (snapInterval_ <= 0.0f || snapCount_ <= 0) return -1;
+  if (snapping_) return snapTarget_;
+  return std::clamp(static_cast<int>(std::lround(cardsFromOrigin())), 0, snapCount_ - 1);
+}
+
+void ScrollRect::snapTo(int index) {
+  if (snapInterval_ <= 0.0f || snapCount_ <= 0) return;
+  snapTarget_ = std::clamp(index, 0, snapCount_ - 1);
+  snapping_ = true;
+  stopMovement();
+}
+
+void ScrollRect::step(int steps) {
+  if (snapInterval_ <= 0.0f || snapCount_ <= 0 || dragging_) return;
+  snapTo(snapIndex() + steps);
+}
+
+void ScrollRect::onScroll(glm::vec2 notches) {
+  // Turning the wheel towards the player, or right, moves on; a touchpad sends fractions, counted up to whole cards.
+  wheelNotches_ += horizontal_ ? notches.x - notches.y : -notches.y;
+  while (wheelNotches_ >= 1.0f) {
+    wheelNotches_ -= 1.0f;
+    step(1);
+  }
+  while (wheelNotches_ <= -1.0f) {
+    wheelNotches_ += 1.0f;
+    step(-1);
+  }
+}
+
+void ScrollRect::onUpdate() {
+  if (!arrowKeys_) return;
+  const InputSystem* input = engine().services().get<InputSystem>();
+  if (input == nullptr) return;
+  const SDL_Scancode back = horizontal_ ? SDL_SCANCODE_LEFT : SDL_SCANCODE_UP;
+  const SDL_Scancode on = horizontal_ ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_DOWN;
+  if (input->keyPressed(back)) step(-1);
+  if (input->keyPressed(on)) step(1);
+}
 
 void ScrollRect::onBeginDrag(PointerEventData& event) {
   RectTransform* content = content_.get();
@@ -47,10 +110,22 @@ void ScrollRect::onDrag(PointerEventData& event) {
   (void)moveContent(dragStartContent_ + delta);
 }
 
-void ScrollRect::onEndDrag(PointerEventData& /*event*/) { dragging_ = false; }
+void ScrollRect::onEndDrag(PointerEventData& /*event*/) {
+  dragging_ = false;
+  if (snapInterval_ <= 0.0f || snapCount_ <= 0) return;
+  // Where the finger let go, or one card on in the direction of a flick.
+  const float at = cardsFromOrigin();
+  const float speed = velocity_[axis()] * forward();
+  int index = static_cast<int>(std::lround(at));
+  if (speed > kFlickSpeed) index = static_cast<int>(std::ceil(at));
+  if (speed < -kFlickSpeed) index = static_cast<int>(std::floor(at));
+  snapTo(index);
+}
 
 void ScrollRect::onDisable() {
   dragging_ = false;
+  snapping_ = false;
+  wheelNotches_ = 0.0f;
   hasPrevious_ = false;
   stopMovement();
 }
@@ -98,7 +173,15 @@ void ScrollRect::onLateUpdate() {
   const float dt = time().unscaledDeltaTime();
   const glm::vec2 position = content->anchoredPosition();
   if (dt <= 0.0f) return;
-  if (dragging_) {
+  if (snapping_ && !dragging_) {
+    glm::vec2 next = position;
+    const float target = snapOrigin_ + forward() * snapInterval_ * static_cast<float>(snapTarget_);
+    const float left = target - position[axis()];
+    next[axis()] = std::abs(left) <= kSnapDone ? target : position[axis()] + left * std::min(dt * kSnapRate, 1.0f);
+    content->setAnchoredPosition(next);
+    if (next[axis()] == target) snapping_ = false;
+    velocity_ = glm::vec2(0.0f);
+  } else if (dragging_) {
     if (hasPrevious_) {
       const glm::vec2 measured = (position - previousPosition_) / dt;
       velocity_ = glm::mix(velocity_, measured, std::min(dt * 10.0f, 1.0f));

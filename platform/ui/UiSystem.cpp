@@ -257,6 +257,11 @@ void UiSystem::onFrameBegin(Engine& engine) {
     for (const PointerInput& p : input->pointerEvents()) {
       dispatch(p.pointerId, p.phase, {p.windowPosition.x * toPixels.x, screen.y - p.windowPosition.y * toPixels.y});
     }
+    if (const glm::vec2 notches = input->wheel(); notches != glm::vec2(0.0f)) {
+      const glm::vec2 at = input->mousePosition();
+      GameObject* hit = raycast({at.x * toPixels.x, screen.y - at.y * toPixels.y});
+      execute<ScrollHandler>(handlerAbove<ScrollHandler>(hit), [&](ScrollHandler& h) { h.onScroll(notches); });
+    }
   }
   // By index: a handler may inject more (they run in this frame too, after the ones before them).
   for (std::size_t i = 0; i < injected_.size(); ++i) {

@@ -265,5 +265,85 @@ TEST_F(PointerEventsTest, ScrollViewClampsItsContentAndCoastsAfterAFling) {
   EXPECT_EQ(scroll.velocity(), glm::vec2(0.0f));
 }
 
+// A row of six 300-unit cards that rests with a card in place: after a slow drag on the nearest, after a flick on
+// the next, and a card on for each wheel notch or arrow key, within the row.
+TEST_F(PointerEventsTest, ASnappingListRestsOnACardAndStepsWithTheWheelAndTheArrowKeys) {
+  makeCanvas();
+  GameObject& view = imageElement("List", {0, 0}, {600, 150}).gameObject();
+  auto& scroll = view.addComponent<ScrollRect>();
+  GameObject& content = element("Content", {0, 0}, {1800, 150}, &view);
+  auto& contentRect = *content.getComponent<RectTransform>();
+  contentRect.setAnchors({0, 0.5f}, {0, 0.5f});
+  contentRect.setPivot({0, 0.5f});
+  contentRect.setAnchoredPosition({0, 0});
+  scroll.setContent(&contentRect);
+  scroll.setMovement(ScrollMovement::Unrestricted);
+  scroll.setSnap(300.0f, 0.0f, 6);
+  scroll.setArrowKeys(true);
+  auto x = [&] { return contentRect.anchoredPosition().x; };
+  auto drag = [&](float by, int frames) {
+    pointer.press({640, 360});
+    for (int i = 1; i <= frames; ++i) {
+      pointer.moveTo({640.0f + by * static_cast<float>(i) / static_cast<float>(frames), 360});
+      runFrames(1);
+    }
+    runFor(0.3);  // held still: no flick
+    pointer.release();
+    runFor(1.0);
+  };
+  auto wheel = [&](float notches) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 640;
+    e.motion.y = 360;
+    input.handleEvent(e);
+    e = {};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseY = notches;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    input.handleEvent(e);
+    runFor(1.0);
+  };
+  auto key = [&](SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = code;
+    input.handleEvent(e);
+    runFrames(1);
+    e.type = SDL_KEYUP;
+    input.handleEvent(e);
+    runFor(1.0);
+  };
+
+  drag(-400.0f, 8);
+  EXPECT_FLOAT_EQ(x(), -300.0f) << "a slow drag of 400 rests on the nearest card, one on";
+  drag(-100.0f, 8);
+  EXPECT_FLOAT_EQ(x(), -300.0f) << "a short one springs back";
+  pointer.press({640, 360});
+  pointer.moveTo({600, 360});
+  runFrames(1);
+  pointer.moveTo({520, 360});
+  runFrames(1);
+  pointer.release();
+  runFor(1.0);
+  EXPECT_FLOAT_EQ(x(), -600.0f) << "a quick flick of 120 goes on to the next card";
+  EXPECT_EQ(scroll.snapIndex(), 2);
+
+  wheel(-1.0f);
+  EXPECT_FLOAT_EQ(x(), -900.0f) << "a notch towards the player: the next card";
+  wheel(2.0f);
+  EXPECT_FLOAT_EQ(x(), -300.0f) << "two away: two back";
+  wheel(0.4f);
+  wheel(0.4f);
+  EXPECT_FLOAT_EQ(x(), -300.0f) << "a touchpad's fractions wait for a whole notch";
+  wheel(0.4f);
+  EXPECT_FLOAT_EQ(x(), 0.0f);
+  key(SDL_SCANCODE_LEFT);
+  EXPECT_FLOAT_EQ(x(), 0.0f) << "the first card is the end";
+  for (int i = 0; i < 7; ++i) key(SDL_SCANCODE_RIGHT);
+  EXPECT_FLOAT_EQ(x(), -1500.0f) << "and the sixth the other end";
+  EXPECT_EQ(scroll.snapIndex(), 5);
+}
+
 }  // namespace
 }  // namespace bl
