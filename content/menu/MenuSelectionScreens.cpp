@@ -148,8 +148,8 @@ void buildLevelSelection(MenuBuild& b) {
   auto& title = screen.addComponent<ChapterTitle>();
   title.label = label(s, "Title", anchored({0.5f, 1}, {0, -100}, {900, 64}), "", palette::kTitleSize, FontStyle::Bold);
   for (const MenuChapter& chapter : b.settings.chapters) title.titles.push_back(chapter.name + ": choose a level");
-  label(s, "Hint", anchored({0.5f, 1}, {0, -162}, {900, 36}), "Swipe the cards to see every level", palette::kBodySize,
-        FontStyle::Regular, palette::kTextMuted);
+  label(s, "Hint", anchored({0.5f, 1}, {0, -162}, {900, 36}), "Swipe the cards, turn the wheel or use the arrow keys",
+        palette::kBodySize, FontStyle::Regular, palette::kTextMuted);
 
   const int maxLevels = [&] {
     std::size_t most = 1;
@@ -177,6 +177,9 @@ void buildLevelSelection(MenuBuild& b) {
   scroll.setContent(content.getComponent<RectTransform>());
   scroll.setHorizontal(true);
   scroll.setVertical(false);
+  // Level 1's card centred is the first rest point; the wheel and the arrow keys step a card at a time.
+  scroll.setSnap(kCardPitch, content.getComponent<RectTransform>()->anchoredPosition().x, maxLevels);
+  scroll.setArrowKeys(true);
   m.RectPos_Parent = content.getComponent<RectTransform>();
 
   for (std::size_t c = 0; c < b.settings.chapters.size(); ++c) {

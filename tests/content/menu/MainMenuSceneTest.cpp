@@ -262,6 +262,58 @@ TEST_F(MainMenuSceneTest, TheGarageFromTheTitleScreenShowsTheVehicleItsNumberSay
   }
 }
 
+TEST_F(MainMenuSceneTest, TheLevelListStepsACardAtATimeWithTheWheelAndTheArrowKeys) {
+  store->setInt("IsfirsttimeReward", 1);
+  store->setInt("TotalLevelsUnlocked0", 3);
+  open();
+  press(menu().PlayButton.get());
+  press(find(menu().ChappterSelection, "Chapter 0"));
+  runFor(1.0);
+  // The card in the middle of the list's view, by its centre.
+  auto centred = [&] {
+    const RectTransform* view = menu().RectPos_Parent->transform().parent()->gameObject().getComponent<RectTransform>();
+    int nearest = 0;
+    float best = 1e9f;
+    const std::vector<GameObject*> cards = menu().levelButtons(0);
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+      const float d = std::abs(cards[i]->getComponent<RectTransform>()->screenCenter().x - view->screenCenter().x);
+      if (d < best) {
+        best = d;
+        nearest = static_cast<int>(i) + 1;
+      }
+    }
+    EXPECT_LT(best, 1.0f) << "a card rests in the middle";
+    return nearest;
+  };
+  EXPECT_EQ(centred(), 3) << "the list opens on the highest unlocked level";
+  const glm::vec2 over =
+      menu().RectPos_Parent->transform().parent()->gameObject().getComponent<RectTransform>()->screenCenter();
+  auto send = [&](SDL_Event e) {
+    input.handleEvent(e);
+    runFor(1.0);
+  };
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = static_cast<Sint32>(over.x);
+  motion.motion.y = static_cast<Sint32>(720.0f - over.y);
+  send(motion);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = -1.0f;
+  send(wheel);
+  EXPECT_EQ(centred(), 4) << "a notch towards the player shows the next level";
+  for (const SDL_Scancode key : {SDL_SCANCODE_LEFT, SDL_SCANCODE_LEFT}) {
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.keysym.scancode = key;
+    send(down);
+    SDL_Event up = down;
+    up.type = SDL_KEYUP;
+    send(up);
+  }
+  EXPECT_EQ(centred(), 2) << "the left key goes back a level at a time";
+}
+
 TEST_F(MainMenuSceneTest, TheRoadFromPlayToSelectStoresTheChoices) {
   store->setInt("IsfirsttimeReward", 1);
   store->setInt("TotalLevelsUnlocked1", 3);
