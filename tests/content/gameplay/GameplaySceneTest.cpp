@@ -13,6 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/vehiclekit/VehicleCamera.h"
 #include "platform/vehiclekit/VehicleController.h"
 #include "tests/content/gameplay/GameplaySceneFixture.h"
@@ -375,6 +376,35 @@ TEST_F(GameplaySceneTest, TheDashboardSlideCompletesWhilePaused) {
   dashboard->PlayinANim();
   runFor(1.0);
   EXPECT_FLOAT_EQ(g.sliding_menu->transform().localPosition().x, shownX) << "and back in, paused all along";
+}
+
+TEST_F(GameplaySceneTest, EveryDialogDimsAndBlocksTheWholeScreenBeneathIt) {
+  ASSERT_TRUE(enter({.chapter = 0, .level = 2, .vehicle = 1}).ok());
+  GameplayScript& g = level();
+  click(*g.ObjectiveDialog, "Card/OK Button");
+  click(*engine.findObjectOfType<DashBoardControls>()->engineStarUi, "");
+  const Rect screen{0.0f, 0.0f, 1280.0f, 720.0f};
+  for (const Handle<GameObject>* dialog : {&g.pauseDialog, &g.LevelFailDialog, &g.LevelCompleteDialog,
+                                           &g.RateUsDialogue, &g.RewardedVideoDialogue, &g.NotEnoughCash}) {
+    GameObject& d = **dialog;
+    SCOPED_TRACE(d.name());
+    d.setActive(true);
+    const auto* backdrop = d.getComponent<Image>();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_GT(backdrop->colour().a, 0.3f) << "dims";
+    EXPECT_LT(backdrop->colour().a, 1.0f) << "and lets the level show through";
+    EXPECT_EQ(d.getComponent<RectTransform>()->screenRect(), screen);
+    // Every corner and edge of the screen, and every control beneath, is the dialog's.
+    for (const glm::vec2 at : {glm::vec2(2, 2), glm::vec2(1278, 2), glm::vec2(2, 718), glm::vec2(1278, 718),
+                               glm::vec2(640, 4), g.PauseButton->getComponent<RectTransform>()->screenCenter(),
+                               g.handBrakToogle->getComponent<RectTransform>()->screenCenter()}) {
+      const GameObject* hit = ui.raycast(at);
+      ASSERT_NE(hit, nullptr);
+      EXPECT_TRUE(hit == &d || hit->transform().isChildOf(d.transform()))
+          << hit->name() << " at " << at.x << ", " << at.y;
+    }
+    d.setActive(false);
+  }
 }
 
 TEST_F(GameplaySceneTest, TheRatePromptOpensOverTheCompleteDialogOfLevelThreeOnly) {
