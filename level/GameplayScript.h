@@ -20,6 +20,8 @@
 // - Cash: every count-up adds its 300 to the balance stored when it writes, so overlapping count-ups never lose one
 //   another's cash; a count-up cut short by leaving the scene pays its 300 when the controller is disabled.
 // - The rate prompt's buttons show the complete dialog again without a second count-up or completion event.
+// - The back key pauses, or resumes while the pause dialog shows. Pausing puts the driving controls away; resuming a
+//   running level brings back the banner strip in place of the rectangle.
 // - Services: Store (required), InputSystem (back key), AdService (rewarded-video notifications), VehicleKit
 //   (steering-wheel switch), Device (graphics memory); each but the store is optional.
 // Fields are wired by the scene builder before the hooks run; unwired ones are skipped. Main thread only.
