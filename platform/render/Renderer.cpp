@@ -1278,8 +1278,9 @@ void Renderer::destroyTexture(TextureId texture) {
 
 namespace {
 
-Image readPixels(GLuint fbo, glm::ivec2 size) {
-  Image image{size, std::vector<std::uint8_t>(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4)};
+PixelImage readPixels(GLuint fbo, glm::ivec2 size) {
+  PixelImage image{size,
+                   std::vector<std::uint8_t>(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4)};
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
   if (fbo == 0) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -1298,9 +1299,9 @@ Image readPixels(GLuint fbo, glm::ivec2 size) {
 
 }  // namespace
 
-Image Renderer::readFramebuffer() const { return readPixels(0, impl_->window.drawableSize()); }
+PixelImage Renderer::readFramebuffer() const { return readPixels(0, impl_->window.drawableSize()); }
 
-Image Renderer::readRenderTexture(const RenderTexture& texture) const {
+PixelImage Renderer::readRenderTexture(const RenderTexture& texture) const {
   const auto it = impl_->renderTargets.find(texture.textureId());
   if (it == impl_->renderTargets.end() || !it->second.drawn) return {};
   return readPixels(it->second.target.fbo, it->second.target.size);

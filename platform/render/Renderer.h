@@ -19,8 +19,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Result.h"
-#include "platform/render/Image.h"
 #include "platform/render/Overlay.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/RenderTexture.h"
 
 namespace bl {
@@ -66,9 +66,9 @@ class Renderer final : public EngineSystem, public OverlayTarget {
 
   const FrameStats& stats() const;
   // The window's framebuffer as the last frame left it (call before Window::swap).
-  Image readFramebuffer() const;
+  PixelImage readFramebuffer() const;
   // A render texture as last drawn; empty when no camera has drawn into it yet.
-  Image readRenderTexture(const RenderTexture& texture) const;
+  PixelImage readRenderTexture(const RenderTexture& texture) const;
   // readFramebuffer() as a PNG; the error names the file.
   Status saveScreenshot(const std::filesystem::path& file) const;
 

@@ -42,12 +42,12 @@ void GlFixture::TearDown() {
   world.uninstall(engine);
 }
 
-Image GlFixture::renderFrame() {
+PixelImage GlFixture::renderFrame() {
   runFrames(1);
   return renderer->readFramebuffer();
 }
 
-::testing::AssertionResult matchesGolden(const Image& image, const std::string& name) {
+::testing::AssertionResult matchesGolden(const PixelImage& image, const std::string& name) {
   const std::filesystem::path golden = std::filesystem::path(BUSLINE_GOLDEN_DIR) / (name + ".png");
   if (const char* update = std::getenv("BUSLINE_UPDATE_GOLDEN"); update != nullptr && *update == '1') {
     if (Status written = writePng(image, golden); !written) return ::testing::AssertionFailure() << written.error();
@@ -57,7 +57,7 @@ Image GlFixture::renderFrame() {
   if (!expected) {
     return ::testing::AssertionFailure() << expected.error() << " (run with BUSLINE_UPDATE_GOLDEN=1 to make it)";
   }
-  const Image& e = expected.value();
+  const PixelImage& e = expected.value();
   const std::string actualFile = name + ".actual.png";
   if (e.size != image.size) {
     (void)writePng(image, actualFile);

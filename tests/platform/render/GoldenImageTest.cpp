@@ -10,7 +10,7 @@
 namespace bl {
 namespace {
 
-glm::ivec3 rgb(const Image& image, int x, int y) { return glm::ivec3(glm::ivec4(image.pixel(x, y))); }
+glm::ivec3 rgb(const PixelImage& image, int x, int y) { return glm::ivec3(glm::ivec4(image.pixel(x, y))); }
 int brightness(glm::ivec3 c) { return c.r + c.g + c.b; }
 
 class GoldenImageTest : public test::GlFixture {
@@ -53,7 +53,7 @@ TEST_F(GoldenImageTest, ALitBoxShowsThreeShadesAndCastsAShadow) {
     ground.addComponent<MeshRenderer>(MeshRendererSettings{
         .mesh = Mesh::plane({8.0f, 8.0f}), .materials = {Material::lit({0.5f, 0.7f, 0.4f, 1.0f})}, .isStatic = true});
   });
-  const Image image = renderFrame();
+  const PixelImage image = renderFrame();
   EXPECT_TRUE(test::matchesGolden(image, "lit_box"));
 
   // The box sits in the middle; its faces differ (the top lit most), and all are brighter than black (not culled).
@@ -78,7 +78,7 @@ TEST_F(GoldenImageTest, AGradientSkyRunsFromHorizonToZenithAndTurnsWithItsRotati
     addEnvironment(scene, sky);
     addCamera(scene, {0.0f, 1.0f, 0.0f}, {0.0f, 1.7f, 10.0f}, {.fieldOfViewDegrees = 70.0f});
   });
-  const Image image = renderFrame();
+  const PixelImage image = renderFrame();
   EXPECT_TRUE(test::matchesGolden(image, "gradient_sky"));
   const glm::ivec3 high = rgb(image, 5, 1);
   const glm::ivec3 low = rgb(image, 5, 40);
@@ -88,7 +88,7 @@ TEST_F(GoldenImageTest, AGradientSkyRunsFromHorizonToZenithAndTurnsWithItsRotati
 
   // Half a turn puts the sun behind the camera.
   sky->setFloat("_Rotation", 180.0f);
-  const Image turned = renderFrame();
+  const PixelImage turned = renderFrame();
   EXPECT_LT(rgb(turned, 32, 15).r, sunAhead.r - 10);
 }
 
@@ -109,7 +109,7 @@ TEST_F(GoldenImageTest, AnOrthographicCameraShowsItsSizeOfTheWorld) {
     addBox(scene, {12.0f, 0.0f, 0.0f}, {4.0f, 1.0f, 4.0f}, {1.0f, 0.1f, 0.1f, 1.0f});  // on the right
     addBox(scene, {0.0f, 0.0f, 9.0f}, {4.0f, 1.0f, 4.0f}, {0.1f, 0.2f, 1.0f, 1.0f});   // near the top
   });
-  const Image image = renderFrame();
+  const PixelImage image = renderFrame();
   EXPECT_TRUE(test::matchesGolden(image, "orthographic"));
   // 24 m of height over 48 pixels: 2 pixels a metre; x spans 32 m.
   EXPECT_GT(brightness(rgb(image, 32, 24)), 500) << "the white box in the middle";
@@ -148,11 +148,11 @@ TEST_F(GoldenImageTest, ARenderTextureIsDrawnByItsCameraAndShownInTheOverlayUpri
     list.draws.push_back({texture->textureId(), {0, 0, 0, 0}, first, 6, false});
   };
   quad({8, 8}, {32, 32});
-  const Image image = renderFrame();
+  const PixelImage image = renderFrame();
   EXPECT_TRUE(renderer->overlay().draws.empty()) << "the overlay is cleared after drawing";
   EXPECT_TRUE(test::matchesGolden(image, "render_texture"));
 
-  const Image inside = renderer->readRenderTexture(*texture);
+  const PixelImage inside = renderer->readRenderTexture(*texture);
   ASSERT_EQ(inside.size, glm::ivec2(32, 32));
   EXPECT_GT(rgb(inside, 16, 6).r, 100) << "the box is in the upper half of the texture";
   EXPECT_GT(rgb(inside, 16, 28).g, 150) << "background below";

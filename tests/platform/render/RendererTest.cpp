@@ -89,7 +89,7 @@ TEST_F(RendererTest, QualityLevelsSwitchAtRunTime) {
   for (const Case c :
        {Case{QualityLevel::Medium, true}, Case{QualityLevel::Low, true}, Case{QualityLevel::High, true}}) {
     world.setQualityLevel(static_cast<int>(c.level), c.expensiveNow);
-    const Image image = renderFrame();
+    const PixelImage image = renderFrame();
     const QualitySettings& q = kQualityLevels[static_cast<std::size_t>(c.level)];
     const FrameStats& s = renderer->stats();
     EXPECT_EQ(s.worldImageSize, glm::ivec2(glm::round(glm::vec2(kSize) * q.resolutionScale))) << q.name;
@@ -125,18 +125,18 @@ TEST_F(RendererTest, CamerasDrawInDepthOrderIntoTheirViewports) {
                                                .clear = ClearMode::SolidColour,
                                                .background = {0, 0, 1, 1}});
   });
-  const Image image = renderFrame();
+  const PixelImage image = renderFrame();
   EXPECT_EQ(renderer->stats().cameras.size(), 2u);
   EXPECT_GT(image.pixel(56, 6).b, 200) << "top-right quarter belongs to the corner camera";
   EXPECT_GT(image.pixel(8, 40).r, 200) << "the rest to the full view";
   EXPECT_LT(image.pixel(8, 40).b, 50);
 
   world.cameras().back()->settings().depth = -1;  // now drawn first, and covered
-  const Image covered = renderFrame();
+  const PixelImage covered = renderFrame();
   EXPECT_GT(covered.pixel(56, 6).r, 200);
 
   world.cameras().front()->setEnabled(false);
-  const Image one = renderFrame();
+  const PixelImage one = renderFrame();
   EXPECT_EQ(renderer->stats().cameras.size(), 1u);
   EXPECT_GT(one.pixel(56, 6).b, 200);
 }
@@ -169,7 +169,7 @@ TEST_F(RendererTest, ACamerasSkyboxOverridesTheScenesSky) {
     right.addComponent<Camera>(CameraSettings{.viewport = {{0.5f, 0.0f}, {0.5f, 1.0f}}});
     right.addComponent<Skybox>(Material::sky(SkyGradient::night()));
   });
-  const Image image = renderFrame();
+  const PixelImage image = renderFrame();
   const glm::ivec4 day(image.pixel(16, 4));
   const glm::ivec4 night(image.pixel(48, 4));
   EXPECT_GT(day.b, 150);
@@ -218,7 +218,7 @@ TEST_F(RendererTest, OverlayTexturesAreDrawnWithTheirClipAndCoverage) {
   quad({0, 0}, {16, 16}, glm::u8vec4(255), rgba, {0, 0, 0, 0}, false);
   quad({32, 0}, {32, 16}, {255, 255, 0, 255}, glyph, {0, 0, 0, 0}, true);
   quad({0, 24}, {64, 24}, {255, 255, 255, 255}, 0, {0, 24, 20, 24}, false);  // clipped to the left 20 pixels
-  const Image image = renderFrame();
+  const PixelImage image = renderFrame();
   EXPECT_GT(image.pixel(3, 3).r, 200);  // texel (0,0) red, top-left
   EXPECT_LT(image.pixel(3, 3).g, 50);
   EXPECT_GT(image.pixel(12, 3).g, 200);  // texel (1,0) green

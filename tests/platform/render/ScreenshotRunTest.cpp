@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/Window.h"
 #include "tests/platform/render/GlTestSupport.h"
 #include "tests/support/TempDir.h"

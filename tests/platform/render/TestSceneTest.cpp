@@ -20,7 +20,7 @@ class TestSceneTest : public test::GlFixture {
 TEST_F(TestSceneTest, TheStreetIsLitUnderADaySky) {
   loadScene("street", [](Scene& scene) { ASSERT_TRUE(app::buildTestScene(scene).ok()); });
   runFor(1.0);
-  const Image image = renderer->readFramebuffer();
+  const PixelImage image = renderer->readFramebuffer();
   ASSERT_TRUE(writePng(image, "test_scene.png").ok());
   const glm::ivec4 sky(image.pixel(160, 2));
   EXPECT_GT(sky.b, 170);

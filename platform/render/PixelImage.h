@@ -1,5 +1,5 @@
 #pragma once
-// Image: RGBA8 pixels, rows top to bottom, and PNG files (screenshots, golden images).
+// PixelImage: RGBA8 pixels, rows top to bottom, and PNG files (screenshots, golden images).
 
 #include <cstdint>
 #include <filesystem>
@@ -11,7 +11,7 @@
 
 namespace bl {
 
-struct Image {
+struct PixelImage {
   glm::ivec2 size{0};
   std::vector<std::uint8_t> rgba;  // size.x * size.y * 4
 
@@ -20,7 +20,7 @@ struct Image {
 };
 
 // The error names the file. Parent folders are created.
-Status writePng(const Image& image, const std::filesystem::path& file);
-Result<Image> readPng(const std::filesystem::path& file);
+Status writePng(const PixelImage& image, const std::filesystem::path& file);
+Result<PixelImage> readPng(const std::filesystem::path& file);
 
 }  // namespace bl
