@@ -15,6 +15,7 @@ function(busline_library)
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   busline_warnings(${ARG_NAME})
+  set_property(GLOBAL APPEND PROPERTY BUSLINE_LIBRARIES ${ARG_NAME})
 endfunction()
 
 # busline_test(NAME core_tests SOURCES x.cpp DEPS busline_core [LABELS slow])
