@@ -30,11 +30,12 @@ extern "C" void onStopSignal(int) { gStopSignal = 1; }
 // A scene build is one long call; it asks this between its pieces, so a signal during a load ends the run too.
 bool stopSignalled() { return gStopSignal != 0; }
 
-// Commits the store's dirty keys at the end of every frame and when the game pauses.
+// Commits the store's dirty keys at the end of every frame (deferred ones only along with others) and every key
+// when the game pauses.
 class StoreCommitter final : public EngineSystem {
  public:
   explicit StoreCommitter(Store& store) : store_(store) {}
-  void onFrameEnd(Engine&) override { (void)store_.commit(); }  // a failure is logged by the store and retried
+  void onFrameEnd(Engine&) override { (void)store_.commitFrame(); }  // a failure is logged by the store and retried
   void onPause(Engine&) override { (void)store_.commit(); }
 
  private:

@@ -20,6 +20,8 @@ GameSystems::GameSystems(Engine& engine, Store& store, bool headless)
   services.provide<Device>(&device_);
   engine.addSystem(physics_);
   services.provide<PhysicsWorld>(&physics_);
+  // Written every driving frame: saved with other keys, at pause and at exit, so that driving writes no file.
+  store.deferCommits(keys::kCarSpeed);
   vehicles_.setSpeedSink([&store](float kmh) { store.setFloat(keys::kCarSpeed, kmh); });
   services.provide<VehicleKit>(&vehicles_);
   engine.addSystem(ui_);

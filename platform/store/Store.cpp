@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -37,6 +38,7 @@ struct Slot {
   float floatValue = 0.0f;
   std::string stringValue;
   bool pending = false;                 // written since the last successful commit
+  bool deferred = false;                // its writes alone do not make a frame commit
   mutable bool mismatchLogged = false;  // a read with the wrong type has been logged for this key
 };
 
@@ -57,6 +59,7 @@ struct Store::Impl {
   Map values;
   // Capacity is kept at least values.size(), so marking an existing key pending never allocates.
   std::vector<Node*> pending;
+  std::vector<std::string> deferredKeys;  // also those not written yet
   std::string lastError;
   bool failing = false;  // a failure streak is under way; it was logged when it began
   std::size_t failedCommits = 0;
@@ -69,6 +72,7 @@ struct Store::Impl {
 
   Node& insert(std::string_view key) {
     Node& node = *values.emplace(std::string(key), Slot{}).first;
+    node.second.deferred = std::find(deferredKeys.begin(), deferredKeys.end(), key) != deferredKeys.end();
     if (pending.capacity() < values.size()) pending.reserve(2 * values.size());
     return node;
   }
@@ -231,7 +235,21 @@ void Store::setString(std::string_view key, std::string_view value) {
   impl_->markPending(*node);
 }
 
+void Store::deferCommits(std::string_view key) {
+  if (std::find(impl_->deferredKeys.begin(), impl_->deferredKeys.end(), key) == impl_->deferredKeys.end()) {
+    impl_->deferredKeys.emplace_back(key);
+  }
+  if (const auto it = impl_->values.find(key); it != impl_->values.end()) it->second.deferred = true;
+}
+
 // ---- commit
+
+Status Store::commitFrame() {
+  const auto& pending = impl_->pending;
+  const bool urgent =
+      std::any_of(pending.begin(), pending.end(), [](const Node* node) { return !node->second.deferred; });
+  return urgent ? commit() : Status{};
+}
 
 Status Store::Impl::failed(std::string message) {
   ++failedCommits;

@@ -7,9 +7,12 @@
 //   also gives the default, and one log line per key for the whole run.
 // - Writes are visible at once. A write replaces the key's value and its type. Writing the value a key already
 //   holds changes nothing and costs no disk write.
-// - commit() saves the keys written since the last successful commit, in one transaction. The engine calls it at
-//   the end of every frame, when the app pauses or loses focus, and at exit; the destructor commits too. A crash
-//   loses at most the writes since the last commit and never corrupts the file.
+// - commit() saves the keys written since the last successful commit, in one transaction. The engine calls
+//   commitFrame() at the end of every frame and commit() when the app pauses or loses focus and at exit; the
+//   destructor commits too. A crash loses at most the writes since the last commit and never corrupts the file.
+// - Deferred keys (deferCommits) are for values written every frame ("CarSpeed"): their writes are visible at once
+//   like any other, but do not make a frame commit on their own. They are saved with the next commit that has
+//   another key to save, and by commit() at pause and exit; a crash may lose the latest of them.
 // - A commit that fails (full disk, read-only file, a lock held by another process, no writable directory) keeps
 //   the values in memory and pending, logs once per failure streak, and is retried by the next commit.
 // - Hot path: getInt / getFloat / hasKey, and setInt / setFloat of a key that already exists, do not allocate.
@@ -74,9 +77,16 @@ class Store {
   void setFloat(std::string_view key, float value);
   void setString(std::string_view key, std::string_view value);
 
-  // Saves pending writes. Nothing pending: returns at once. A failure is logged by the store (once per streak);
-  // the returned error is for callers that want to show or test it.
+  // Writes of this key alone no longer make commitFrame() save (see the contract above). For a key that does not
+  // exist yet too; a key stays deferred for the store's life.
+  void deferCommits(std::string_view key);
+
+  // Saves pending writes, deferred keys included. Nothing pending: returns at once. A failure is logged by the store
+  // (once per streak); the returned error is for callers that want to show or test it.
   Status commit();
+  // The end of a frame: commit() when a key that is not deferred is pending, else nothing. Does not allocate when
+  // nothing is saved.
+  Status commitFrame();
 
   // True when the store writes to its file; false for inMemory() and while running from memory after a failure
   // to open the file.

@@ -125,6 +125,62 @@ TEST(StoreTest, HotPathDoesNotAllocate) {
   EXPECT_EQ(allocations, 0u);
 }
 
+// "CarSpeed" changes every driving frame; a frame that changes nothing else must not touch the file, yet the value
+// rides along with the next real commit and is saved at pause and exit.
+TEST(StoreTest, DeferredKeysAreSavedOnlyWithOtherKeysAtPauseAndAtExit) {
+  test::TempDir temp;
+  auto saved = [&temp](std::string_view key) {
+    auto entries = Store::readAll(temp.path());
+    EXPECT_TRUE(entries.ok()) << entries.error();
+    for (const Store::Entry& entry : entries.value()) {
+      if (entry.key == key) return entry.type == ValueType::Float ? entry.floatValue : float(entry.intValue);
+    }
+    return -1.0f;
+  };
+  {
+    auto store = Store::open(temp.path());
+    store->setFloat("Wind", 1.0f);  // written before it is deferred
+    store->deferCommits("Wind");
+    store->deferCommits("CarSpeed");
+    store->setInt("XP", 0);
+    store->setFloat("CarSpeed", 0.0f);
+    ASSERT_TRUE(store->commitFrame().ok());  // XP makes the frame commit; the deferred keys ride along
+    EXPECT_EQ(saved("Wind"), 1.0f);
+
+    const auto before = test::snapshot(temp.path());
+    std::size_t allocations = 0;
+    {
+      test::CountingAllocator counting;
+      for (int frame = 1; frame <= 100; ++frame) {
+        store->setFloat("CarSpeed", static_cast<float>(frame));
+        store->setFloat("Wind", static_cast<float>(-frame));
+        if (!store->commitFrame().ok()) ADD_FAILURE() << "frame " << frame;
+      }
+      allocations = counting.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(test::snapshot(temp.path()), before);
+    EXPECT_EQ(store->getFloat("CarSpeed", 0.0f), 100.0f);  // readable like any key
+    EXPECT_EQ(store->pendingCount(), 2u);
+
+    store->setInt("XP", 300);  // progress in a frame: committed at its end with the latest deferred values
+    ASSERT_TRUE(store->commitFrame().ok());
+    EXPECT_EQ(store->pendingCount(), 0u);
+    EXPECT_EQ(saved("XP"), 300.0f);
+    EXPECT_EQ(saved("CarSpeed"), 100.0f);
+    EXPECT_EQ(saved("Wind"), -100.0f);
+
+    store->setFloat("CarSpeed", 12.5f);
+    ASSERT_TRUE(store->commitFrame().ok());
+    EXPECT_EQ(saved("CarSpeed"), 100.0f);
+    ASSERT_TRUE(store->commit().ok());  // pause
+    EXPECT_EQ(saved("CarSpeed"), 12.5f);
+
+    store->setFloat("CarSpeed", 7.0f);  // saved by the destructor (exit)
+  }
+  EXPECT_EQ(saved("CarSpeed"), 7.0f);
+}
+
 // A child process commits an increasing counter in a loop and is killed with SIGKILL at some moment; the file
 // must then open cleanly with the last commit the child reported, or the one it was making.
 TEST(StoreTest, KilledWriterLeavesItsLastCommitReadable) {
