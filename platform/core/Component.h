@@ -14,6 +14,12 @@
 //   onLateUpdate  every frame, after routines.
 //   onDisable     each time it stops being enabled and active, and before onDestroy.
 //   onDestroy     once, at the end of the frame in which destroy was requested (only if it was created).
+// Outside the frame, from Engine::pause and Engine::resume:
+//   onApplicationPause(true)   the application pauses: the window loses focus or is minimised, the app goes to the
+//                              background, the engine is paused (also at exit), or a frame stalls (the machine slept)
+//   onApplicationPause(false)  it runs again; anything read from the device's clock should be read again
+//   Both go to every component enabled on an active object, in the active scene and then the persistent one, once
+//   per change: a second pause before a resume sends nothing.
 // Activation changes take effect at once: setActive and setEnabled run onEnable / onDisable before they return.
 // Deactivating an object stops the routines and delayed calls of all its components.
 
@@ -95,6 +101,7 @@ class Component : public Object {
   virtual void onLateUpdate() {}
   virtual void onDisable() {}
   virtual void onDestroy() {}
+  virtual void onApplicationPause(bool /*paused*/) {}
 
   using Method = void (Component::*)();
 

@@ -47,6 +47,32 @@ void Engine::tick(float realDeltaSeconds) {
 
 void Engine::pause() {
   for (EngineSystem* system : systems_) system->onPause(*this);
+  if (paused_) return;
+  paused_ = true;
+  sendApplicationPause(true);
+}
+
+void Engine::resume() {
+  if (!paused_) return;
+  paused_ = false;
+  sendApplicationPause(false);
+}
+
+void Engine::sendApplicationPause(bool paused) {
+  // Listed first: a hook may add or activate components, which hear of the next change.
+  std::vector<Handle<Component>> live;
+  for (Scene* scene : {&scenes_.activeScene(), &scenes_.persistentScene()}) {
+    scene->forEachObject([&live](GameObject& object) {
+      for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        if (object.component(i).live_) live.emplace_back(object.component(i));
+      }
+    });
+  }
+  // One switched off or destroyed by an earlier hook is skipped.
+  for (const Handle<Component>& handle : live) {
+    Component* c = handle.get();
+    if (c != nullptr && c->live_ && !c->destroyRequested_) c->onApplicationPause(paused);
+  }
 }
 
 void Engine::requestQuit(int exitCode) {

@@ -15,6 +15,8 @@
 //  10. systems: onFrameRender (camera, render, audio)
 //  11. deferred destroys are carried out (disable and destroy hooks), then objects are freed
 //  12. systems: onFrameEnd (the store commits)
+// Between frames, the application's loop calls pause() and resume(): systems' onPause, then components'
+// onApplicationPause(true); resume() sends onApplicationPause(false).
 // Hooks never run while a destroy is carried out on the same object; destroy requests made during 11 are carried out
 // in the same phase. Main thread only.
 
@@ -74,8 +76,13 @@ class Engine {
 
   // One frame of realDeltaSeconds (unscaled).
   void tick(float realDeltaSeconds);
-  // The application pauses or loses focus: systems' onPause (the store commits).
+  // The application pauses or loses focus: systems' onPause (the store commits), then, unless already paused,
+  // every live component's onApplicationPause(true). Call between frames.
   void pause();
+  // The application runs again after pause(): every live component's onApplicationPause(false). Nothing when not
+  // paused. Call between frames.
+  void resume();
+  bool paused() const { return paused_; }
   // Asks the application's loop to end after this frame.
   void requestQuit(int exitCode = 0);
   bool quitRequested() const { return quitRequested_; }
@@ -177,6 +184,7 @@ class Engine {
   void flushDestroys();
   void tearDownScene(Scene& scene);
   void activateDeferred(Scene& scene);
+  void sendApplicationPause(bool paused);
 
   // Routines and delayed calls.
   RoutineId startRoutine(Component& owner, Routine routine);
@@ -199,6 +207,7 @@ class Engine {
   int deferDepth_ = 0;
   double fixedAccumulator_ = 0.0;
   bool quitRequested_ = false;
+  bool paused_ = false;
   int exitCode_ = 0;
 
   std::vector<Component*> fixedUpdateList_;

@@ -53,6 +53,7 @@ class Recorder : public Component {
   void onLateUpdate() override { record("late"); }
   void onDisable() override { record("disable"); }
   void onDestroy() override { record("destroy"); }
+  void onApplicationPause(bool paused) override { record(paused ? "pause" : "resume"); }
 
  private:
   void record(const char* hook) { log_.push_back(label_ + ":" + hook); }

@@ -96,6 +96,41 @@ TEST_F(LifecycleTest, DisabledComponentIsCreatedButNotEnabledOrUpdated) {
   EXPECT_THAT(log, ElementsAre("o:create", "o:enable", "o:start", "o:fixed", "o:update", "o:late"));
 }
 
+TEST_F(LifecycleTest, PauseAndResumeReachLiveComponentsOncePerChange) {
+  struct PauseCounter : EngineSystem {
+    int pauses = 0;
+    void onPause(Engine&) override { ++pauses; }
+  } system;
+  engine.addSystem(system);
+  Recorder* leaving = nullptr;
+  loadScene("S", [&](Scene& s) {
+    GameObject& a = s.createObject("a");
+    a.addComponent<Recorder>(log, "a");
+    s.createObject("b", &a.transform()).addComponent<Recorder>(log, "b");
+    s.createObject("off").addComponent<Recorder>(log, "off").setEnabled(false);
+    GameObject& hidden = s.createObject("hidden");
+    hidden.addComponent<Recorder>(log, "hidden");
+    hidden.setActive(false);
+    leaving = &s.createObject("leaving").addComponent<Recorder>(log, "leaving");
+  });
+  GameObject& kept = engine.createObject("kept");
+  kept.addComponent<Recorder>(log, "kept");
+  engine.dontDestroyOnLoad(kept);
+  runFrames(1);
+  engine.destroy(leaving->gameObject());  // requested, not yet carried out: it hears nothing more
+  log.clear();
+
+  engine.pause();
+  engine.pause();  // focus lost, then minimised: the store commits twice, components hear it once
+  EXPECT_TRUE(engine.paused());
+  engine.resume();
+  engine.resume();
+  EXPECT_FALSE(engine.paused());
+  EXPECT_EQ(system.pauses, 2);
+  EXPECT_THAT(log, ElementsAre("a:pause", "b:pause", "kept:pause", "a:resume", "b:resume", "kept:resume"));
+  engine.removeSystem(system);
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesReadNull) {
   class Destroyer : public Component {
    public:
