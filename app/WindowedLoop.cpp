@@ -32,6 +32,22 @@ std::filesystem::path timestampedScreenshot(const std::filesystem::path& dataDir
 
 }  // namespace
 
+std::optional<bool> applicationPauseOf(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED: return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED: return false;
+        default: return std::nullopt;
+      }
+    case SDL_APP_WILLENTERBACKGROUND: return true;
+    case SDL_APP_DIDENTERFOREGROUND: return false;
+    default: return std::nullopt;
+  }
+}
+
 WindowedLoop::WindowedLoop(Engine& engine, RenderWorld& world, const AppOptions& options)
     : engine_(engine), world_(world), options_(options), screenshotPending_(!options.screenshot.empty()) {}
 
@@ -57,12 +73,15 @@ Status WindowedLoop::open() {
 void WindowedLoop::addEventListener(EventListener listener) { listeners_.push_back(std::move(listener)); }
 
 void WindowedLoop::handleEvent(const SDL_Event& event) {
+  if (const std::optional<bool> pause = applicationPauseOf(event)) {
+    if (*pause) {
+      engine_.pause();  // the store commits
+    } else {
+      engine_.resume();
+    }
+  }
   switch (event.type) {
     case SDL_QUIT: engine_.requestQuit(0); break;
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.pause();
-      break;
-    case SDL_APP_WILLENTERBACKGROUND: engine_.pause(); break;
     case SDL_KEYDOWN:
       if (event.key.repeat != 0) break;
       if (event.key.keysym.sym == SDLK_F11) window_->toggleFullscreen();
@@ -95,6 +114,12 @@ int WindowedLoop::run(const std::function<bool()>& shouldStop) {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double delta = static_cast<double>(now - previous) / frequency;
     previous = now;
+    // The engine clamps such a frame, so whatever counts real time from its frames falls behind: a pause and a
+    // resume make it read the device's clock again.
+    if (delta > Time::kMaxDeltaSeconds && !engine_.paused()) {
+      engine_.pause();
+      engine_.resume();
+    }
     engine_.tick(static_cast<float>(delta));
 
     // Both read the frame just drawn, before it is shown.

@@ -2,10 +2,12 @@
 // WindowedLoop: the frame loop of windowed and offscreen runs. Opens the window and the renderer, takes every SDL
 // event in one place and offers it first to the loop's own keys (F11 fullscreen, F12 screenshot, close) and then to
 // each listener in the order added, ticks the engine with the real frame time, takes the --screenshot, and shows the
-// frame. Main thread only.
+// frame. Focus, minimising and the background pause and resume the engine; so does a frame that stalls longer than
+// the engine's clamp (the machine slept), so that clocks read from the device are read again. Main thread only.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/AppOptions.h"
@@ -23,6 +25,10 @@ class Window;
 namespace bl::app {
 
 using EventListener = std::function<void(const SDL_Event&)>;
+
+// What an event means for the application's pause (Engine::pause / resume): true for focus lost, minimised or sent
+// to the background; false for focus gained, restored or back in the foreground; nullopt for anything else.
+std::optional<bool> applicationPauseOf(const SDL_Event& event);
 
 class WindowedLoop {
  public:
