@@ -29,6 +29,8 @@ class DailyRewardsCore : public Component {
   bool isInitialized = false;
 
   void onCreate() override;
+  // The engine's pause and resume (focus, minimising, a stalled frame) reach OnApplicationPause.
+  void onApplicationPause(bool paused) override { OnApplicationPause(paused); }
 
   // now = the device's time; initialised.
   void InitializeDate();  // NOLINT(readability-identifier-naming)

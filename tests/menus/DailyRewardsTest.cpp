@@ -1,6 +1,6 @@
 // Daily rewards on a fake wall clock: the first automatic opening, the claim and its grants, the countdown, the
 // streak (next day, broken after 48 hours, the wrap after day 5), refused second claims, the reward message's
-// close button, damaged saves, the debug panel and the clock offset.
+// close button, damaged saves, the debug panel, the clock offset and the clock read again on resume.
 
 #include <limits>
 
@@ -225,6 +225,26 @@ TEST_F(DailyRewardsTest, TheCountdownEndingWhileOpenMakesTheNextDayClaimable) {
   EXPECT_TRUE(shown(window->buttonClaim));
   EXPECT_EQ(states(), (std::vector{C, A, U, U, U}));
   EXPECT_EQ(window->textTimeDue->text(), "You can claim your reward!");
+}
+
+// The machine sleeps for 15 hours with the menu open: frames stop (and a long one is clamped), so only a resume can
+// tell the clock. The claim then stores the device's time, and the next day is claimable.
+TEST_F(DailyRewardsTest, AResumeReadsTheDeviceClockAgain) {
+  claimAndWait(hours(10));
+  open();
+  EXPECT_EQ(window->textTimeDue->text(), "Come back in 14:00:00 for your next reward");
+  engine.pause();
+  clockNow = clockNow + hours(15);
+  runFrames(1);  // the clamped frame after the sleep
+  engine.resume();
+  EXPECT_EQ(rewards->now, clockNow);
+  EXPECT_EQ(rewards->availableReward, 2);
+  runFrames(1);
+  EXPECT_TRUE(shown(window->buttonClaim));
+  claim();
+  EXPECT_EQ(store->getInt("LastReward", 0), 2);
+  EXPECT_EQ(store->getString("LastRewardTime", ""), toRoundTripText(rewards->now));
+  EXPECT_LT(rewards->now - clockNow, std::chrono::seconds(1));
 }
 
 TEST_F(DailyRewardsTest, AClockTurnedBackByMoreThanADayCountsAsTimeGoneBy) {
