@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev
   libstb-dev fonts-dejavu-core libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 # dpkg-query says nothing of packages it has never heard of, so look for each name in what it reports installed
