@@ -18,6 +18,7 @@
 #include "state/GameConstant.h"
 #include "state/PrefKeys.h"
 #include "vehicle/DashBoardControls.h"
+#include "vehicle/FinalSelectedBus.h"
 
 namespace bl::content {
 
@@ -252,6 +253,14 @@ void Autopilot::finish(bool completed, const std::string& cause) {
              ", \"xp_after\": " + std::to_string(xpAfter) + ", \"style\": \"" + std::string(drivingStyleName(style_)) +
              "\", \"time_limit\": " + number(timeLimit_) + ", \"time_left\": " + number(timeLeft_) +
              (note_.empty() ? "" : ", \"note\": " + jsonString(note_)) + "}";
+  // Exact to the bit, so that the determinism test can compare where two runs of one seed leave the vehicle.
+  if (const GameObject* vehicle = FinalSelectedBus::drivenVehicle()) {
+    const Transform& t = vehicle->transform();
+    const glm::vec3 p = t.position();
+    const glm::vec3 f = t.forward();
+    log::debug("autopilot: the vehicle ends at ({:.9g}, {:.9g}, {:.9g}) facing ({:.9g}, {:.9g}, {:.9g})", p.x, p.y, p.z,
+               f.x, f.y, f.z);
+  }
   phase_ = Phase::Done;
   out_ << summary_ << std::endl;
   if (endsRun_) engine_.requestQuit(completed ? 0 : 1);

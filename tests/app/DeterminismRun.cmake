@@ -1,0 +1,43 @@
+# The same seed plays the same game: the autopilot plays level 1 twice with one seed, each time through start-up and
+# the menus on a fresh data folder; both runs end with the same saved state (every key but the wall-clock ones), the
+# same summary and the vehicle in the same pose, to the bit. Run with -DBUSLINE=... -DWORK=... -DSEED=N.
+set(wall_clock_keys LastRewardTime DebugTime)
+
+function(play run)
+  set(dir ${WORK}/determinism-${run})
+  file(REMOVE_RECURSE ${dir})
+  execute_process(COMMAND ${BUSLINE} --headless --consent yes --autoplay 0:1 --seed ${SEED} --log-level debug
+                          --data-dir ${dir}
+                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE log)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "run ${run}: exited ${code}\n${out}\n${log}")
+  endif()
+  string(STRIP "${out}" out)
+  string(REGEX REPLACE ".*\n" "" summary "${out}")
+  string(REGEX MATCH "autopilot: the vehicle ends at [^\n]*" pose "${log}")
+  if(pose STREQUAL "")
+    message(FATAL_ERROR "run ${run}: no final pose in the log\n${log}")
+  endif()
+  execute_process(COMMAND ${BUSLINE} prefs --data-dir ${dir} RESULT_VARIABLE code OUTPUT_VARIABLE prefs)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "run ${run}: prefs exited ${code}")
+  endif()
+  foreach(key IN LISTS wall_clock_keys)
+    string(JSON type ERROR_VARIABLE absent TYPE "${prefs}" ${key})
+    if(NOT absent)
+      string(JSON prefs REMOVE "${prefs}" ${key})
+    endif()
+  endforeach()
+  string(SHA256 hash "${prefs}\n${summary}\n${pose}")
+  message(STATUS "run ${run}: ${hash}\n  ${summary}\n  ${pose}")
+  set(hash ${hash} PARENT_SCOPE)
+  set(state "${prefs}\n${summary}\n${pose}" PARENT_SCOPE)
+endfunction()
+
+play(a)
+set(first_hash ${hash})
+set(first_state "${state}")
+play(b)
+if(NOT hash STREQUAL first_hash)
+  message(FATAL_ERROR "two runs of seed ${SEED} differ:\n--- first\n${first_state}\n--- second\n${state}")
+endif()
