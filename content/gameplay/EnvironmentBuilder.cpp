@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "content/gameplay/EnvironmentParts.h"
+#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -619,7 +620,8 @@ GameObject& buildEnvironment(Scene& scene, const EnvironmentData& environment, W
   const RoadNetwork roads(environment.roads);
   env_detail::Placement placement(roads, environment);
   StaticBatch batch;
-  std::mt19937 random(environment.seed);
+  // The level's seed names the world's stream of the game's random source, so --seed reaches the placement too.
+  std::mt19937 random(scene.engine().random().derivedSeed(environment.seed));
   BuildContext context{scene, root.transform(), environment, roads, palette, batch, placement, random};
   context.stopRequested = stopRequested;
 

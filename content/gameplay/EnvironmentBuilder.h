@@ -4,8 +4,9 @@
 // off the carriageway, and the hills or mountains of the horizon. Everything that does not move is merged into a
 // few static renderers; solid things (buildings, trees, lamps, landmark props) get static box colliders.
 //
-// The same data and seed build the same world. The root sits at the world origin and is returned inactive; the level
-// controller activates the chosen chapter's.
+// The same data and game seed build the same world: the level's "seed" and the engine's random source's seed
+// (--seed) together choose the sizes, spacing and looks of what is placed. The root sits at the world origin and is
+// returned inactive; the level controller activates the chosen chapter's.
 
 #include <functional>
 

@@ -1,5 +1,7 @@
 #pragma once
-// The seedable random source. One per Engine; the same seed gives the same game.
+// The seedable random source. One per Engine, seeded from the command line's --seed: the same seed gives the same
+// game. Every draw of the game comes from it: directly (range, value), or from a generator of its own seeded with
+// derivedSeed, where a stream's draws must not shift the others' (a particle system, a world's placement).
 
 #include <cstdint>
 #include <random>
@@ -8,8 +10,16 @@ namespace bl {
 
 class Random {
  public:
-  explicit Random(std::uint32_t seed = 1) : engine_(seed) {}
-  void seed(std::uint32_t seed) { engine_.seed(seed); }
+  explicit Random(std::uint32_t seed = 1) : seed_(seed), engine_(seed) {}
+  // Starts the sequence again from `seed`.
+  void seed(std::uint32_t seed) {
+    seed_ = seed;
+    engine_.seed(seed);
+  }
+
+  // A seed for the generator of one stream, from this source's seed and `stream` only: it does not advance the
+  // sequence and does not depend on what was drawn before. Different seeds or streams give unrelated values.
+  std::uint32_t derivedSeed(std::uint32_t stream) const;
 
   // Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
   int range(int minInclusive, int maxExclusive);
@@ -19,6 +29,7 @@ class Random {
   float value() { return range(0.0f, 1.0f); }
 
  private:
+  std::uint32_t seed_;
   std::mt19937 engine_;
 };
 

@@ -175,6 +175,12 @@ void ParticleSystem::simulate(float seconds, const glm::vec3& origin, float emis
   if (!settings_.looping && playedSeconds_ >= settings_.durationSeconds) playing_ = false;
 }
 
+void ParticleSystem::onCreate() {
+  // From the game's seed, so that --seed reaches the particles too; xorshift must not start from 0.
+  const std::uint32_t seed = engine().random().derivedSeed(settings_.seed);
+  rng_ = seed == 0 ? 0x9e3779b9u : seed;
+}
+
 void ParticleSystem::onEnable() {
   if (settings_.playOnEnable) play();
   if (RenderWorld* world = RenderWorld::of(engine())) world->add(*this);

@@ -39,7 +39,7 @@ struct ParticleSettings {
   float stretch = 0.0f;  // streak length in seconds of travel (rain); 0 draws round puffs
   bool followMainCamera = false;
   std::uint32_t layers = kDefaultLayer;
-  std::uint32_t seed = 1;
+  std::uint32_t seed = 1;  // the system's stream of the engine's random source (Random::derivedSeed)
 
   static ParticleSettings rain();
   static ParticleSettings dust();
@@ -77,6 +77,7 @@ class ParticleSystem : public Component {
   // Renderer only: advances by `seconds` with the emitter at `origin`; emissionScale thins the emission (quality).
   void simulate(float seconds, const glm::vec3& origin, float emissionScale);
 
+  void onCreate() override;
   void onEnable() override;
   void onDisable() override;
 

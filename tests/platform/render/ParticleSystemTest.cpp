@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/render/ParticleSystem.h"
 #include "tests/support/EngineFixture.h"
 
@@ -83,6 +85,22 @@ TEST_F(ParticleSystemTest, DisablingClearsTheParticles) {
   EXPECT_FALSE(rain.isPlaying());
   rain.gameObject().setActive(true);
   EXPECT_TRUE(rain.isPlaying()) << "plays again when activated (the rain of a rainy level)";
+}
+
+// The particles draw from a stream of the game's seed: one seed repeats a splash, another moves it.
+TEST_F(ParticleSystemTest, TheGameSeedChoosesWhereParticlesGo) {
+  auto splashWithSeed = [this](std::uint32_t gameSeed) {
+    engine.random().seed(gameSeed);
+    ParticleSystem& splash = make(ParticleSettings::waterSplash());
+    step(splash, 0.1f);
+    std::vector<glm::vec3> positions;
+    for (const Particle& particle : splash.particles()) positions.push_back(particle.position);
+    return positions;
+  };
+  const std::vector<glm::vec3> first = splashWithSeed(1);
+  ASSERT_FALSE(first.empty());
+  EXPECT_TRUE(splashWithSeed(1) == first) << "the same seed, the same splash";
+  EXPECT_FALSE(splashWithSeed(2) == first) << "another seed, another splash";
 }
 
 }  // namespace
