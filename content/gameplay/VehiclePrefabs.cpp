@@ -340,10 +340,11 @@ GameObject& buildOne(Scene& scene, Transform& parent, const WorldPalette& palett
   // The roof carries the "Car" tag that the landslides and rock strikes look for; the body carries "Bus".
   GameObject& roof = scene.createObject("Roof", &root.transform());
   roof.setTag("Car");
-  roof.addComponent<BoxCollider>(BoxColliderSettings{
-      .size = {d.body.x - 0.1f, 0.5f, d.body.z - 0.2f},
-      .center = {0.0f, d.clearance + d.body.y - 0.25f, 0.0f},
-      .filter = {.group = collision_groups::kVehicle, .mask = collision_groups::kAll}});
+  roof.addComponent<BoxCollider>(
+      BoxColliderSettings{.size = {d.body.x - 0.1f, 0.5f, d.body.z - 0.2f},
+                          .center = {0.0f, d.clearance + d.body.y - 0.25f, 0.0f},
+                          .filter = {.group = collision_groups::kVehicle,
+                                     .mask = collision_groups::kAll & ~collision_groups::kCameraOnly}});
   if (dressBody) {
     BodyMesh body(palette.shapes);
     model.dress(body, lamps, d);

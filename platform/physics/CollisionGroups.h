@@ -14,7 +14,10 @@ inline constexpr CollisionGroupMask kVehicle = 1u << 1;
 inline constexpr CollisionGroupMask kTraffic = 1u << 2;
 inline constexpr CollisionGroupMask kPeople = 1u << 3;
 inline constexpr CollisionGroupMask kDebris = 1u << 4;
-// Groups 5 to 29 are free for the game.
+// Seen only by casts that ask for it (the follow camera keeps out of tree crowns and lamp heads): such colliders
+// have an empty mask, so they meet nothing, and vehicles' wheels leave them out.
+inline constexpr CollisionGroupMask kCameraOnly = 1u << 5;
+// Groups 6 to 29 are free for the game.
 inline constexpr CollisionGroupMask kAll = (1u << 30) - 1u;
 }  // namespace collision_groups
 

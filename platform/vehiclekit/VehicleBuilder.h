@@ -52,7 +52,8 @@ struct VehicleBuildSettings {
   bool playerControlled = true;
   bool kinematic = false;  // start frozen
   VehicleCameraConfigSettings camera{};
-  CollisionFilter bodyFilter{.group = collision_groups::kVehicle, .mask = collision_groups::kAll};
+  CollisionFilter bodyFilter{.group = collision_groups::kVehicle,
+                             .mask = collision_groups::kAll & ~collision_groups::kCameraOnly};
 };
 
 GameObject& buildVehicle(Scene& scene, const VehicleBuildSettings& settings);

@@ -1,9 +1,12 @@
 #include "platform/vehiclekit/VehicleCamera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/vehiclekit/VehicleCameraConfig.h"
 
 namespace bl {
@@ -86,7 +89,48 @@ void VehicleCamera::frame(bool snap) {
   const float distance = config.distance * framingOf(mode_).distance;
   const glm::vec3 behind(std::sin(yaw_), 0.0f, std::cos(yaw_));
   transform().setPosition(targetPosition - behind * distance + glm::vec3(0, height_, 0));
-  transform().lookAt(targetPosition + glm::vec3(0, settings_.lookHeight, 0));
+  const glm::vec3 lookAt = targetPosition + glm::vec3(0, settings_.lookHeight, 0);
+  transform().lookAt(lookAt);
+  keepClear(lookAt, snap, dt);
+}
+
+float VehicleCamera::clearShare(const glm::vec3& lookAt, const glm::vec3& eye) const {
+  PhysicsWorld* world = engine().services().get<PhysicsWorld>();
+  const glm::vec3 line = eye - lookAt;
+  const float length = glm::length(line);
+  if (world == nullptr || length < 1e-3f) return 1.0f;
+  const glm::vec3 direction = line / length;
+  // Two directions across the line, for the rays round the centre one.
+  glm::vec3 side = glm::cross(direction, glm::vec3(0, 1, 0));
+  side = glm::length(side) > 1e-3f ? glm::normalize(side) : glm::vec3(1, 0, 0);
+  const glm::vec3 up = glm::cross(side, direction);
+  const GameObject* target = target_.get();
+  const Rigidbody* own = target != nullptr ? target->getComponent<Rigidbody>() : nullptr;
+  const RaycastOptions options{.mask = settings_.obstacleMask, .ignore = own};
+  const float r = settings_.obstacleRadius;
+  float share = 1.0f;
+  const glm::vec3 offsets[] = {glm::vec3(0.0f), side * r, -side * r, up * r, -up * r};
+  for (const glm::vec3& offset : offsets) {
+    // The ray runs on past the eye by the radius, so the near plane stays clear of the obstacle too.
+    if (const auto hit = world->raycast(lookAt + offset, direction, length + r, options)) {
+      share = std::min(share, (hit->distance - r) / length);
+    }
+  }
+  return std::clamp(share, settings_.minimumPull, 1.0f);
+}
+
+void VehicleCamera::keepClear(const glm::vec3& lookAt, bool snap, float dt) {
+  // The eye is the deepest first child (the scene may hang the camera below pivots that pull it further back).
+  const Transform* eyeTransform = &transform();
+  while (eyeTransform->childCount() > 0) eyeTransform = &eyeTransform->child(0);
+  const glm::vec3 eye = eyeTransform->position();
+  const float wanted = clearShare(lookAt, eye);
+  if (snap || wanted < pull_) {
+    pull_ = wanted;
+  } else {
+    pull_ += (wanted - pull_) * follow(settings_.pullOutSeconds, dt);
+  }
+  if (pull_ < 1.0f) transform().setPosition(transform().position() - (eye - lookAt) * (1.0f - pull_));
 }
 
 }  // namespace bl

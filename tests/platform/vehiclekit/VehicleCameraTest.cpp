@@ -76,6 +76,42 @@ TEST_F(VehicleCameraTest, SwingsRoundBehindAVehicleThatTurns) {
   EXPECT_NEAR(settled.z, 0.0f, 0.05f);
 }
 
+// The scenery between the bus and the eye pulls the camera in at once and lets it ease back out.
+TEST_F(VehicleCameraTest, PullsInFrontOfABoxBehindTheBusAndEasesBackOut) {
+  const glm::vec3 at = bus->transform().position();
+  EXPECT_NEAR(framing().x, 7.0f, 0.01f);
+  struct Case {
+    const char* what;
+    CollisionFilter filter;
+  } cases[] = {{"a wall", {}}, {"a crown the camera alone sees", {.group = collision_groups::kCameraOnly, .mask = 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject& wall = engine.createObject("wall");
+    wall.transform().setPosition(at + glm::vec3(0.0f, 2.0f, -4.5f));
+    wall.addComponent<BoxCollider>(BoxColliderSettings{.size = {8.0f, 6.0f, 1.0f}, .filter = c.filter});
+    runFrames(1);
+    // The eye stands in front of the wall's near face (z = at.z - 4), clear by the obstacle radius.
+    EXPECT_LT(framing().x, 4.0f - 0.3f);
+    EXPECT_GT(framing().x, 1.0f);
+    EXPECT_LT(camera->pull(), 0.6f);
+    EXPECT_GT(glm::dot(camera->transform().forward(), bus->transform().forward()), 0.9f);  // still looking ahead
+
+    wall.setActive(false);
+    runFrames(1);
+    EXPECT_LT(framing().x, 5.0f) << "eases out, never jumps";
+    runFor(3.0);
+    EXPECT_NEAR(framing().x, 7.0f, 0.05f);
+    engine.destroy(wall);
+    runFrames(1);
+  }
+}
+
+TEST_F(VehicleCameraTest, TheBusItselfAndGroundBelowNeverPullTheCameraIn) {
+  runFor(1.0);
+  EXPECT_FLOAT_EQ(camera->pull(), 1.0f);
+  EXPECT_NEAR(framing().x, 7.0f, 0.01f);
+}
+
 class VehicleCameraFrameRateTest : public VehicleCameraTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(VehicleCameraFrameRateTest, FollowsWithoutJitterAtAnyFrameRate) {
