@@ -103,14 +103,22 @@ void PlayerDriving::onUpdate() {
   const bool engineRunning = !engineStart || !engineStart->activeInHierarchy();
   if (!engineRunning || (level != nullptr && level->isGameComplete)) {
     vehicle->setInput({});
+    keys_.reset();
     return;
   }
   // The gear button sets which way the throttle drives, for the pedals and the keys alike.
   const MobileInput* mobile = kit->mobileInput();
   const float direction = mobile != nullptr ? mobile->throttleDirectionFactor() : 1.0f;
+  // Keys ramp like a stick and a pedal would; analogue input (a gamepad, the autopilot's virtual device) is already
+  // smooth and drives as it is, its brake reversing once stopped through the gearbox.
+  const DrivingKeys pressed{input->keyAxis(Axis::Steer), input->keyAxis(Axis::Throttle), input->keyAxis(Axis::Brake)};
+  const VehicleInput fromKeys = keys_.step(pressed, vehicle->forwardSpeedKmh(), direction, time().deltaTime());
   VehicleInput in;
-  in.throttle = std::clamp(input->axis(Axis::Throttle) * direction - input->axis(Axis::Brake), -1.0f, 1.0f);
-  in.steer = input->axis(Axis::Steer);
+  in.throttle =
+      std::clamp(fromKeys.throttle + input->analogueAxis(Axis::Throttle) * direction - input->analogueAxis(Axis::Brake),
+                 -1.0f, 1.0f);
+  in.brake = fromKeys.brake;
+  in.steer = std::clamp(fromKeys.steer + input->analogueAxis(Axis::Steer), -1.0f, 1.0f);
   vehicle->setInput(in);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/input/InputAction.h"
+#include "platform/vehiclekit/KeyboardRamp.h"
 
 namespace bl {
 class Button;
@@ -86,6 +87,9 @@ class PlayerDriving : public Component {
   Handle<GameObject> engineStart;
 
   void onUpdate() override;
+
+ private:
+  KeyboardRamp keys_;
 };
 
 // Keeps the minimap camera high above the driven vehicle, looking straight down, north up.

@@ -278,6 +278,10 @@ void InputSystem::onFrameBegin(Engine& /*engine*/) {
     padBrake = std::max(padBrake, padTrigger(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
   }
   padSteer = std::clamp(padSteer, -1.0f, 1.0f);
+  keyAxes_ = {keySteer, std::clamp(keys[1], 0.0f, 1.0f), std::clamp(keys[2], 0.0f, 1.0f)};
+  analogueAxes_ = {std::clamp(padSteer + virtualAxes_[0], -1.0f, 1.0f),
+                   std::clamp(padThrottle + virtualAxes_[1], 0.0f, 1.0f),
+                   std::clamp(padBrake + virtualAxes_[2], 0.0f, 1.0f)};
   axes_[static_cast<std::size_t>(Axis::Steer)] = std::clamp(keySteer + padSteer + virtualAxes_[0], -1.0f, 1.0f);
   axes_[static_cast<std::size_t>(Axis::Throttle)] =
       std::clamp(std::max(keys[1], padThrottle) + virtualAxes_[1], 0.0f, 1.0f);

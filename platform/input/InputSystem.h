@@ -69,6 +69,10 @@ class InputSystem : public EngineSystem {
   bool pressed(Action action) const { return frame_[index(action)].pressed; }
   bool released(Action action) const { return frame_[index(action)].released; }
   float axis(Axis axis) const { return axes_[static_cast<std::size_t>(axis)]; }
+  // The same axis split by source: the keys alone (digital, −1, 0 or 1) and the analogue rest (gamepads and the
+  // virtual device), so a driver can ramp the keys and pass analogue input through as it is.
+  float keyAxis(Axis axis) const { return keyAxes_[static_cast<std::size_t>(axis)]; }
+  float analogueAxis(Axis axis) const { return analogueAxes_[static_cast<std::size_t>(axis)]; }
   // The back key went down this frame: Escape, the phone's back key or the gamepad's back button.
   bool backPressed() const { return pressed(Action::Back); }
   bool keyHeld(SDL_Scancode key) const { return keysHeld_[key]; }
@@ -143,6 +147,8 @@ class InputSystem : public EngineSystem {
   std::array<FrameAction, kActionCount> frame_{};
   std::array<float, kAxisCount> virtualAxes_{};
   std::array<float, kAxisCount> axes_{};
+  std::array<float, kAxisCount> keyAxes_{};
+  std::array<float, kAxisCount> analogueAxes_{};
   std::optional<float> virtualTilt_;
   glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
   bool anyKeyPending_ = false;
