@@ -11,9 +11,11 @@
 #include "content/gameplay/HudBuilder.h"
 #include "content/gameplay/HudParts.h"
 #include "content/gameplay/LevelObjects.h"
+#include "content/gameplay/UiKit.h"
 #include "content/gameplay/VehiclePrefabs.h"
 #include "content/levels/LevelData.h"
 #include "level/GameplayScript.h"
+#include "level/RoadRescue.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLibrary.h"
@@ -264,6 +266,24 @@ void bindShortcuts(PlayerDriving& driving, const Hud& hud) {
   driving.engineStart = hud.engineStart != nullptr ? &hud.engineStart->gameObject() : nullptr;
 }
 
+// The rescue of a trapped vehicle: the level routes to put it back on, and its button above the middle of the view,
+// where a player who is stuck looks.
+void buildRoadRescue(Scene& scene, SpriteLibrary& sprites, GameObject& game, const Hud& hud,
+                     const std::vector<ChapterData>& chapters) {
+  auto& rescue = game.addComponent<RoadRescue>();
+  for (const ChapterData& chapter : chapters) {
+    auto& routes = rescue.routes.emplace_back();
+    for (const LevelData& level : chapter.levels) routes.push_back(level.route);
+  }
+  if (hud.canvas == nullptr) return;
+  UiKit kit(scene, sprites);
+  Button& button = kit.button(hud.canvas->transform(), "Reset To Road Button", Anchor::centre(), {0.0f, 150.0f},
+                              {300.0f, 64.0f}, colours::kOrange, "Reset to road", nullptr, 26);
+  button.onClick.add(rescue, &RoadRescue::ResetToRoad);
+  button.gameObject().setActive(false);
+  rescue.resetButton = &button.gameObject();
+}
+
 }  // namespace
 
 Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
@@ -318,6 +338,7 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
   shown.insert(shown.end(), gameplay.remainingControls.begin(), gameplay.remainingControls.end());
   dashboard.controls = shown;
   bindShortcuts(driving, hud);
+  buildRoadRescue(scene, ui != nullptr ? ui->sprites() : ownSprites, game, hud, *chapters);
 
   auto& mapView = cameras.minimap->gameObject().addComponent<ScreenViewport>();
   mapView.frame = hud.minimapFrame;

@@ -246,6 +246,7 @@ void VehicleController::onFixedUpdate() {
     force *= std::clamp((reverseTop + speed) / (0.1f * reverseTop), 0.0f, 1.0f);
   }
   const bool holding = std::abs(throttle_) <= 0.05f && brake < 0.05f && absSpeed < kStoppedSpeed;
+  braking_ = brake >= 0.05f;
   if (holding) brake = 0.3f;  // stands still on a slope and stops for good
 
   // Engine rpm for sounds and gauges: idle to red line across the gear's band.
@@ -334,10 +335,16 @@ void VehicleController::resetVehicle() {
   }
   if (glm::length(heading) < 1e-3f) heading = glm::vec3(0, 0, 1);
   heading = glm::normalize(heading);
-  const float yaw = std::atan2(heading.x, heading.z);
+  resetVehicleAt(position, std::atan2(heading.x, heading.z));
+}
+
+void VehicleController::resetVehicleAt(const glm::vec3& position, float yawRadians) {
+  Rigidbody* rb = body_.get();
+  if (rb == nullptr || !std::isfinite(yawRadians)) return;
   float groundY = position.y;
   if (PhysicsWorld* world = engine().services().get<PhysicsWorld>()) {
-    if (const auto hit = world->raycast(position + glm::vec3(0, 5, 0), {0, -1, 0}, 50.0f, {.ignore = rb})) {
+    const RaycastOptions options{.mask = collision_groups::kAll & ~collision_groups::kCameraOnly, .ignore = rb};
+    if (const auto hit = world->raycast(position + glm::vec3(0, 5, 0), {0, -1, 0}, 50.0f, options)) {
       groundY = hit->point.y;
     }
   }
@@ -345,7 +352,7 @@ void VehicleController::resetVehicle() {
   throttle_ = 0.0f;
   gear_ = 1;
   const bool kinematic = rb->isKinematic();
-  rb->teleport({position.x, groundY + 0.3f, position.z}, glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+  rb->teleport({position.x, groundY + 0.3f, position.z}, glm::angleAxis(yawRadians, glm::vec3(0, 1, 0)));
   if (!kinematic) {
     rb->setVelocity(glm::vec3(0.0f));
     rb->setAngularVelocity(glm::vec3(0.0f));

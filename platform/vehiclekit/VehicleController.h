@@ -57,6 +57,9 @@ class VehicleController : public Component {
   // Rights the vehicle where it stands: upright, facing its current heading, just above the ground below it, at
   // rest (the level's respawn).
   void resetVehicle();
+  // The same at a given place: upright at position's x and z, facing yawRadians (0 is +z), just above the ground
+  // there, at rest, in first gear.
+  void resetVehicleAt(const glm::vec3& position, float yawRadians);
 
   // Signed forward speed (negative while reversing) and the ground speed, km/h.
   float forwardSpeedKmh() const;
@@ -64,6 +67,8 @@ class VehicleController : public Component {
   // 0 neutral, −1 reverse, 1…gearCount forward.
   int gear() const { return gear_; }
   float engineRpm() const { return engineRpm_; }
+  // The foot brake is on this step (asked for, or the gearbox braking before it changes direction): brake lamps.
+  bool braking() const { return braking_; }
   bool isDriven() const;
   HandlingPreset activePreset() const;
 
@@ -94,6 +99,7 @@ class VehicleController : public Component {
   float shiftTimer_ = 0.0f;
   float engineRpm_ = 0.0f;
   bool wasDriven_ = false;
+  bool braking_ = false;
 };
 
 }  // namespace bl
