@@ -9,6 +9,7 @@
 #include "content/gameplay/EnvironmentParts.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CollisionGroups.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace bl::content {
@@ -165,6 +166,17 @@ void BuildContext::solid(glm::vec2 at, float baseY, glm::vec3 size, float yawDeg
   object.addComponent<BoxCollider>(BoxColliderSettings{.size = size});
 }
 
+void BuildContext::cameraSolid(glm::vec3 centre, glm::vec3 size) {
+  constexpr float kCellMetres = 100.0f;
+  const std::pair<int, int> key{static_cast<int>(std::floor(centre.x / kCellMetres)),
+                                static_cast<int>(std::floor(centre.z / kCellMetres))};
+  Transform*& cell = cameraCells[key];
+  // No body: each box is a static collider of its own, with an empty mask so it never meets anything.
+  if (cell == nullptr) cell = &scene.createObject("Camera Cell", &root).transform();
+  cell->gameObject().addComponent<BoxCollider>(BoxColliderSettings{
+      .size = size, .center = centre, .filter = {.group = collision_groups::kCameraOnly, .mask = 0}});
+}
+
 void BuildContext::building(const Footprint& f, float height, const MaterialPtr& wall, const MaterialPtr& roof,
                             bool pitchedRoof) {
   const glm::vec2 size = f.halfSize * 2.0f;
@@ -212,17 +224,24 @@ void BuildContext::building(const Footprint& f, float height, const MaterialPtr&
 
 void BuildContext::tree(glm::vec2 at, float height, bool conifer) {
   const WorldShapes& s = palette.shapes;
-  batch.add(palette.trunk, *s.cylinder, placeAt({at.x, height * 0.2f, at.y}, 0.0f, {0.35f, height * 0.4f, 0.35f}));
+  constexpr float kTrunkWidth = 0.35f;
+  batch.add(palette.trunk, *s.cylinder,
+            placeAt({at.x, height * 0.2f, at.y}, 0.0f, {kTrunkWidth, height * 0.4f, kTrunkWidth}));
   if (conifer) {
     batch.add(palette.pine, *s.cone,
               placeAt({at.x, height * 0.55f, at.y}, 0.0f, {height * 0.45f, height * 0.6f, height * 0.45f}));
     batch.add(palette.pine, *s.cone,
               placeAt({at.x, height * 0.8f, at.y}, 20.0f, {height * 0.32f, height * 0.45f, height * 0.32f}));
+    // The cones' thick lower half.
+    cameraSolid({at.x, height * 0.5f, at.y}, {height * 0.3f, height * 0.4f, height * 0.3f});
   } else {
     const MaterialPtr& crown = pick(2) == 0 ? palette.leaves : palette.leavesLight;
     batch.add(crown, *s.sphere, placeAt({at.x, height * 0.62f, at.y}, 0.0f, glm::vec3(height * 0.55f)));
+    // A box inside the sphere: the camera's rays keep their radius clear of it.
+    cameraSolid({at.x, height * 0.62f, at.y}, glm::vec3(height * 0.42f));
   }
-  solid(at, 0.0f, {0.6f, height * 0.5f, 0.6f}, 0.0f);
+  // Vehicles meet the trunk alone, as wide as it is drawn: the crowns hang over pavements and verges.
+  solid(at, 0.0f, {kTrunkWidth + 0.05f, height * 0.4f, kTrunkWidth + 0.05f}, 0.0f);
 }
 
 void BuildContext::pineCluster(glm::vec2 at, float spread, int count) {
@@ -461,7 +480,11 @@ void streetLamp(BuildContext& c, glm::vec2 at, glm::vec2 towardsRoad) {
   c.batch.add(p.lampHead, *s.box, placeAt({head.x, 5.85f, head.y}, yaw, {0.35f, 0.16f, 0.7f}));
   const glm::vec2 pool = at + towardsRoad * 2.5f;
   c.batch.add(p.lampPool, *s.disc, placeAt({pool.x, 0.03f, pool.y}, 0.0f, {7.0f, 0.01f, 7.0f}));
-  c.solid(at, 0.0f, {0.4f, 6.0f, 0.4f}, 0.0f);
+  c.solid(at, 0.0f, {0.22f, 6.0f, 0.22f}, 0.0f);
+  // The arm and the head over the road, for the camera: the box round them, upright.
+  const glm::vec2 mid = at + towardsRoad * 0.9f;
+  const glm::vec2 extent = glm::abs(towardsRoad) * 1.9f + glm::vec2(0.4f);
+  c.cameraSolid({mid.x, 5.85f, mid.y}, {extent.x, 0.5f, extent.y});
 }
 
 void cityAlongRoad(BuildContext& c, const RoadData& road) {

@@ -69,6 +69,7 @@ struct BuildContext {
   std::mt19937& random;
   // Solid things are grouped by square cells into one body each (see solid()).
   std::map<std::pair<int, int>, Transform*> solidCells{};
+  std::map<std::pair<int, int>, Transform*> cameraCells{};
   // Asked between pieces of the build (a stop signal); once it says yes, every builder gives up at its next piece.
   std::function<bool()> stopRequested{};
   bool stopped = false;
@@ -92,6 +93,9 @@ struct BuildContext {
   // (a wheel's) looks only at the cells it crosses.
   void solid(glm::vec2 at, float baseY, glm::vec3 size, float yawDegrees);
   Transform& solidCell(glm::vec2 at);
+  // An upright box that only the follow camera sees (tree crowns, lamp heads): it keeps the view out of them
+  // without stopping any vehicle.
+  void cameraSolid(glm::vec3 centre, glm::vec3 size);
   // A house-like block with rows of windows on every side and a roof; door facing its local +z.
   void building(const Footprint& footprint, float height, const MaterialPtr& wall, const MaterialPtr& roof,
                 bool pitchedRoof);
