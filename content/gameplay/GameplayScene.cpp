@@ -35,6 +35,7 @@
 #include "vehicle/AllEngineSounds.h"
 #include "vehicle/DashBoardControls.h"
 #include "vehicle/FinalSelectedBus.h"
+#include "vehicle/VehicleStandIn.h"
 #include "world/MinimapMarkers.h"
 
 namespace bl::content {
@@ -303,6 +304,7 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
   auto& driving = game.addComponent<PlayerDriving>();
   game.addComponent<ClockPreview>();
   game.addComponent<RatePromptOpener>();
+  game.addComponent<VehicleStandIn>();
   auto& dashboard = scene.createObject("Dashboard").addComponent<DashBoardControls>();
   auto& mobile = scene.createObject("Mobile Input").addComponent<MobileInput>();
   gameplay.mobileButtonsHandler = &mobile;
