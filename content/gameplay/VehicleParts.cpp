@@ -9,6 +9,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/vehiclekit/VehicleController.h"
 
 namespace bl::content {
 
@@ -31,6 +32,17 @@ void LampBlink::onUpdate() {
   const bool lit = phase_ < periodSeconds * 0.5f;
   for (const auto& lamp : lamps) {
     if (MeshRenderer* renderer = lamp.get(); renderer != nullptr && renderer->enabled() != lit) renderer->setEnabled(lit);
+  }
+}
+
+void RearLamps::onUpdate() {
+  const VehicleController* v = vehicle.get();
+  const bool braking = v != nullptr && v->braking();
+  const bool reversing = v != nullptr && v->gear() < 0;
+  if (GameObject* lamps = brakeLamps.get(); lamps != nullptr && lamps->activeSelf() != braking)
+    lamps->setActive(braking);
+  if (GameObject* lamps = reverseLamps.get(); lamps != nullptr && lamps->activeSelf() != reversing) {
+    lamps->setActive(reversing);
   }
 }
 

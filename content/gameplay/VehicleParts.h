@@ -11,6 +11,7 @@ namespace bl {
 class AudioSource;
 class MeshRenderer;
 class Rigidbody;
+class VehicleController;
 class WheelCollider;
 }  // namespace bl
 
@@ -40,6 +41,16 @@ class LampBlink : public Component {
 
  private:
   float phase_ = 0.0f;
+};
+
+// Lights the brake lamps while the vehicle brakes and the reversing lamps while it is in reverse.
+class RearLamps : public Component {
+ public:
+  Handle<VehicleController> vehicle;
+  Handle<GameObject> brakeLamps;
+  Handle<GameObject> reverseLamps;
+
+  void onUpdate() override;
 };
 
 // Raises the engine loop's pitch with the vehicle's speed: 0.8 at rest to 1.6 at 90 km/h.

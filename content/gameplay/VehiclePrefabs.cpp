@@ -2,6 +2,8 @@
 
 #include "content/gameplay/VehiclePrefabs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -15,6 +17,7 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/vehiclekit/VehicleBuilder.h"
+#include "platform/vehiclekit/VehicleController.h"
 #include "vehicle/BusEngineSoundHandler.h"
 
 namespace bl::content {
@@ -60,7 +63,7 @@ struct Paint {
 };
 
 struct Lamps {
-  MaterialPtr head, tail, amber, glassDark, tyre, hub, shadow, dot, beam;
+  MaterialPtr head, tail, amber, glassDark, tyre, hub, shadow, dot, beam, brake, reverse, bumper, plate;
 };
 
 Lamps makeLamps() {
@@ -76,6 +79,10 @@ Lamps makeLamps() {
   l.dot = Material::unlit(rgb(1.0f, 0.15f, 0.15f), "map dot");
   l.beam = Material::translucent({1.0f, 0.95f, 0.75f, 0.16f}, "headlight beam");
   l.beam->depthOffset = 6;
+  l.brake = Material::emissive(rgb(1.0f, 0.12f, 0.10f), {1.0f, 0.1f, 0.08f}, "brake lamp");
+  l.reverse = Material::emissive(rgb(1.0f, 1.0f, 0.98f), {1.0f, 1.0f, 0.95f}, "reversing lamp");
+  l.bumper = Material::lit(rgb(0.22f, 0.23f, 0.25f), "bumper");
+  l.plate = Material::lit(rgb(0.98f, 0.86f, 0.20f), "number plate");
   return l;
 }
 
@@ -104,6 +111,23 @@ void addLamps(Scene& scene, Transform& root, const WorldShapes& s, const Lamps& 
   }
   addPart(scene, front.transform(), "Beam", s.plane, l.beam, {0.0f, 0.04f, halfL + 9.0f}, {d.body.x + 2.5f, 1.0f, 16.0f});
 
+  // Brake and reversing lamps at the back, off until the vehicle brakes or backs (RearLamps); the brake lamps stand
+  // just proud of the tail lamps and cover them when lit.
+  auto& rear = root.gameObject().addComponent<RearLamps>();
+  rear.vehicle = root.gameObject().getComponent<VehicleController>();
+  GameObject& brake = scene.createObject("Brake Lamps", &root);
+  GameObject& reverse = scene.createObject("Reversing Lamps", &root);
+  for (const float x : {-1.0f, 1.0f}) {
+    addPart(scene, brake.transform(), "Brake Lamp", s.box, l.brake,
+            {x * (halfW - 0.45f), d.clearance + 0.7f, -halfL - 0.06f}, {0.4f, 0.36f, 0.06f});
+    addPart(scene, reverse.transform(), "Reversing Lamp", s.box, l.reverse,
+            {x * (halfW - 0.45f), d.clearance + 0.38f, -halfL - 0.05f}, {0.32f, 0.14f, 0.06f});
+  }
+  brake.setActive(false);
+  reverse.setActive(false);
+  rear.brakeLamps = &brake;
+  rear.reverseLamps = &reverse;
+
   for (const auto& [name, tag, x] : {std::tuple{"Left Indicator", "BL_Indicator", -1.0f}, std::tuple{"Right Indicator", "BR_Indicator", 1.0f}}) {
     GameObject& indicator = scene.createObject(name, &root);
     indicator.setTag(tag);
@@ -117,19 +141,26 @@ void addLamps(Scene& scene, Transform& root, const WorldShapes& s, const Lamps& 
   }
 }
 
-void addWheels(Scene& scene, GameObject& root, const WorldShapes& s, const Lamps& l, float radius, float width) {
+void addWheels(Scene& scene, GameObject& root, const WorldShapes& s, const Lamps& l, float radius, float width,
+               float bodyHalfWidth) {
   auto& visuals = root.addComponent<WheelVisuals>();
   std::vector<WheelCollider*> colliders;
   root.getComponentsInChildren(colliders, true);
   for (WheelCollider* collider : colliders) {
     GameObject& pivot = scene.createObject("Wheel Visual", &root.transform());
-    pivot.transform().setLocalPosition(collider->transform().localPosition());
+    const glm::vec3 axle = collider->transform().localPosition();
+    pivot.transform().setLocalPosition(axle);
+    // Drawn along the axle so the tyre's face stands just outside the body: seen from behind too.
+    const float side = axle.x < 0.0f ? -1.0f : 1.0f;
+    const float outwards = side * std::max(0.0f, bodyHalfWidth + 0.05f - (std::abs(axle.x) + width * 0.5f));
     // The tyre lies along the axle (local x); a bright spoke shows it turning.
     GameObject& tyre = scene.createObject("Tyre", &pivot.transform());
+    tyre.transform().setLocalPosition({outwards, 0.0f, 0.0f});
     tyre.transform().setLocalEulerAngles({0.0f, 0.0f, 90.0f});
     tyre.transform().setLocalScale({radius * 2.0f, width, radius * 2.0f});
     tyre.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = s.wheel, .materials = {l.tyre}});
     GameObject& hub = scene.createObject("Hub", &pivot.transform());
+    hub.transform().setLocalPosition({outwards, 0.0f, 0.0f});
     hub.transform().setLocalScale({width + 0.04f, radius * 1.2f, radius * 0.3f});
     hub.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = s.box, .materials = {l.hub}});
     visuals.wheels.push_back({collider, &pivot});
@@ -162,6 +193,20 @@ GameObject& addShadowAndDot(Scene& scene, GameObject& root, const WorldShapes& s
 
 // ---- the vehicles' looks
 
+// What the chase camera sees most: the back. A rear window, tail lamps beside a grille, a number plate.
+void rearFace(BodyMesh& b, const Lamps& l, glm::vec3 size, float base, float windowBottom, float windowTop) {
+  const float back = -size.z * 0.5f;
+  const float halfW = size.x * 0.5f;
+  if (windowTop > windowBottom) {
+    b.box(l.glassDark, {0.0f, (windowBottom + windowTop) * 0.5f + 0.05f, back - 0.02f},
+          {size.x - 0.5f, (windowTop - windowBottom) * 0.8f, 0.06f});
+  }
+  for (const float x : {-1.0f, 1.0f})
+    b.box(l.tail, {x * (halfW - 0.45f), base + 0.7f, back - 0.03f}, {0.36f, 0.32f, 0.06f});
+  b.box(l.bumper, {0.0f, base + 0.75f, back - 0.025f}, {size.x - 1.7f, 0.36f, 0.05f});
+  b.box(l.plate, {0.0f, base + 0.42f, back - 0.035f}, {0.7f, 0.18f, 0.03f});
+}
+
 // Side windows, windscreen, bumpers and tail lamps common to the buses.
 void busShell(BodyMesh& b, const Paint& p, const Lamps& l, const Dimensions& d, float windowBottom, float windowTop) {
   const glm::vec3 size = d.body;
@@ -172,9 +217,9 @@ void busShell(BodyMesh& b, const Paint& p, const Lamps& l, const Dimensions& d, 
   b.box(l.glassDark, {0.0f, (windowBottom + windowTop) * 0.5f, -0.3f}, {size.x + 0.04f, windowTop - windowBottom, size.z - 1.8f});
   b.box(l.glassDark, {0.0f, (windowBottom - 0.2f + windowTop + 0.1f) * 0.5f, halfL + 0.02f}, {size.x - 0.3f, windowTop - windowBottom + 0.3f, 0.06f});
   b.box(p.stripe, {0.0f, base + 0.75f, 0.0f}, {size.x + 0.03f, 0.28f, size.z - 0.4f});
-  b.box(l.tyre, {0.0f, base + 0.12f, halfL + 0.05f}, {size.x + 0.02f, 0.25f, 0.12f});
-  b.box(l.tyre, {0.0f, base + 0.12f, -halfL - 0.05f}, {size.x + 0.02f, 0.25f, 0.12f});
-  for (const float x : {-1.0f, 1.0f}) b.box(l.tail, {x * (size.x * 0.5f - 0.3f), base + 0.6f, -halfL - 0.03f}, {0.35f, 0.3f, 0.06f});
+  for (const float z : {1.0f, -1.0f})
+    b.box(l.bumper, {0.0f, base + 0.1f, z * (halfL + 0.08f)}, {size.x + 0.08f, 0.3f, 0.22f});
+  rearFace(b, l, size, base, windowBottom, windowTop);
   // Doors on the kerb side (right), front and middle.
   for (const float z : {halfL - 1.3f, -0.5f}) b.box(l.glassDark, {size.x * 0.5f + 0.025f, base + (windowTop - base) * 0.5f, z}, {0.04f, windowTop - base - 0.2f, 1.2f});
   // Destination display above the windscreen.
@@ -248,7 +293,9 @@ std::vector<VehicleModel> ownVehicles(const WorldPalette& palette) {
                    [decker](BodyMesh& b, const Lamps& l, const Dimensions& d) {
                      busShell(b, decker, l, d, 1.3f, 2.2f);
                      b.box(l.glassDark, {0.0f, 3.35f, 0.0f}, {d.body.x + 0.04f, 0.85f, d.body.z - 0.8f});
-                     b.box(l.glassDark, {0.0f, 3.35f, d.body.z * 0.5f + 0.02f}, {d.body.x - 0.3f, 0.85f, 0.06f});
+                     for (const float z : {1.0f, -1.0f})
+                       b.box(l.glassDark, {0.0f, 3.35f, z * (d.body.z * 0.5f + 0.02f)},
+                             {d.body.x - 0.3f, 0.85f, 0.06f});
                      b.box(decker.stripe, {0.0f, 2.55f, 0.0f}, {d.body.x + 0.04f, 0.16f, d.body.z - 0.3f});
                    }});
   models.push_back({"Minibus",
@@ -301,7 +348,8 @@ std::vector<VehicleModel> ownVehicles(const WorldPalette& palette) {
                      for (const float x : {-1.0f, 1.0f}) b.box(truck.body, {x * (d.body.x * 0.5f - 0.05f), 1.6f, -1.3f}, {0.1f, 0.6f, d.body.z - 2.8f});
                      b.box(truck.body, {0.0f, 1.6f, -halfL + 0.05f}, {d.body.x, 0.6f, 0.1f});
                      b.box(l.tyre, {0.0f, 0.6f, halfL + 0.05f}, {d.body.x + 0.02f, 0.3f, 0.12f});
-                     for (const float x : {-1.0f, 1.0f}) b.box(l.tail, {x * (d.body.x * 0.5f - 0.3f), 1.0f, -halfL - 0.03f}, {0.35f, 0.25f, 0.06f});
+                     b.box(l.bumper, {0.0f, d.clearance + 0.1f, -halfL - 0.08f}, {d.body.x + 0.08f, 0.3f, 0.22f});
+                     rearFace(b, l, d.body, d.clearance, 0.0f, 0.0f);
                    }});
   models.push_back({"Tanker",
                    shapeOf({2.5f, 3.1f, 10.0f}, 0.5f, 0.55f, 6.0f, 2.0f, 0.2f),
@@ -321,7 +369,8 @@ std::vector<VehicleModel> ownVehicles(const WorldPalette& palette) {
                      b.tube(tanker.body, {0.0f, 2.2f, -1.3f}, 1.2f, d.body.z - 2.8f);
                      b.box(tanker.stripe, {0.0f, 2.2f, -1.3f}, {2.44f, 0.25f, d.body.z - 3.0f});
                      b.box(l.tyre, {0.0f, 0.6f, halfL + 0.05f}, {d.body.x + 0.02f, 0.3f, 0.12f});
-                     for (const float x : {-1.0f, 1.0f}) b.box(l.tail, {x * (d.body.x * 0.5f - 0.3f), 1.0f, -halfL - 0.03f}, {0.35f, 0.25f, 0.06f});
+                     b.box(l.bumper, {0.0f, d.clearance + 0.1f, -halfL - 0.08f}, {d.body.x + 0.08f, 0.3f, 0.22f});
+                     rearFace(b, l, d.body, d.clearance, 0.0f, 0.0f);
                    }});
   return models;
 }
@@ -351,7 +400,7 @@ GameObject& buildOne(Scene& scene, Transform& parent, const WorldPalette& palett
     body.build(scene, root.transform());
   }
   addLamps(scene, root.transform(), palette.shapes, lamps, d);
-  addWheels(scene, root, palette.shapes, lamps, model.shape.wheelRadius, 0.4f);
+  addWheels(scene, root, palette.shapes, lamps, model.shape.wheelRadius, 0.4f, d.body.x * 0.5f);
   fleet.engineSounds.emplace_back(&addEngineSound(scene, root, engineClip));
   fleet.minimapDots.emplace_back(&addShadowAndDot(scene, root, palette.shapes, lamps, d, dotMesh));
   root.setActive(false);
