@@ -35,6 +35,7 @@
 #include "vehicle/AllEngineSounds.h"
 #include "vehicle/DashBoardControls.h"
 #include "vehicle/FinalSelectedBus.h"
+#include "vehicle/ImpactFeedback.h"
 #include "vehicle/VehicleStandIn.h"
 #include "world/MinimapMarkers.h"
 
@@ -330,6 +331,11 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
   gameplay.Minimapcam = cameras.minimap;
   gameplay.mirror = cameras.mirror;
   buildSounds(c, dashboard);
+  // Every drivable root knocks audibly; one source serves them all, as only one vehicle is driven at a time.
+  const Handle<AudioSource> bump = sound(c, cameras.main->transform(), "Bump", ClipLibrary::kBump, false);
+  fleet.bus->addComponent<ImpactFeedback>().bumpSound = bump;
+  for (std::size_t v = 4; v < fleet.vehicles.size(); ++v)
+    fleet.vehicles[v]->addComponent<ImpactFeedback>().bumpSound = bump;
 
   // Sprites come from the UI system when there is one; the images keep what they use alive either way.
   SpriteLibrary ownSprites;

@@ -231,6 +231,26 @@ std::vector<float> explosion(const SineTable& sine, int rate) {
   return b.take();
 }
 
+// A dull knock: a short low thump with a burst of muffled noise, for a vehicle bumping into things.
+std::vector<float> bump(const SineTable& sine, int rate) {
+  Buffer b(0.35, rate);
+  Noise noise(83);
+  OnePole low(900.0f, rate);
+  AttackDecay thumpEnvelope(0.002, 0.09, rate);
+  AttackDecay noiseEnvelope(0.001, 0.03, rate);
+  const float sweepFactor = static_cast<float>(std::exp(-1.0 / (0.05 * rate)));
+  float sweep = 1.0f;
+  Phase thump(130.0, rate);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    thump.setFrequency(55.0 + 75.0 * sweep, rate);
+    sweep *= sweepFactor;
+    b[i] = sine.at(thump.next()) * thumpEnvelope.next() + 0.8f * low.lowpass(noise.next()) * noiseEnvelope.next();
+  }
+  b.fadeOut(0.05);
+  b.normalise(0.8f);
+  return b.take();
+}
+
 std::vector<float> splash(const SineTable& sine, int rate) {
   Buffer b(1.0, rate);
   Noise noise(71);
@@ -385,6 +405,7 @@ constexpr Recipe kRecipes[] = {
     {ClipLibrary::kRainLoop, rainLoop, true},
     {ClipLibrary::kExplosion, explosion, false},
     {ClipLibrary::kSplash, splash, false},
+    {ClipLibrary::kBump, bump, false},
     {ClipLibrary::kMenuMusic, menuMusic, true},
     {ClipLibrary::kDayAmbience, dayAmbience, true},
     {ClipLibrary::kNightAmbience, nightAmbience, true},

@@ -15,6 +15,7 @@
 //   rain_loop        loop  rain with drops
 //   explosion              boom with a low thump
 //   splash                 water splash with bubbles
+//   bump                   dull knock of a vehicle bumping into something
 //   menu_music       loop  8 s of bass, chords, melody and drums at 120 beats a minute
 //   day_ambience     loop  wind and birds
 //   night_ambience   loop  crickets and a low wind
@@ -43,6 +44,7 @@ class ClipLibrary {
   static constexpr std::string_view kRainLoop = "rain_loop";
   static constexpr std::string_view kExplosion = "explosion";
   static constexpr std::string_view kSplash = "splash";
+  static constexpr std::string_view kBump = "bump";
   static constexpr std::string_view kMenuMusic = "menu_music";
   static constexpr std::string_view kDayAmbience = "day_ambience";
   static constexpr std::string_view kNightAmbience = "night_ambience";

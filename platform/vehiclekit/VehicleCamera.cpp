@@ -92,6 +92,25 @@ void VehicleCamera::frame(bool snap) {
   const glm::vec3 lookAt = targetPosition + glm::vec3(0, settings_.lookHeight, 0);
   transform().lookAt(lookAt);
   keepClear(lookAt, snap, dt);
+  if (shakeLeft_ > 0.0f) {
+    // Two unrelated wobbles across the view, fading linearly: no random source, so runs repeat.
+    const float amplitude = shakeAmplitude();
+    shakeClock_ += dt;
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+    const glm::vec3 side = transform().rotation() * glm::vec3(1, 0, 0);
+    const glm::vec3 up = transform().rotation() * glm::vec3(0, 1, 0);
+    transform().setPosition(transform().position() + side * (amplitude * std::sin(shakeClock_ * 47.0f)) +
+                            up * (amplitude * 0.7f * std::sin(shakeClock_ * 61.0f + 1.3f)));
+  }
+}
+
+void VehicleCamera::shake(float amplitudeMetres, float seconds) {
+  if (!std::isfinite(amplitudeMetres) || !std::isfinite(seconds) || seconds <= 0.0f) return;
+  if (amplitudeMetres < shakeAmplitude()) return;
+  shakeAmplitude_ = amplitudeMetres;
+  shakeSeconds_ = seconds;
+  shakeLeft_ = seconds;
+  shakeClock_ = 0.0f;
 }
 
 float VehicleCamera::clearShare(const glm::vec3& lookAt, const glm::vec3& eye) const {

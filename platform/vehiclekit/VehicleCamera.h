@@ -51,6 +51,11 @@ class VehicleCamera : public Component {
   // The share (minimumPull…1) of the full distance to the eye that the scenery leaves the camera.
   float pull() const { return pull_; }
 
+  // A short shake of the view (a knock against something): the offset starts at amplitudeMetres and dies away over
+  // seconds. A stronger shake replaces a weaker one still running.
+  void shake(float amplitudeMetres, float seconds);
+  float shakeAmplitude() const { return shakeLeft_ > 0.0f ? shakeAmplitude_ * shakeLeft_ / shakeSeconds_ : 0.0f; }
+
   void onLateUpdate() override;
 
  private:
@@ -65,6 +70,10 @@ class VehicleCamera : public Component {
   float yaw_ = 0.0f;  // radians, the heading the chase camera sits behind
   float height_ = 0.0f;
   float pull_ = 1.0f;
+  float shakeAmplitude_ = 0.0f;
+  float shakeSeconds_ = 0.0f;
+  float shakeLeft_ = 0.0f;
+  float shakeClock_ = 0.0f;
   bool snap_ = true;
 };
 

@@ -25,7 +25,7 @@ TEST_F(ClipLibraryTest, EveryClipIsThereAudibleAndInRange) {
       ClipLibrary::kEngineLoop, ClipLibrary::kButtonClick, ClipLibrary::kCoinTick,      ClipLibrary::kLevelComplete,
       ClipLibrary::kLevelFail,  ClipLibrary::kWarningBeep, ClipLibrary::kAirBrake,      ClipLibrary::kIndicatorTick,
       ClipLibrary::kSiren,      ClipLibrary::kRainLoop,    ClipLibrary::kExplosion,     ClipLibrary::kSplash,
-      ClipLibrary::kMenuMusic,  ClipLibrary::kDayAmbience, ClipLibrary::kNightAmbience,
+      ClipLibrary::kMenuMusic,  ClipLibrary::kDayAmbience, ClipLibrary::kNightAmbience, ClipLibrary::kBump,
   };
   EXPECT_EQ(library().clips().size(), std::size(names));
   for (std::string_view name : names) {

@@ -112,6 +112,21 @@ TEST_F(VehicleCameraTest, TheBusItselfAndGroundBelowNeverPullTheCameraIn) {
   EXPECT_NEAR(framing().x, 7.0f, 0.01f);
 }
 
+TEST_F(VehicleCameraTest, AShakeMovesTheViewALittleAndDiesAway) {
+  const glm::vec3 still = camera->transform().position();
+  camera->shake(0.25f, 0.35f);
+  float largest = 0.0f;
+  for (int i = 0; i < 6; ++i) {
+    runFrames(1);
+    largest = std::max(largest, glm::length(camera->transform().position() - still));
+  }
+  EXPECT_GT(largest, 0.05f);
+  EXPECT_LE(largest, 0.25f * 1.25f);
+  runFor(0.4);
+  EXPECT_NEAR(glm::length(camera->transform().position() - still), 0.0f, 2e-3f);  // the bus still settles a hair
+  EXPECT_FLOAT_EQ(camera->shakeAmplitude(), 0.0f);
+}
+
 class VehicleCameraFrameRateTest : public VehicleCameraTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(VehicleCameraFrameRateTest, FollowsWithoutJitterAtAnyFrameRate) {
