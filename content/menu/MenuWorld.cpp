@@ -229,12 +229,14 @@ void buildCamera(Scene& scene) {
   cuts.cameraObject = camera;
   Transform& r = rig.transform();
   const glm::vec3 bus{-4, 1.6f, -3};
-  cuts.CameraTransform.push_back({viewpoint(scene, r, "Cut 1 Start", {-34, 3.2f, 9}, bus),
-                                  viewpoint(scene, r, "Cut 1 End", {-20, 3.6f, 11}, bus + glm::vec3(2, 0, 0)), 9.0f});
+  // The cuts fly along the road, clear of the trees and lamps that line it (their heads hang over its edges).
+  cuts.CameraTransform.push_back({viewpoint(scene, r, "Cut 1 Start", {-34, 3.2f, 3.2f}, bus),
+                                  viewpoint(scene, r, "Cut 1 End", {-20, 3.6f, 3.6f}, bus + glm::vec3(2, 0, 0)), 9.0f});
   cuts.CameraTransform.push_back(
       {viewpoint(scene, r, "Cut 2 Start", {70, 16, 1}, bus), viewpoint(scene, r, "Cut 2 End", {26, 9, 1}, bus), 10.0f});
   cuts.CameraTransform.push_back({viewpoint(scene, r, "Cut 3 Start", {18, 1.9f, 4}, bus + glm::vec3(-6, 0.6f, 0)),
-                                  viewpoint(scene, r, "Cut 3 End", {8, 2.4f, 8}, bus + glm::vec3(-3, 0.6f, 0)), 9.0f});
+                                  viewpoint(scene, r, "Cut 3 End", {10, 2.4f, 3.8f}, bus + glm::vec3(-3, 0.6f, 0)),
+                                  9.0f});
 }
 
 // ---- the showroom

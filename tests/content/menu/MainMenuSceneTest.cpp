@@ -10,6 +10,7 @@
 
 #include "ads/AdsUtility.h"
 #include "content/menu/MainMenuScene.h"
+#include "menus/CutsceneTweener.h"
 #include "menus/DailyRewardUI.h"
 #include "menus/DailyRewardsInterface.h"
 #include "menus/MainMenuScript.h"
@@ -130,6 +131,40 @@ class MainMenuSceneTest : public EngineFixture {
  private:
   bool added_ = false;
 };
+
+TEST_F(MainMenuSceneTest, TheTitleFlyOverPassesNoProp) {
+  open();
+  const auto* cuts = engine.findObjectOfType<CutsceneTweener>(true);
+  ASSERT_NE(cuts, nullptr);
+  ASSERT_FALSE(cuts->CameraTransform.empty());
+  // The props along the street, as boxes (a crown's box holds its sphere or cone).
+  struct Box {
+    glm::vec3 centre, half;
+    std::string name;
+  };
+  std::vector<Box> props;
+  engine.activeScene().forEachObject([&](GameObject& object) {
+    const std::string& n = object.name();
+    if (n == "Trunk" || n == "Crown" || n == "Lamp Post" || n == "Lamp Arm" || n == "Lamp" || n == "Shelter Roof" ||
+        n == "Stop Sign") {
+      props.push_back({object.transform().position(), object.transform().lossyScale() * 0.5f, n});
+    }
+  });
+  ASSERT_GT(props.size(), 40u);
+  constexpr float kClearance = 1.0f;  // the near plane and a little air
+  for (const TransitionTween& cut : cuts->CameraTransform) {
+    const glm::vec3 a = cut.startingTransform->transform().position();
+    const glm::vec3 b = cut.endingTransform->transform().position();
+    for (int i = 0; i <= 100; ++i) {
+      const glm::vec3 p = a + (b - a) * (static_cast<float>(i) / 100.0f);
+      for (const Box& box : props) {
+        const glm::vec3 outside = glm::max(glm::abs(p - box.centre) - box.half, glm::vec3(0.0f));
+        EXPECT_GT(glm::length(outside), kClearance)
+            << cut.startingTransform->name() << " passes a " << box.name << " at " << p.x << ", " << p.y << ", " << p.z;
+      }
+    }
+  }
+}
 
 TEST_F(MainMenuSceneTest, TheControllerIsWiredToEveryScreen) {
   open();
