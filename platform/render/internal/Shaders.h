@@ -83,8 +83,10 @@ void main() {
     vec3 ambient = up >= 0.0 ? mix(uAmbientEquator, uAmbientSky, up) : mix(uAmbientEquator, uAmbientGround, -up);
     // Wrapped diffuse: faces turned slightly away still catch some light, so low-poly shapes shade softly.
     float d0 = clamp((dot(n, uLightDirection[0]) + 0.25) / 1.25, 0.0, 1.0);
-    // Faces turned from the light are shaded already; only the others look the shadow up.
-    float shadow = uShadows != 0 && d0 > 0.0 ? shadowFactor() : 1.0;
+    // Faces turned from the light are in their own shadow: looking them up in the map (their wrapped light still
+    // above zero) only found the map's texels flickering between lit and not, a speckle on their whole face.
+    float facing = dot(n, uLightDirection[0]);
+    float shadow = uShadows == 0 ? 1.0 : (facing > 0.0 ? shadowFactor() : 0.0);
     float d1 = clamp((dot(n, uLightDirection[1]) + 0.25) / 1.25, 0.0, 1.0);
     vec3 light = uLightColour[0] * d0 * shadow + uLightColour[1] * d1;
     colour *= ambient + light;
