@@ -46,7 +46,9 @@ void RoadRescue::onUpdate() {
     }
     return;
   }
-  const bool pushing = std::abs(vehicle->effectiveInput().throttle) >= kFullThrottle && speed < kTrappedSpeedKmh;
+  // Held by its own handbrake, a vehicle is not trapped: letting go frees it.
+  const VehicleInput input = vehicle->effectiveInput();
+  const bool pushing = std::abs(input.throttle) >= kFullThrottle && !input.handbrake && speed < kTrappedSpeedKmh;
   heldSeconds_ = pushing ? heldSeconds_ + time().deltaTime() : 0.0f;
   show(heldSeconds_ >= kTrappedSeconds);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // RoadRescue: gets a trapped vehicle going again. When the driven vehicle is held under kTrappedSpeedKmh at full
-// throttle (either way) for kTrappedSeconds, the rescue button shows; pressing it (ResetToRoad) puts the vehicle
-// back on the level's route kBackMetres before the point of the route nearest to it, upright and facing along the
-// route, at rest, and takes kPenaltySeconds off the level clock. The button hides again once the vehicle moves.
-// Without a route for the level the vehicle is righted where it stands.
+// throttle (either way, the handbrake off) for kTrappedSeconds, the rescue button shows; pressing it (ResetToRoad)
+// puts the vehicle back on the level's route kBackMetres before the point of the route nearest to it, upright and
+// facing along the route, at rest, and takes kPenaltySeconds off the level clock. The button hides again once the
+// vehicle moves. Without a route for the level the vehicle is righted where it stands.
 
 #include <vector>
 

@@ -82,6 +82,7 @@ TEST_F(RoadRescueTest, NoButtonForAVehicleThatIsNotTrapped) {
       {"standing with no throttle", {}, false},
       {"easing into the wall at part throttle", {.throttle = 0.5f}, false},
       {"frozen by the level at full throttle", {.throttle = 1.0f}, true},
+      {"held by its handbrake at full throttle", {.throttle = 1.0f, .handbrake = true}, false},
       {"driving freely at full throttle", {.throttle = 1.0f, .steer = 1.0f}, false},
   };
   for (const Case& c : cases) {
