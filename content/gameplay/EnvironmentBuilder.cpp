@@ -171,8 +171,13 @@ void BuildContext::cameraSolid(glm::vec3 centre, glm::vec3 size) {
   const std::pair<int, int> key{static_cast<int>(std::floor(centre.x / kCellMetres)),
                                 static_cast<int>(std::floor(centre.z / kCellMetres))};
   Transform*& cell = cameraCells[key];
-  // No body: each box is a static collider of its own, with an empty mask so it never meets anything.
-  if (cell == nullptr) cell = &scene.createObject("Camera Cell", &root).transform();
+  // One still body per cell, like the solid props: thousands of bodiless colliders would each be re-checked
+  // before every camera ray. The empty mask keeps the boxes from meeting anything.
+  if (cell == nullptr) {
+    GameObject& object = scene.createObject("Camera Cell", &root);
+    object.addComponent<Rigidbody>(RigidbodySettings{.isKinematic = true, .useGravity = false, .interpolate = false});
+    cell = &object.transform();
+  }
   cell->gameObject().addComponent<BoxCollider>(BoxColliderSettings{
       .size = size, .center = centre, .filter = {.group = collision_groups::kCameraOnly, .mask = 0}});
 }
