@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs that are missing. Silent and fast when all are present.
+# Installs the Debian packages the build needs that are missing, and any named as arguments (the fuzzer's
+# compiler). Silent and fast when all are present.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev
   libstb-dev fonts-dejavu-core libspdlog-dev libfmt-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-  clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang-format
+  "$@"
 )
 
 # dpkg-query says nothing of packages it has never heard of, so look for each name in what it reports installed
