@@ -20,6 +20,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "startup/CustomAnalytics.h"
+#include "state/Cash.h"
 #include "state/GameConstant.h"
 #include "state/PrefKeys.h"
 
@@ -220,8 +221,7 @@ MainMenuScript* DailyRewardsInterface::menu() const {
 }
 
 void DailyRewardsInterface::addCash(int amount) {
-  Store& store = menus_detail::store(engine());
-  store.setInt(keys::kXp, store.getInt(keys::kXp, keys::kXpDefault) + amount);
+  cash::add(menus_detail::store(engine()), amount);
   if (MainMenuScript* controller = menu()) controller->Cash_UI_Update();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "startup/CustomAnalytics.h"
+#include "state/Cash.h"
 #include "state/GameConstant.h"
 #include "state/PlayerPrefTags.h"
 #include "state/PrefKeys.h"
@@ -183,9 +184,7 @@ void MainMenuScript::setQualitySettings_Manually(int settingsNumber) {
   setActive(qualitySettingTick[static_cast<std::size_t>(settingsNumber)], true);
 }
 
-void MainMenuScript::Cash_UI_Update() {
-  showBalance(menus_detail::store(engine()).getInt(keys::kXp, keys::kXpDefault));
-}
+void MainMenuScript::Cash_UI_Update() { showBalance(cash::balance(menus_detail::store(engine()))); }
 
 void MainMenuScript::ClickSound() { menus_detail::play(buttonClickSound); }
 

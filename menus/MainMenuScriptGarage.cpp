@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "startup/CustomAnalytics.h"
+#include "state/Cash.h"
 #include "state/GameConstant.h"
 #include "state/PrefKeys.h"
 #include "vehicle/StatesHandler.h"
@@ -169,7 +170,7 @@ void MainMenuScript::BuyButtonClicked() {
   const int n = selectedBusNum;
   if (n < 1 || static_cast<std::size_t>(n) > cost.size()) return;  // no garage set-up yet
   Store& store = menus_detail::store(engine());
-  const int balance = store.getInt(keys::kXp, keys::kXpDefault);
+  const int balance = cash::balance(store);
   const int price = cost[static_cast<std::size_t>(n - 1)];
   if (balance < price) {
     setActive(notEnoughDialogue, true);
@@ -230,10 +231,7 @@ void MainMenuScript::StartWatchVideo() { WatchVideoReward(AdPlacement::Reward); 
 
 void MainMenuScript::onRewardedVideoXp() {
   GameConstant::isWatchVedioLevel = false;
-  Store& store = menus_detail::store(engine());
-  const int balance = store.getInt(keys::kXp, keys::kXpDefault) + kVideoCash;
-  store.setInt(keys::kXp, balance);
-  showBalance(balance);
+  showBalance(cash::add(menus_detail::store(engine()), kVideoCash));
 }
 
 }  // namespace bl

@@ -10,6 +10,7 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "state/Cash.h"
 #include "state/PlayerPrefTags.h"
 #include "state/PrefKeys.h"
 
@@ -48,7 +49,7 @@ void TaxiSelectionScript::onStart() {
   }
   setImageEnabled(leftButton, selectedBusNum != 1);
   setImageEnabled(rightButton, selectedBusNum != kVehicleCount);
-  if (XPText) XPText->setText("$ " + formatN0(store.getInt(keys::kXp, keys::kXpDefault)));
+  if (XPText) XPText->setText("$ " + formatN0(cash::balance(store)));
   slide(kVehicleSpacing - kVehicleSpacing * static_cast<float>(selectedBusNum));
   CheckForUnlock();
 }
@@ -116,7 +117,7 @@ void TaxiSelectionScript::BuyButtonClicked() {
   const int n = selectedBusNum;
   if (n < 1 || static_cast<std::size_t>(n) > cost.size()) return;
   Store& store = menus_detail::store(engine());
-  const int balance = store.getInt(keys::kXp, keys::kXpDefault);
+  const int balance = cash::balance(store);
   const int price = cost[static_cast<std::size_t>(n - 1)];
   if (balance < price) return;
   store.setInt(keys::kXp, balance - price);
@@ -130,9 +131,7 @@ void TaxiSelectionScript::BuyButtonClicked() {
 void TaxiSelectionScript::VideoButtonClicked() { AdsUtility::showRewardedVideo(AdPlacement::Reward); }
 
 void TaxiSelectionScript::onRewardedVideoAdShown(AdPlacement /*placement*/) {
-  Store& store = menus_detail::store(engine());
-  const int balance = store.getInt(keys::kXp, keys::kXpDefault) + kVideoCash;
-  store.setInt(keys::kXp, balance);
+  const int balance = cash::add(menus_detail::store(engine()), kVideoCash);
   if (XPText) XPText->setText("$ " + formatN0(balance));
 }
 

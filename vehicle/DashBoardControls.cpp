@@ -1,7 +1,5 @@
 #include "vehicle/DashBoardControls.h"
 
-#include <algorithm>
-
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -9,6 +7,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Text.h"
+#include "state/Cash.h"
 #include "state/GameConstant.h"
 #include "state/PlayerPrefTags.h"
 #include "state/PrefKeys.h"
@@ -136,8 +135,7 @@ void DashBoardControls::SeatBelt() {
       cancelInvoke(&DashBoardControls::hideText);
       invoke(&DashBoardControls::hideText, kWarningSeconds);
     }
-    const int balance = store.getInt(keys::kXp, keys::kXpDefault);
-    store.setInt(keys::kXp, std::max(0, balance - kSeatBeltPenalty));
+    cash::add(store, -kSeatBeltPenalty);
   }
   if (indicatorSound) indicatorSound->stop();
   setActive(SeatBeltUI, false);

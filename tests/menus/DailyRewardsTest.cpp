@@ -2,6 +2,7 @@
 // streak (next day, broken after 48 hours, the wrap after day 5), refused second claims, the reward message's
 // close button, damaged saves, the debug panel, the clock offset and the clock read again on resume.
 
+#include <climits>
 #include <limits>
 
 #include "menus/DailyRewardUI.h"
@@ -156,6 +157,14 @@ TEST_F(DailyRewardsTest, ClaimingDay1Adds600AndShowsTheMessage) {
   EXPECT_EQ(states(), (std::vector{C, U, U, U, U}));
   EXPECT_FALSE(shown(window->buttonClaim));
   EXPECT_TRUE(shown(window->buttonClose));
+}
+
+TEST_F(DailyRewardsTest, ClaimingOnTheLargestBalanceKeepsIt) {
+  store->setInt("XP", INT_MAX);
+  open();
+  claim();
+  EXPECT_EQ(store->getInt("XP", 0), INT_MAX);
+  EXPECT_EQ(menu->XPText->text(), formatN0(INT_MAX));
 }
 
 TEST_F(DailyRewardsTest, TenHoursAfterAClaimTheCountdownShowsFourteenHoursAndTicks) {

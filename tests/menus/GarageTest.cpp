@@ -1,6 +1,8 @@
 // The main menu's garage: the vehicle shown on each kind of level, what showing an owned vehicle selects, the
 // recommendation rule, purchases, the slide and its guard, the statistic bars and the menu's rewarded videos.
 
+#include <climits>
+
 #include "tests/menus/MiniMenu.h"
 
 namespace bl::test {
@@ -211,6 +213,15 @@ TEST_F(GarageTest, TheMenuVideoPaysCashUnlessALevelUnlockIsPending) {
 
   script().StartWatchVideo();  // the same dispatch without an advert
   EXPECT_EQ(store->getInt("TotalLevelsUnlocked0", 0), 4);
+}
+
+TEST_F(GarageTest, TheMenuVideoOnTheLargestBalanceKeepsIt) {
+  store->setInt("XP", INT_MAX);
+  chooseLevel(2);
+  script().WatchVideoButtonForXP();
+  completeRewardedVideo();
+  EXPECT_EQ(store->getInt("XP", 0), INT_MAX);
+  EXPECT_EQ(script().XPText->text(), formatN0(INT_MAX));
 }
 
 TEST_F(GarageTest, NoRewardArrivesWhileTheMenuIsDisabled) {
