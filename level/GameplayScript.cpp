@@ -28,6 +28,7 @@
 #include "platform/vehiclekit/VehicleController.h"
 #include "platform/vehiclekit/VehicleKit.h"
 #include "startup/CustomAnalytics.h"
+#include "state/Cash.h"
 #include "state/GameConstant.h"
 #include "state/PlayerPrefTags.h"
 #include "state/PrefKeys.h"
@@ -155,7 +156,10 @@ void GameplayScript::onEnable() {
 
 void GameplayScript::onDisable() {
   rewardConnection_.disconnect();
-  payUnwrittenCash();
+  // The cash is stored already; the count-ups cut short have nothing more to show.
+  pendingCountUps_ = 0;
+  uncountedCash_ = 0;
+  ++cashEpoch_;
 }
 
 void GameplayScript::onStart() {
@@ -418,6 +422,8 @@ void GameplayScript::GameComplete() {
     const int unlocked = s.getInt(unlockKey, keys::kUnlockLevelsDefault);
     if (current == unlocked) s.setInt(unlockKey, unlocked + 1);
   }
+  // Stored with the unlock, in the same frame and so the same commit: a save never holds one without the other.
+  storeLevelCash();
   // A later two-stage level starts at its first stage.
   s.setInt(keys::kCheckPointStatus, 0);
 
@@ -441,7 +447,10 @@ void GameplayScript::ShowLevelCompleteDialog() {
   stop(warninigSound);
   setActive(LevelCompleteDialog, true);
   // Shown again from the rate prompt, the dialog pays nothing more.
-  if (first) startRoutine(CashCalculate());
+  if (first) {
+    storeLevelCash();
+    startRoutine(CashCalculate());
+  }
   showAds();
   showBigBanner();
 }
@@ -521,80 +530,49 @@ void GameplayScript::ShowGameCompleteAd() { showAds(); }
 
 // ---- cash count-ups
 
-void GameplayScript::showTotal(int balance) {
-  if (totalxpText) totalxpText->setText(std::to_string(balance + countedCash_));
+// The cash is in the store before a count-up starts; the count-ups only show it arriving. The total shown is the
+// stored balance less what the running count-ups have still to show, so cash from elsewhere shows at once.
+void GameplayScript::showTotal() {
+  if (!totalxpText) return;
+  const int shown = cash::balance(store()) - uncountedCash_;
+  totalxpText->setText(std::to_string(shown < 0 ? 0 : shown));
 }
 
-// The balance is read when a count-up writes, never kept from its start, so two count-ups that overlap each add
-// their own 300.
-Routine GameplayScript::CashCalculate() {
-  Store& s = store();
-  s.setInt(keys::kXp, s.getInt(keys::kXp, keys::kXpDefault));
+void GameplayScript::storeLevelCash() {
+  if (levelCashStored_) return;
+  levelCashStored_ = true;
+  cash::add(store(), kCashPerLevel);
+}
+
+Routine GameplayScript::CashCalculate() { return countUp(true); }
+
+Routine GameplayScript::CashCalculate_double() { return countUp(false); }
+
+// The level's count-up shows the earned cash and the total; the double-cash one only the total.
+Routine GameplayScript::countUp(bool showEarned) {
   const int epoch = cashEpoch_;
   ++pendingCountUps_;
-  unwrittenCash_ += kCashPerLevel;
+  uncountedCash_ += kCashPerLevel;
+  showTotal();
   co_await seconds(kCashPauseSeconds);
 
   int earned = 0;
   play(coinssound);
-  playAnimation(Animation_Coins);
+  if (showEarned) playAnimation(Animation_Coins);
   playAnimation(Animation_TotalCash);
   co_await seconds(kCashStepSeconds);
   for (int step = 0; step < kCashSteps; ++step) {
     if (step > 0) co_await seconds(kCashStepSeconds);
+    if (epoch != cashEpoch_) co_return;  // the controller was disabled: nothing is left to show
     earned += kCashPerLevel / kCashSteps;
-    countedCash_ += kCashPerLevel / kCashSteps;
-    if (xpText) xpText->setText(std::to_string(earned));
-    showTotal(store().getInt(keys::kXp, keys::kXpDefault));
+    uncountedCash_ -= kCashPerLevel / kCashSteps;
+    if (showEarned && xpText) xpText->setText(std::to_string(earned));
+    showTotal();
   }
   stop(coinssound);
-  finishCountUp(epoch);
-  co_await seconds(kCashPauseSeconds);
-  if (auto* listener = vehicleCam ? vehicleCam->getComponent<AudioListener>() : nullptr) listener->setEnabled(false);
-}
-
-Routine GameplayScript::CashCalculate_double() {
-  Store& s = store();
-  s.setInt(keys::kXp, s.getInt(keys::kXp, keys::kXpDefault));
-  const int epoch = cashEpoch_;
-  ++pendingCountUps_;
-  unwrittenCash_ += kCashPerLevel;
-  co_await seconds(kCashPauseSeconds);
-
-  play(coinssound);
-  playAnimation(Animation_TotalCash);
-  co_await seconds(kCashStepSeconds);
-  for (int step = 0; step < kCashSteps; ++step) {
-    if (step > 0) co_await seconds(kCashStepSeconds);
-    countedCash_ += kCashPerLevel / kCashSteps;
-    showTotal(store().getInt(keys::kXp, keys::kXpDefault));
-  }
-  stop(coinssound);
-  finishCountUp(epoch);
-  co_await seconds(kCashPauseSeconds);
-  if (auto* listener = vehicleCam ? vehicleCam->getComponent<AudioListener>() : nullptr) listener->setEnabled(false);
-}
-
-void GameplayScript::finishCountUp(int epoch) {
-  if (epoch != cashEpoch_) return;  // paid already, when the controller was disabled
-  Store& s = store();
-  s.setInt(keys::kXp, s.getInt(keys::kXp, keys::kXpDefault) + kCashPerLevel);
-  unwrittenCash_ -= kCashPerLevel;
-  countedCash_ -= kCashPerLevel;
   --pendingCountUps_;
-  showTotal(s.getInt(keys::kXp, keys::kXpDefault));
-}
-
-// Leaving the scene stops the count-ups; the cash they were counting is the player's all the same.
-void GameplayScript::payUnwrittenCash() {
-  if (unwrittenCash_ > 0) {
-    Store& s = store();
-    s.setInt(keys::kXp, s.getInt(keys::kXp, keys::kXpDefault) + unwrittenCash_);
-  }
-  unwrittenCash_ = 0;
-  countedCash_ = 0;
-  pendingCountUps_ = 0;
-  ++cashEpoch_;
+  co_await seconds(kCashPauseSeconds);
+  if (auto* listener = vehicleCam ? vehicleCam->getComponent<AudioListener>() : nullptr) listener->setEnabled(false);
 }
 
 // ---- leaving the level, the rate prompt
@@ -803,6 +781,7 @@ void GameplayScript::Reward(AdPlacement /*placement*/) {
       CustomAnalytics::logDesignEvent("RewardedVideo_To_EarnHealth");
       break;
     case WatchVideoType::DoubleCashReward:
+      cash::add(store(), kCashPerLevel);
       startRoutine(CashCalculate_double());
       CustomAnalytics::logDesignEvent("RewardedVideo_To_DoubleCash");
       break;

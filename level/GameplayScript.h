@@ -1,6 +1,6 @@
 #pragma once
 // GameplayScript: the level controller of a gameplay scene. It sets up the chosen level, runs the level clock and the
-// fuel drain, ends the level (failure or completion) with its presentation, counts the reward into "XP", unlocks the
+// fuel drain, ends the level (failure or completion) with its presentation, stores the reward in "XP", unlocks the
 // next level, owns the in-level buttons (pause, handbrake, gear, camera, control scheme) and the rewarded offers.
 //
 // Sections: statics and constants / scene wiring (levels, vehicle, dialogs and HUD, lighting and sound, cargo) /
@@ -17,8 +17,9 @@
 //   a control scheme other than 1 or 2 are taken as their defaults (level 1, chapter 0, scheme 1) with a log line.
 // - Outcomes: GameComplete and the failure operations do not test whether the level has ended; every caller tests
 //   isGameComplete first (the clock does, ParkingScript does). Once the level has ended no later outcome changes it.
-// - Cash: every count-up adds its 300 to the balance stored when it writes, so overlapping count-ups never lose one
-//   another's cash; a count-up cut short by leaving the scene pays its 300 when the controller is disabled.
+// - Cash: completion stores the level's 300 in "XP" together with the unlock, in the same frame; the double-cash
+//   reward stores its 300 when granted. The count-ups only show cash that is stored already and never write, so
+//   leaving during one neither loses nor doubles cash. Every addition saturates (state/Cash.h).
 // - The rate prompt's buttons show the complete dialog again without a second count-up or completion event.
 // - The back key pauses, or resumes while the pause dialog shows. Pausing puts the driving controls away; resuming a
 //   running level brings back the banner strip in place of the rectangle.
@@ -297,7 +298,7 @@ class GameplayScript : public Component {
 
   // The driven vehicle: BUS for vehicle numbers up to 3, FinalSelectedBus::Sbh->Vehicles[vehicleNo] above.
   GameObject* drivenVehicle() const;
-  // Cash count-ups started and not yet written to "XP".
+  // Cash count-ups still showing their cash (which is in "XP" already).
   int pendingCountUps() const { return pendingCountUps_; }
   bool isForwardGear() const { return isForward; }
   int currentControls() const { return selectedControls; }
@@ -313,9 +314,8 @@ class GameplayScript : public Component {
   void setVehicleFrozen(bool frozen);
   void watchVideo(WatchVideoType type);
   void failWith(const char* message);
-  void showTotal(int balance);
-  void finishCountUp(int epoch);
-  void payUnwrittenCash();
+  void showTotal();
+  void storeLevelCash();
   void applyFarClip();
   // The day and night presets differ only in these; the sky is kept when the preset has none wired.
   void applyLighting(const std::shared_ptr<Material>& sky, const std::array<glm::vec3, 3>& ambient, bool day);
@@ -325,6 +325,7 @@ class GameplayScript : public Component {
   Routine showAdsRoutine();
   Routine CashCalculate();         // NOLINT(readability-identifier-naming)
   Routine CashCalculate_double();  // NOLINT(readability-identifier-naming)
+  Routine countUp(bool showEarned);
 
   bool isForward = true;
   int selectedControls = 1;
@@ -334,10 +335,10 @@ class GameplayScript : public Component {
   bool isTimeEnd = false;
 
   bool completionShown_ = false;  // the complete dialog's count-up and event have run
+  bool levelCashStored_ = false;     // the level's 300 is in "XP"
   int pendingCountUps_ = 0;
-  int unwrittenCash_ = 0;     // cash of the count-ups running, not yet in "XP"
-  int countedCash_ = 0;       // of that, how much the running count-ups have shown so far
-  int cashEpoch_ = 0;         // changes when unwritten cash is paid out early, so the count-ups do not pay it again
+  int uncountedCash_ = 0;     // stored cash that the running count-ups have still to show
+  int cashEpoch_ = 0;         // changes when the controller is disabled, which ends the running count-ups
   int clockShown_ = INT_MIN;  // minutes * 1000 + seconds of the clock text shown
   Connection rewardConnection_;
 };

@@ -129,7 +129,7 @@ void Autopilot::step() {
       engine_.services().require<InputSystem>().virtualInput().reset();
     }
     const bool complete = showing(level->LevelCompleteDialog);
-    // The cash count-up writes "XP" about two seconds after the dialog opens.
+    // Completion has stored the cash already; the count-up shows it for about two seconds.
     if (gameTime() - outcomeTime_ >= kOutcomeSettleSeconds && (!complete || level->pendingCountUps() == 0)) {
       finish(complete,
              complete ? "destination reached" : (level->GameOverText ? level->GameOverText->text() : "failed"));

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
+
+#include "state/Cash.h"
 
 #include "tests/support/LevelFixture.h"
 
@@ -60,6 +63,8 @@ TEST_F(LevelOutcomeTest, CompletionCountsThreeHundredIntoTheBalance) {
   store->setInt(keys::kXp, 1000);
   startRunning();
   level->GameComplete();
+  EXPECT_EQ(xp(), 1300) << "stored at completion; the count-up only shows it";
+  EXPECT_EQ(level->totalxpText->text(), "1000");
   EXPECT_TRUE(body(bus).isKinematic());
   EXPECT_TRUE(active(level->LevelCompleteDialog));
   EXPECT_TRUE(active(level->completePackage));
@@ -73,7 +78,7 @@ TEST_F(LevelOutcomeTest, CompletionCountsThreeHundredIntoTheBalance) {
   EXPECT_GT(earnedMidway, 0);
   EXPECT_LT(earnedMidway, 300);
   EXPECT_EQ(std::stoi(level->totalxpText->text()), 1000 + earnedMidway);
-  EXPECT_EQ(xp(), 1000);
+  EXPECT_EQ(xp(), 1300);
 
   runFor(0.55);
   EXPECT_EQ(level->xpText->text(), "300");
@@ -88,6 +93,74 @@ TEST_F(LevelOutcomeTest, CompletionCountsThreeHundredIntoTheBalance) {
   EXPECT_FALSE(listener->enabled());
   runFor(5.0);
   EXPECT_EQ(xp(), 1300);
+}
+
+TEST_F(LevelOutcomeTest, TheCashIsSavedWithTheUnlockInTheCompletingFrame) {
+  store = Store::open(dataDir.path());
+  engine.services().provide<Store>(store.get());
+  store->setInt(keys::kXp, 1000);
+  startRunning();
+  ASSERT_TRUE(store->commit().ok());
+
+  level->GameComplete();
+  ASSERT_TRUE(store->commit().ok());  // the completing frame's end
+  // What a run killed now would find.
+  const auto saved = Store::readAll(dataDir.path());
+  ASSERT_TRUE(saved.ok());
+  auto savedInt = [&saved](std::string_view key) {
+    for (const Store::Entry& entry : saved.value()) {
+      if (entry.key == key) return entry.intValue;
+    }
+    return -1;
+  };
+  EXPECT_EQ(savedInt(keys::unlockLevelsKey(0)), 2);
+  EXPECT_EQ(savedInt(keys::kXp), 1300);
+
+  runFor(3.0);
+  EXPECT_EQ(level->totalxpText->text(), "1300") << "the count-up shows the stored balance";
+  EXPECT_EQ(store->pendingCount(), 0u) << "the count-up wrote to the store";
+}
+
+TEST_F(LevelOutcomeTest, ACountUpCutShortOrJoinedByOtherCashKeepsExactlyWhatWasStored) {
+  struct Case {
+    const char* name;
+    std::function<void(GameplayScript&, Store&)> during;  // 1.5 s after completion, mid count-up
+    int expected;
+    const char* scene;
+  };
+  const Case cases[] = {
+      {"next", [](GameplayScript& g, Store&) { g.NextButtonClicked(); }, 1300, "MainMenu"},
+      {"restart", [](GameplayScript& g, Store&) { g.restartButtonClicked(); }, 1300, "GamePlay"},
+      {"home", [](GameplayScript& g, Store&) { g.homeButtonClicked(); }, 1300, "MainMenu"},
+      {"another grant", [](GameplayScript&, Store& s) { cash::add(s, 500); }, 1800, "GamePlay"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store = Store::inMemory();
+    engine.services().provide<Store>(store.get());
+    store->setInt(keys::kXp, 1000);
+    startRunning();
+    level->GameComplete();
+    runFor(1.5);
+    ASSERT_EQ(level->pendingCountUps(), 1);
+    c.during(*level, *store);
+    runFrames(2);
+    EXPECT_EQ(engine.activeScene().name(), c.scene);
+    runFor(3.0);
+    EXPECT_EQ(xp(), c.expected);
+  }
+  EXPECT_EQ(level->totalxpText->text(), "1800") << "the other grant shows in the total";
+}
+
+TEST_F(LevelOutcomeTest, CashAddedToTheLargestBalanceStaysThere) {
+  store->setInt(keys::kXp, INT_MAX);
+  startRunning();
+  level->GameComplete();
+  runFor(0.5);
+  level->WatchVideoClicked_DoubleReward();
+  runFor(4.0);
+  EXPECT_EQ(xp(), INT_MAX);
+  EXPECT_EQ(level->totalxpText->text(), std::to_string(INT_MAX));
 }
 
 TEST_F(LevelOutcomeTest, DoubleCashAddsItsOwnThreeHundredEvenWhenTheCountUpsOverlap) {
