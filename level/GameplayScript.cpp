@@ -747,7 +747,13 @@ void GameplayScript::watchVideo(WatchVideoType type) {
 void GameplayScript::WatchVideoClicked_TimeEarn() { watchVideo(WatchVideoType::TimeReward); }
 void GameplayScript::WatchVideoClicked_GasFilling() { watchVideo(WatchVideoType::GasReward); }
 void GameplayScript::WatchVideoClicked_PlayerHealth() { watchVideo(WatchVideoType::HealthReward); }
-void GameplayScript::WatchVideoClicked_DoubleReward() { watchVideo(WatchVideoType::DoubleCashReward); }
+void GameplayScript::WatchVideoClicked_DoubleReward() {
+  // One press per complete dialog; a video watched to its end still grants its own count-up (Reward).
+  if (doubleCashTaken_) return;
+  doubleCashTaken_ = true;
+  setActive(doubleCashButton, false);
+  watchVideo(WatchVideoType::DoubleCashReward);
+}
 void GameplayScript::WatchVideoClicked_CargoFall() { watchVideo(WatchVideoType::CargoFallReward); }
 
 void GameplayScript::RewardedAd() {

@@ -139,6 +139,7 @@ class GameplayScript : public Component {
   Handle<GameObject> Animation_Coins;      // NOLINT(readability-identifier-naming): carries an Animation
   Handle<GameObject> Animation_TotalCash;  // NOLINT(readability-identifier-naming): carries an Animation
   Handle<GameObject> completePackage;
+  Handle<GameObject> doubleCashButton;       // on the complete dialog; hidden once pressed
   std::vector<Handle<GameObject>> controls;  // one per control scheme
   std::vector<Handle<GameObject>> remainingControls;
   std::vector<Handle<GameObject>> controlsArr;  // one layout per control scheme (index scheme - 1)
@@ -334,7 +335,8 @@ class GameplayScript : public Component {
   bool onceWarning = false;
   bool isTimeEnd = false;
 
-  bool completionShown_ = false;  // the complete dialog's count-up and event have run
+  bool completionShown_ = false;     // the complete dialog's count-up and event have run
+  bool doubleCashTaken_ = false;     // the complete dialog's double-cash button has been pressed
   bool levelCashStored_ = false;     // the level's 300 is in "XP"
   int pendingCountUps_ = 0;
   int uncountedCash_ = 0;     // stored cash that the running count-ups have still to show

@@ -549,6 +549,7 @@ void buildDialogs(Builder& b, Transform& root) {
   Button& doubleCash = k.button(*card, "Double Cash Button", Anchor::top(), {0.0f, -292.0f}, {360.0f, 62.0f}, kOrange,
                                 "DOUBLE CASH \u00D72", nullptr, 24);
   b.bind(doubleCash, g, &GameplayScript::WatchVideoClicked_DoubleReward);
+  g.doubleCashButton = &doubleCash.gameObject();
   Button& next = k.button(*card, "Next Button", Anchor::bottom(), {200.0f, 30.0f}, {190.0f, 70.0f}, kGreen, "NEXT", nullptr);
   Button& again = k.button(*card, "Restart Button", Anchor::bottom(), {0.0f, 30.0f}, {190.0f, 70.0f}, kBlue, "RESTART", nullptr);
   Button& leave = k.button(*card, "Home Button", Anchor::bottom(), {-200.0f, 30.0f}, {190.0f, 70.0f}, kRed, "HOME", nullptr);

@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/vehiclekit/VehicleCamera.h"
 #include "platform/vehiclekit/VehicleController.h"
 #include "tests/content/gameplay/GameplaySceneFixture.h"
@@ -425,6 +426,25 @@ TEST_F(GameplaySceneTest, TheRatePromptOpensOverTheCompleteDialogOfLevelThreeOnl
     EXPECT_TRUE(g.LevelCompleteDialog->activeInHierarchy()) << "the player ends on the complete dialog";
     EXPECT_EQ(store->getInt(keys::kXp, 0), 300) << "dismissing the prompt pays nothing more";
   }
+}
+
+TEST_F(GameplaySceneTest, DoubleCashPaysOncePerCompleteDialog) {
+  store->setInt(keys::kXp, 0);
+  ASSERT_TRUE(enter({.chapter = 0, .level = 2, .vehicle = 1}).ok());
+  GameplayScript& g = level();
+  g.GameComplete();
+  runFor(0.5);
+  Transform* button = g.LevelCompleteDialog->transform().find("Card/Double Cash Button");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->gameObject().activeInHierarchy());
+  for (int press = 0; press < 5; ++press) {
+    pointer.click(button->gameObject());
+    runFrames(2);
+    EXPECT_FALSE(button->gameObject().activeSelf()) << "the button hides once pressed";
+  }
+  runFor(4.0);
+  EXPECT_EQ(store->getInt(keys::kXp, 0), 600) << "the level's 300 and one double";
+  EXPECT_EQ(g.totalxpText->text(), "600");
 }
 
 }  // namespace
