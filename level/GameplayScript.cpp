@@ -190,6 +190,7 @@ void GameplayScript::onStart() {
     setActive(ObjectiveDialog, false);
     setActive(childOf(at(Modes_Anim_camears, chapter), 0), true);
     setActive(Canvas, false);
+    level3IntroRunning_ = true;
     startRoutine(Wait_for_3rdlevelAnim());
   }
   if (!substituted && levelNumber == 8) {
@@ -286,6 +287,7 @@ Routine GameplayScript::slideMenuOut() {
 
 Routine GameplayScript::Wait_for_3rdlevelAnim() {
   co_await seconds(kLevel3IntroSeconds);
+  level3IntroRunning_ = false;
   setActive(childOf(at(Modes_Anim_camears, GameConstant::currentChapter), 0), false);
   setActive(Canvas, true);
   setText(ObjectiveText, kLevel3Objective);
@@ -366,7 +368,9 @@ std::string GameplayScript::ToMinuteSeconds(float time) {
 void GameplayScript::HideTimeBar() { setActive(TimeBar, false); }
 
 void GameplayScript::onUpdate() {
-  if (const InputSystem* input = engine().services().get<InputSystem>(); input != nullptr && input->backPressed()) {
+  // The level-3 intro hides the canvas: a pause dialog then would be invisible, with nothing to close it.
+  const InputSystem* input = engine().services().get<InputSystem>();
+  if (input != nullptr && input->backPressed() && !level3IntroRunning_) {
     // The back key closes the pause dialog it opened.
     if (pauseDialog && pauseDialog->activeInHierarchy()) {
       resumeButtonClicked();

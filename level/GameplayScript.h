@@ -337,6 +337,7 @@ class GameplayScript : public Component {
 
   bool completionShown_ = false;     // the complete dialog's count-up and event have run
   bool doubleCashTaken_ = false;     // the complete dialog's double-cash button has been pressed
+  bool level3IntroRunning_ = false;  // the fly-over hides the canvas; the back key waits for it
   bool levelCashStored_ = false;     // the level's 300 is in "XP"
   int pendingCountUps_ = 0;
   int uncountedCash_ = 0;     // stored cash that the running count-ups have still to show

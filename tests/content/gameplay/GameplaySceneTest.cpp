@@ -447,5 +447,24 @@ TEST_F(GameplaySceneTest, DoubleCashPaysOncePerCompleteDialog) {
   EXPECT_EQ(g.totalxpText->text(), "600");
 }
 
+TEST_F(GameplaySceneTest, TheBackKeyWaitsForTheLevelThreeIntroThatHidesTheCanvas) {
+  ASSERT_TRUE(enter({.chapter = 0, .level = 3, .vehicle = 1}).ok());
+  GameplayScript& g = level();
+  ASSERT_FALSE(g.Canvas->activeSelf()) << "the fly-over runs";
+  input.virtualInput().press(Action::Back);
+  runFrames(2);
+  EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f) << "paused behind the hidden canvas";
+  EXPECT_FALSE(g.pauseDialog->activeSelf());
+
+  runFor(7.0);  // the intro lasts 6.3 s of game time
+  EXPECT_TRUE(g.Canvas->activeSelf());
+  EXPECT_TRUE(g.ObjectiveDialog->activeInHierarchy());
+  input.virtualInput().press(Action::Back);
+  runFrames(2);
+  EXPECT_TRUE(g.pauseDialog->activeInHierarchy()) << "after the intro the back key pauses";
+  click(*g.pauseDialog, "Card/Resume Button");
+  EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
+}
+
 }  // namespace
 }  // namespace bl::test
