@@ -33,6 +33,7 @@
 #include "state/PlayerPrefTags.h"
 #include "state/PrefKeys.h"
 #include "vehicle/AllEngineSounds.h"
+#include "vehicle/DashBoardControls.h"
 #include "vehicle/FinalSelectedBus.h"
 
 namespace bl {
@@ -279,6 +280,11 @@ void GameplayScript::okButtonClicked() {
 
 Routine GameplayScript::slideMenuOut() {
   co_await seconds(kSlidingMenuDelaySeconds);
+  // Through the dashboard, whose in / out tabs must follow the menu: a tab left showing "Out" would do nothing.
+  if (auto* dashboard = engine().findObjectOfType<DashBoardControls>()) {
+    dashboard->PlayoutANim();
+    co_return;
+  }
   if (Animator* animator = sliding_menu ? sliding_menu->getComponent<Animator>() : nullptr) {
     animator->setBool("IsInAnim", false);
     animator->setBool("IsOutAnim", true);

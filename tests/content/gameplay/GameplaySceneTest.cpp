@@ -466,5 +466,28 @@ TEST_F(GameplaySceneTest, TheBackKeyWaitsForTheLevelThreeIntroThatHidesTheCanvas
   EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
 }
 
+TEST_F(GameplaySceneTest, TheDashboardTabsFollowTheAutomaticSlideOut) {
+  ASSERT_TRUE(enter({.chapter = 0, .level = 2, .vehicle = 1}).ok());
+  GameplayScript& g = level();
+  const auto* dashboard = engine.findObjectOfType<DashBoardControls>();
+  ASSERT_NE(dashboard, nullptr);
+  const Transform& menu = dashboard->SlidingMenu->transform();
+  const float inX = menu.localPosition().x;
+  click(*g.ObjectiveDialog, "Card/OK Button");
+  EXPECT_TRUE(dashboard->OutButton->activeInHierarchy());
+  EXPECT_FALSE(dashboard->InButton->activeSelf());
+
+  runFor(3.6);  // the menu slides out 3 s after the objective
+  EXPECT_LT(menu.localPosition().x, inX - 50.0f);
+  EXPECT_TRUE(dashboard->InButton->activeInHierarchy()) << "the tab to bring the menu back shows";
+  EXPECT_FALSE(dashboard->OutButton->activeSelf());
+
+  click(*dashboard->InButton, "");
+  runFor(0.5);
+  EXPECT_NEAR(menu.localPosition().x, inX, 0.5f) << "the first press brings the menu back";
+  EXPECT_TRUE(dashboard->OutButton->activeInHierarchy());
+  EXPECT_FALSE(dashboard->InButton->activeSelf());
+}
+
 }  // namespace
 }  // namespace bl::test
