@@ -69,6 +69,8 @@ void MainMenuScript::onCreate() {
   setActive(musicOff, !PlayerPrefTags::isMusicOn);
 
   if (RectPos_Parent) ScrolViewInitPosX = RectPos_Parent->transform().localPosition().x;
+  // The balance shows from the menu's first frame, whichever screen it opens on.
+  Cash_UI_Update();
 
   if (GameConstant::screenNo == 0) {
     setActive(MainMenuScreen, true);

@@ -9,8 +9,8 @@
 //
 // Contract
 // - Creation (onCreate): banners, mms, the sound and music flags from "Sound" and "Music", the toggles' faces, the
-//   background track, the level list's initial x, and the opening screen from GameConstant::screenNo (0: title,
-//   1: the level list of currentChapter, anything else: as the scene has it).
+//   background track, the level list's initial x, the balance in XPText, and the opening screen from
+//   GameConstant::screenNo (0: title, 1: the level list of currentChapter, anything else: as the scene has it).
 // - Start (onStart): LevelsPrefCheck. Every frame: the sky's "_Rotation" follows the game time (1 degree per
 //   second); the back key activates ShowExitAd (again on every press).
 // - The reward handler WatchVideoReward is subscribed to the ad service's rewarded-video-completed notification

@@ -14,6 +14,7 @@
 #include "menus/DailyRewardUI.h"
 #include "menus/DailyRewardsInterface.h"
 #include "menus/MainMenuScript.h"
+#include "menus/NumberFormat.h"
 #include "menus/WallClock.h"
 #include "platform/adservice/AdService.h"
 #include "platform/input/InputSystem.h"
@@ -197,6 +198,26 @@ TEST_F(MainMenuSceneTest, TheControllerIsWiredToEveryScreen) {
   EXPECT_EQ(m.buses->transform().localPosition(), glm::vec3(10, 1, 90));
   for (std::size_t n = 1; n <= 9; ++n) {
     EXPECT_FLOAT_EQ(m.states[n - 1]->transform().localPosition().x, 10.0f * static_cast<float>(n - 1));
+  }
+}
+
+TEST_F(MainMenuSceneTest, TheBalanceShowsTheStoredCashFromTheFirstFrame) {
+  struct Case {
+    int screenNo;  // 0: the title screen, 1: the level list after a level
+    int stored;
+    std::string shown;
+  };
+  const Case cases[] = {{0, 1500, formatN0(1500)}, {1, 2100, formatN0(2100)}, {0, -40, "0"}};
+  store->setInt("IsfirsttimeReward", 1);
+  content::registerMainMenuScene(engine, {.chapters = twoChapters()});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    store->setInt("XP", c.stored);
+    GameConstant::screenNo = c.screenNo;
+    ASSERT_TRUE(engine.scenes().loadSceneNow(content::kMainMenuSceneName).ok());
+    runFrames(1);
+    EXPECT_EQ(menu().XPText->text(), c.shown);
+    EXPECT_EQ(menu().LSSScreen->activeSelf(), c.screenNo == 1);
   }
 }
 
