@@ -21,6 +21,8 @@
 //   (links, quality), RenderWorld (the sky) are optional.
 // Fields are wired by the scene builder before the hooks run; unwired ones are skipped. Main thread only.
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -158,7 +160,8 @@ class MainMenuScript : public Component {
   void WatchVideoReward(AdPlacement name);  // NOLINT(readability-identifier-naming)
   void onRewardedVideoXp();
   void updateBusMovingFlag();
-  // Steps img's fill toward desiredVal once per frame, a tenth of the distance each step (see the .cpp).
+  // Steps img's fill toward desiredVal once per frame, a tenth of the distance each step (see the .cpp); starting
+  // it on a bar ends the fill running there.
   Routine FillToAmount(Handle<Image> img, float desiredVal);  // NOLINT(readability-identifier-naming)
 
   // ---- level selection
@@ -197,6 +200,10 @@ class MainMenuScript : public Component {
   void makeInteractable(int chapter, int count);
   Routine loadGameplay();
   void showBalance(int balance);
+  std::size_t barSlot(const Image& img) const;
+
+  // Per statistic bar (and one slot for any other image), the number of the fill last started on it.
+  std::array<unsigned, 5> barFills_{};
 
   int selectedBusNum = 0;
   bool isMovingBus = false;

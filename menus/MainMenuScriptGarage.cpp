@@ -186,21 +186,32 @@ void MainMenuScript::BuyButtonClicked() {
 
 // ---- statistic bars
 
+// The fill of a bar that one of the garage's bars is not goes in the last slot; it has no other fill to stop.
+std::size_t MainMenuScript::barSlot(const Image& img) const {
+  const Handle<Image>* bars[] = {&Strength, &Speed, &Handling, &Acceleration};
+  for (std::size_t i = 0; i < std::size(bars); ++i) {
+    if (bars[i]->get() == &img) return i;
+  }
+  return barFills_.size() - 1;
+}
+
 Routine MainMenuScript::FillToAmount(Handle<Image> img, float desiredVal) {
   if (!img) co_return;
+  // A new fill of a bar ends the one before: left running, an older fill that ends last would leave the previous
+  // vehicle's value on the bar.
+  const std::size_t slot = barSlot(*img);
+  const unsigned fillId = ++barFills_[slot];
   const float target = desiredVal;
   const float start = img->fillAmount();
   const float step = std::fabs(target - start) / 10.0f;
   const bool rising = target > start;
-  // Each routine keeps its own fill, so two routines on one bar (a quick second press) both end within ten frames
-  // instead of cancelling each other's steps.
   float fill = rising ? start + step : start - step;
   while (true) {
     img->setFillAmount(fill);
     const float remaining = target >= start ? target - fill : fill - target;
     if (remaining < 0.025f) co_return;
     co_await nextFrame();
-    if (!img) co_return;
+    if (!img || barFills_[slot] != fillId) co_return;
     fill = rising ? fill + step : fill - step;
   }
 }

@@ -180,6 +180,28 @@ TEST_F(GarageTest, BarsReachTheShownVehiclesStatisticsInTenFrames) {
   EXPECT_LE(script().Handling->fillAmount(), 0.5f);
 }
 
+TEST_F(GarageTest, AnArrowPressedWhileTheBarsFillShowsTheNewVehiclesStatistics) {
+  // Vehicle 4 then 5: strength 0.4 -> 0.5, speed 0.7 -> 0.65, handling 0.5, acceleration 0.2 -> 0.25.
+  for (int frames = 1; frames <= 9; ++frames) {
+    SCOPED_TRACE(std::to_string(frames) + " frames after the choice");
+    for (Handle<Image>* bar : {&script().Strength, &script().Speed, &script().Handling, &script().Acceleration}) {
+      (*bar)->setFillAmount(0.0f);
+    }
+    chooseLevel(2);
+    runFrames(frames);
+    script().RightNavButton_OnClick();
+    ASSERT_EQ(script().shownVehicle(), 5);
+    runFrames(15);
+    EXPECT_NEAR(script().Strength->fillAmount(), 0.5f, 0.025f);
+    EXPECT_NEAR(script().Speed->fillAmount(), 0.65f, 0.025f);
+    EXPECT_NEAR(script().Handling->fillAmount(), 0.5f, 0.025f);
+    EXPECT_NEAR(script().Acceleration->fillAmount(), 0.25f, 0.025f);
+    EXPECT_EQ(engine.runningRoutineCount(), 0u);
+    finishSlides();
+    script().BackButtonClicked();
+  }
+}
+
 TEST_F(GarageTest, QuickNavigationLeavesNoBarRoutineRunning) {
   chooseLevel(2);
   finishSlides();
