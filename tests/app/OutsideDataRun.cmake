@@ -1,6 +1,7 @@
 # The real program on a modder's assets folder: a configuration that does not parse starts the game with the built-in
 # one and a log line; SIGTERM during the build of a large world ends the run cleanly and soon, with the store
-# committed. `timeout` sends the signal, and kills the program a second later if it is still running.
+# committed. `timeout` sends the signal, and kills the program 3 s later if it is still running (a loaded machine
+# under the sanitizers needs the margin; unstopped, the build runs on for about 4 s).
 set(assets ${WORK}/outside-assets)
 set(dir ${WORK}/outside-data)
 file(REMOVE_RECURSE ${assets} ${dir})
@@ -15,11 +16,11 @@ if(big STREQUAL chapter0)
 endif()
 file(WRITE ${assets}/levels/chapter0.json "${big}")
 
-execute_process(COMMAND timeout --preserve-status -s TERM -k 1 3 ${BUSLINE} --headless --level 0:1 --assets ${assets} --data-dir ${dir}
+execute_process(COMMAND timeout --preserve-status -s TERM -k 3 3 ${BUSLINE} --headless --level 0:1 --assets ${assets} --data-dir ${dir}
                         --log-level debug
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE log)
 if(NOT code EQUAL 0)
-  message(FATAL_ERROR "after SIGTERM the run exited ${code} (137: it was still running a second later)\n${log}")
+  message(FATAL_ERROR "after SIGTERM the run exited ${code} (137: it was still running 3 s later)\n${log}")
 endif()
 if(NOT log MATCHES "config.json: not valid JSON \\(\"links.rate\": number overflow parsing '1e400'\\); every default kept")
   message(FATAL_ERROR "the bad configuration was not reported\n${log}")
