@@ -87,7 +87,8 @@ void BM_GameplayFrame(benchmark::State& state) {
   if (game.pilot->finished()) state.SkipWithError("the level ended while measuring");
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-  state.counters["game_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
+  state.counters["game_s_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
   state.counters["peak_rss_mb"] = peakRssMegabytes();
 }
 // 150 s of game: the long haul takes about 210.

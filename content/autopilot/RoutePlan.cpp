@@ -5,7 +5,8 @@
 
 namespace bl::content {
 
-std::vector<std::vector<glm::vec2>> routeLegs(const std::vector<glm::vec2>& route, const std::vector<glm::vec2>& stops) {
+std::vector<std::vector<glm::vec2>> routeLegs(const std::vector<glm::vec2>& route,
+                                              const std::vector<glm::vec2>& stops) {
   std::vector<std::vector<glm::vec2>> legs;
   if (route.size() < 2) return legs;
   std::vector<glm::vec2> current{route.front()};

@@ -136,8 +136,10 @@ std::shared_ptr<const AnimationClip> pulse(const char* name, float seconds, floa
 void addPulseAnimator(GameObject& object, float seconds, float amount) {
   auto& animator = object.addComponent<Animator>();
   animator.useUnscaledTime = true;
-  auto controller = std::make_shared<const AnimatorController>(AnimatorController{
-      .layers = {{.name = "Base", .defaultState = "Pulse", .states = {{.name = "Pulse", .clip = pulse("pulse", seconds, amount)}}}}});
+  auto controller = std::make_shared<const AnimatorController>(
+      AnimatorController{.layers = {{.name = "Base",
+                                     .defaultState = "Pulse",
+                                     .states = {{.name = "Pulse", .clip = pulse("pulse", seconds, amount)}}}}});
   if (Status set = animator.setController(controller); !set) log::error("pulse animator: {}", set.error());
 }
 
@@ -261,13 +263,15 @@ void buildTopBar(Builder& b, Transform& root) {
                                   TextAnchor::MiddleRight, true, kYellow);
   b.hud.speedometer = &speedometer;
 
-  Button& pause = k.iconButton(root, "Pause Button", Anchor::topRight(), {-16.0f, -20.0f}, 62.0f, kHudBack, Icon::Pause, nullptr);
+  Button& pause =
+      k.iconButton(root, "Pause Button", Anchor::topRight(), {-16.0f, -20.0f}, 62.0f, kHudBack, Icon::Pause, nullptr);
   b.bind(pause, g, &GameplayScript::pauseButtonClicked);
   g.PauseButton = &pause.gameObject();
   b.hud.pause = &pause;
 
   // The minimap: a camera draws inside this frame.
-  Image& map = k.panel(root, "Minimap", Anchor::topRight(), {-20.0f, -100.0f}, {236.0f, 236.0f}, {1.0f, 1.0f, 1.0f, 0.9f});
+  Image& map =
+      k.panel(root, "Minimap", Anchor::topRight(), {-20.0f, -100.0f}, {236.0f, 236.0f}, {1.0f, 1.0f, 1.0f, 0.9f});
   map.setSprite(k.sprites().roundedOutline(22, 6));
   map.setRaycastTarget(false);
   b.hud.minimapFrame = map.gameObject().getComponent<RectTransform>();
@@ -276,7 +280,8 @@ void buildTopBar(Builder& b, Transform& root) {
   buildMinimapMarks(b, map.transform());
 
   // The rear-view mirror's frame, shown while reversing, under the banner strip's slot.
-  Image& mirror = k.panel(root, "Mirror Frame", Anchor::top(), {0.0f, -100.0f}, {400.0f, 124.0f}, {0.85f, 0.88f, 0.92f, 1.0f});
+  Image& mirror =
+      k.panel(root, "Mirror Frame", Anchor::top(), {0.0f, -100.0f}, {400.0f, 124.0f}, {0.85f, 0.88f, 0.92f, 1.0f});
   mirror.setSprite(k.sprites().roundedOutline(20, 7));
   mirror.setRaycastTarget(false);
   mirror.gameObject().setActive(false);
@@ -294,11 +299,13 @@ void buildDrivingControls(Builder& b, Transform& root) {
 
   // Scheme 1: left and right buttons.
   GameObject& arrows = k.stretch(driving.transform(), "Arrow Buttons");
-  GameObject& left = k.holdButton(arrows.transform(), "Steer Left", Anchor::bottomLeft(), {36.0f, 36.0f}, {136.0f, 136.0f},
-                                  kHudBack, "", [mobile](bool held) { mobile->setLeftPressed(held); });
+  GameObject& left =
+      k.holdButton(arrows.transform(), "Steer Left", Anchor::bottomLeft(), {36.0f, 36.0f}, {136.0f, 136.0f}, kHudBack,
+                   "", [mobile](bool held) { mobile->setLeftPressed(held); });
   k.icon(left.transform(), "Icon", Anchor::centre(), {0.0f, 0.0f}, 90.0f, Icon::ArrowLeft);
-  GameObject& right = k.holdButton(arrows.transform(), "Steer Right", Anchor::bottomLeft(), {190.0f, 36.0f}, {136.0f, 136.0f},
-                                   kHudBack, "", [mobile](bool held) { mobile->setRightPressed(held); });
+  GameObject& right =
+      k.holdButton(arrows.transform(), "Steer Right", Anchor::bottomLeft(), {190.0f, 36.0f}, {136.0f, 136.0f}, kHudBack,
+                   "", [mobile](bool held) { mobile->setRightPressed(held); });
   k.icon(right.transform(), "Icon", Anchor::centre(), {0.0f, 0.0f}, 90.0f, Icon::ArrowRight);
   arrows.setActive(false);
 
@@ -309,7 +316,8 @@ void buildDrivingControls(Builder& b, Transform& root) {
   rim.setSprite(k.sprites().ring(24));
   rim.setColour({0.12f, 0.13f, 0.16f, 0.92f});
   for (const float angle : {0.0f, 120.0f, 240.0f}) {
-    Image& spoke = k.panel(wheel.transform(), "Spoke", Anchor::centre(), {0.0f, 0.0f}, {22.0f, 120.0f}, {0.12f, 0.13f, 0.16f, 0.92f}, 8);
+    Image& spoke = k.panel(wheel.transform(), "Spoke", Anchor::centre(), {0.0f, 0.0f}, {22.0f, 120.0f},
+                           {0.12f, 0.13f, 0.16f, 0.92f}, 8);
     spoke.setRaycastTarget(false);
     spoke.gameObject().getComponent<RectTransform>()->setPivot({0.5f, 0.0f});
     spoke.transform().setLocalEulerAngles({0.0f, 0.0f, angle});
@@ -322,15 +330,16 @@ void buildDrivingControls(Builder& b, Transform& root) {
   // The pedals, for both schemes.
   k.holdButton(driving.transform(), "Brake", Anchor::bottomRight(), {-172.0f, 36.0f}, {124.0f, 124.0f}, kRed, "BRAKE",
                [mobile](bool held) { mobile->setBrakePressed(held); });
-  k.holdButton(driving.transform(), "Accelerate", Anchor::bottomRight(), {-30.0f, 36.0f}, {124.0f, 180.0f}, kGreen, "GO",
-               [mobile](bool held) { mobile->setAcceleratePressed(held); });
+  k.holdButton(driving.transform(), "Accelerate", Anchor::bottomRight(), {-30.0f, 36.0f}, {124.0f, 180.0f}, kGreen,
+               "GO", [mobile](bool held) { mobile->setAcceleratePressed(held); });
   driving.setActive(false);
   g.controls = {&driving, &driving};
   g.controlsArr = {&arrows, &wheelLayout};
 
   // The rest: gear, handbrake, camera and control-scheme buttons.
   GameObject& gearRoot = k.node(root, "Gear", Anchor::bottomRight(), {-188.0f, 176.0f}, {92.0f, 92.0f});
-  k.panel(gearRoot.transform(), "Back", Anchor::centre(), {0.0f, 0.0f}, {92.0f, 92.0f}, kBlue, 46).setRaycastTarget(false);
+  k.panel(gearRoot.transform(), "Back", Anchor::centre(), {0.0f, 0.0f}, {92.0f, 92.0f}, kBlue, 46)
+      .setRaycastTarget(false);
   GameObject& gearFace = k.node(gearRoot.transform(), "Gear Face", Anchor::centre(), {0.0f, 0.0f}, {70.0f, 70.0f});
   auto& gearImage = gearFace.addComponent<Image>();
   g.gearF = driveSprite(b.fonts);
@@ -342,8 +351,10 @@ void buildDrivingControls(Builder& b, Transform& root) {
   b.hud.gear = &gear;
 
   GameObject& handbrake = k.node(root, "Handbrake", Anchor::bottomRight(), {-48.0f, 228.0f}, {96.0f, 96.0f});
-  Button& released = k.button(handbrake.transform(), "Off", Anchor::centre(), {0.0f, 0.0f}, {96.0f, 96.0f}, kGrey, "P", nullptr, 44);
-  Button& engaged = k.button(handbrake.transform(), "On", Anchor::centre(), {0.0f, 0.0f}, {96.0f, 96.0f}, kRed, "P", nullptr, 44);
+  Button& released =
+      k.button(handbrake.transform(), "Off", Anchor::centre(), {0.0f, 0.0f}, {96.0f, 96.0f}, kGrey, "P", nullptr, 44);
+  Button& engaged =
+      k.button(handbrake.transform(), "On", Anchor::centre(), {0.0f, 0.0f}, {96.0f, 96.0f}, kRed, "P", nullptr, 44);
   b.bind(released, g, &GameplayScript::HandBrakeOn);
   b.bind(engaged, g, &GameplayScript::HandBrakeOff);
   engaged.gameObject().setActive(false);
@@ -351,12 +362,14 @@ void buildDrivingControls(Builder& b, Transform& root) {
   b.hud.handbrakeOn = &released;
   b.hud.handbrakeOff = &engaged;
 
-  Button& camera = k.iconButton(root, "Camera Button", Anchor::topRight(), {-86.0f, -20.0f}, 62.0f, kHudBack, Icon::Camera, nullptr);
+  Button& camera =
+      k.iconButton(root, "Camera Button", Anchor::topRight(), {-86.0f, -20.0f}, 62.0f, kHudBack, Icon::Camera, nullptr);
   b.bind(camera, g, &GameplayScript::changeCamera);
   b.hud.camera = &camera;
 
   GameObject& scheme = k.node(root, "Controls Button", Anchor::topRight(), {-156.0f, -20.0f}, {62.0f, 62.0f});
-  k.panel(scheme.transform(), "Back", Anchor::centre(), {0.0f, 0.0f}, {62.0f, 62.0f}, kHudBack, 20).setRaycastTarget(false);
+  k.panel(scheme.transform(), "Back", Anchor::centre(), {0.0f, 0.0f}, {62.0f, 62.0f}, kHudBack, 20)
+      .setRaycastTarget(false);
   GameObject& schemeFace = k.node(scheme.transform(), "Face", Anchor::centre(), {0.0f, 0.0f}, {44.0f, 44.0f});
   auto& schemeImage = schemeFace.addComponent<Image>();
   g.control1 = k.sprites().icon(Icon::ArrowRight);
@@ -375,8 +388,10 @@ void buildDrivingControls(Builder& b, Transform& root) {
 std::pair<Button*, Button*> toggle(Builder& b, Transform& parent, const char* name, glm::vec2 at, glm::vec2 size,
                                    const std::string& text, glm::vec4 litColour, int fontSize = 17) {
   GameObject& slot = b.kit.node(parent, name, Anchor::top(), at, size);
-  Button& on = b.kit.button(slot.transform(), "On", Anchor::centre(), {0.0f, 0.0f}, size, kGrey, text, nullptr, fontSize);
-  Button& off = b.kit.button(slot.transform(), "Off", Anchor::centre(), {0.0f, 0.0f}, size, litColour, text, nullptr, fontSize);
+  Button& on =
+      b.kit.button(slot.transform(), "On", Anchor::centre(), {0.0f, 0.0f}, size, kGrey, text, nullptr, fontSize);
+  Button& off =
+      b.kit.button(slot.transform(), "Off", Anchor::centre(), {0.0f, 0.0f}, size, litColour, text, nullptr, fontSize);
   off.gameObject().setActive(false);
   return {&on, &off};
 }
@@ -437,8 +452,10 @@ void buildDashboard(Builder& b, Transform& root) {
   d.SeatBeltUI = &belt.gameObject();
 
   // Tabs on the panel's edge slide it out and back in; they travel with it.
-  Button& outTab = k.iconButton(m, "Out Button", Anchor::right(), {34.0f, 0.0f}, 44.0f, kHudBack, Icon::ArrowLeft, nullptr);
-  Button& inTab = k.iconButton(m, "In Button", Anchor::right(), {34.0f, 0.0f}, 44.0f, kHudBack, Icon::ArrowRight, nullptr);
+  Button& outTab =
+      k.iconButton(m, "Out Button", Anchor::right(), {34.0f, 0.0f}, 44.0f, kHudBack, Icon::ArrowLeft, nullptr);
+  Button& inTab =
+      k.iconButton(m, "In Button", Anchor::right(), {34.0f, 0.0f}, 44.0f, kHudBack, Icon::ArrowRight, nullptr);
   b.bind(outTab, d, &DashBoardControls::PlayoutANim);
   b.bind(inTab, d, &DashBoardControls::PlayinANim);
   inTab.gameObject().setActive(false);
@@ -448,7 +465,8 @@ void buildDashboard(Builder& b, Transform& root) {
   g.sliding_menu = &menu.gameObject();
 
   // The engine start button, pulsing until pressed.
-  Button& start = k.button(root, "Engine Start", Anchor::bottom(), {0.0f, 40.0f}, {190.0f, 190.0f}, kRed, "START\nENGINE", nullptr, 26);
+  Button& start = k.button(root, "Engine Start", Anchor::bottom(), {0.0f, 40.0f}, {190.0f, 190.0f}, kRed,
+                           "START\nENGINE", nullptr, 26);
   Image& startFace = *start.gameObject().getComponent<Image>();
   startFace.setSprite(k.sprites().circle());
   startFace.setType(ImageType::Simple);
@@ -458,14 +476,15 @@ void buildDashboard(Builder& b, Transform& root) {
   d.engineStarUi = &start.gameObject();
   b.hud.engineStart = &start;
 
-  Text& warning = k.label(root, "Warning", Anchor::top(), {0.0f, -150.0f}, {1000.0f, 60.0f}, "", 28, TextAnchor::MiddleCenter,
-                          true, {1.0f, 0.32f, 0.28f, 1.0f});
+  Text& warning = k.label(root, "Warning", Anchor::top(), {0.0f, -150.0f}, {1000.0f, 60.0f}, "", 28,
+                          TextAnchor::MiddleCenter, true, {1.0f, 0.32f, 0.28f, 1.0f});
   addPulseAnimator(warning.gameObject(), 0.6f, 0.06f);
   warning.gameObject().getComponent<Animator>()->setEnabled(false);
   warning.gameObject().setActive(false);
   d.warningText = &warning;
 
-  Image& tutorial = k.panel(root, "Tutorial", Anchor::left(), {170.0f, 20.0f}, {380.0f, 150.0f}, {0.10f, 0.42f, 0.78f, 0.95f}, 20);
+  Image& tutorial =
+      k.panel(root, "Tutorial", Anchor::left(), {170.0f, 20.0f}, {380.0f, 150.0f}, {0.10f, 0.42f, 0.78f, 0.95f}, 20);
   k.icon(tutorial.transform(), "Arrow", Anchor::left(), {10.0f, 0.0f}, 60.0f, Icon::ArrowLeft);
   k.label(tutorial.transform(), "Hint", Anchor::right(), {-14.0f, 0.0f}, {290.0f, 130.0f},
           "This is your dashboard: indicators, hazard lights, headlights and the seat belt. The tab hides it.", 19,
@@ -492,7 +511,8 @@ void buildDialogs(Builder& b, Transform& root) {
   const glm::vec2 objectiveSize{660.0f, 360.0f};
   GameObject& objective = k.dialog(root, "Objective Dialog", "OBJECTIVE", objectiveSize, kBlue, &card);
   Text& objectiveText = message(b, *card, objectiveSize, "");
-  Button& ok = k.button(*card, "OK Button", Anchor::bottom(), {0.0f, 30.0f}, {240.0f, 72.0f}, kGreen, "OK", nullptr, 30);
+  Button& ok =
+      k.button(*card, "OK Button", Anchor::bottom(), {0.0f, 30.0f}, {240.0f, 72.0f}, kGreen, "OK", nullptr, 30);
   b.bind(ok, g, &GameplayScript::okButtonClicked);
   g.ObjectiveDialog = &objective;
   g.objectiveText = &objectiveText;
@@ -501,8 +521,10 @@ void buildDialogs(Builder& b, Transform& root) {
 
   // Pause.
   GameObject& pause = k.dialog(root, "Pause Dialog", "PAUSED", {520.0f, 390.0f}, kBlue, &card);
-  Button& resume = k.button(*card, "Resume Button", Anchor::top(), {0.0f, -104.0f}, {320.0f, 72.0f}, kGreen, "RESUME", nullptr);
-  Button& restart = k.button(*card, "Restart Button", Anchor::top(), {0.0f, -192.0f}, {320.0f, 72.0f}, kBlue, "RESTART", nullptr);
+  Button& resume =
+      k.button(*card, "Resume Button", Anchor::top(), {0.0f, -104.0f}, {320.0f, 72.0f}, kGreen, "RESUME", nullptr);
+  Button& restart =
+      k.button(*card, "Restart Button", Anchor::top(), {0.0f, -192.0f}, {320.0f, 72.0f}, kBlue, "RESTART", nullptr);
   Button& home = k.button(*card, "Home Button", Anchor::top(), {0.0f, -280.0f}, {320.0f, 72.0f}, kRed, "HOME", nullptr);
   b.bind(resume, g, &GameplayScript::resumeButtonClicked);
   b.bind(restart, g, &GameplayScript::restartButtonClicked);
@@ -514,8 +536,10 @@ void buildDialogs(Builder& b, Transform& root) {
   const glm::vec2 failSize{640.0f, 400.0f};
   GameObject& fail = k.dialog(root, "Level Fail Dialog", "LEVEL FAILED", failSize, kRed, &card);
   g.GameOverText = &message(b, *card, failSize, "You ran out of fuel!!!");
-  Button& failRestart = k.button(*card, "Restart Button", Anchor::bottom(), {-130.0f, 30.0f}, {230.0f, 72.0f}, kBlue, "RESTART", nullptr);
-  Button& failHome = k.button(*card, "Home Button", Anchor::bottom(), {130.0f, 30.0f}, {230.0f, 72.0f}, kRed, "HOME", nullptr);
+  Button& failRestart =
+      k.button(*card, "Restart Button", Anchor::bottom(), {-130.0f, 30.0f}, {230.0f, 72.0f}, kBlue, "RESTART", nullptr);
+  Button& failHome =
+      k.button(*card, "Home Button", Anchor::bottom(), {130.0f, 30.0f}, {230.0f, 72.0f}, kRed, "HOME", nullptr);
   b.bind(failRestart, g, &GameplayScript::restartButtonClicked);
   b.bind(failHome, g, &GameplayScript::homeButtonClicked);
   g.LevelFailDialog = &fail;
@@ -533,26 +557,31 @@ void buildDialogs(Builder& b, Transform& root) {
   const glm::vec2 completeSize{680.0f, 470.0f};
   GameObject& complete = k.dialog(root, "Level Complete Dialog", "LEVEL COMPLETE!", completeSize, kGreen, &card);
   GameObject& coins = k.node(*card, "Coins", Anchor::top(), {0.0f, -88.0f}, {240.0f, 70.0f});
-  for (const float x : {-70.0f, 0.0f, 70.0f}) k.icon(coins.transform(), "Coin", Anchor::centre(), {x, 0.0f}, 62.0f, Icon::Coin, kYellow);
+  for (const float x : {-70.0f, 0.0f, 70.0f})
+    k.icon(coins.transform(), "Coin", Anchor::centre(), {x, 0.0f}, 62.0f, Icon::Coin, kYellow);
   addPopAnimation(coins, "Coins", 0.2f);
   g.Animation_Coins = &coins;
-  k.label(*card, "Earned Label", Anchor::top(), {-120.0f, -170.0f}, {260.0f, 44.0f}, "EARNED", 24, TextAnchor::MiddleLeft, true,
-          colours::kSoftWhite);
-  g.xpText = &k.label(*card, "Earned", Anchor::top(), {130.0f, -170.0f}, {220.0f, 44.0f}, "0", 34, TextAnchor::MiddleRight, true, kYellow);
+  k.label(*card, "Earned Label", Anchor::top(), {-120.0f, -170.0f}, {260.0f, 44.0f}, "EARNED", 24,
+          TextAnchor::MiddleLeft, true, colours::kSoftWhite);
+  g.xpText = &k.label(*card, "Earned", Anchor::top(), {130.0f, -170.0f}, {220.0f, 44.0f}, "0", 34,
+                      TextAnchor::MiddleRight, true, kYellow);
   GameObject& total = k.node(*card, "Total Cash", Anchor::top(), {0.0f, -222.0f}, {500.0f, 48.0f});
-  k.label(total.transform(), "Total Label", Anchor::left(), {0.0f, 0.0f}, {260.0f, 44.0f}, "TOTAL CASH", 24, TextAnchor::MiddleLeft,
-          true, colours::kSoftWhite);
-  g.totalxpText = &k.label(total.transform(), "Total", Anchor::right(), {0.0f, 0.0f}, {220.0f, 44.0f}, "0", 34, TextAnchor::MiddleRight,
-                           true, kWhite);
+  k.label(total.transform(), "Total Label", Anchor::left(), {0.0f, 0.0f}, {260.0f, 44.0f}, "TOTAL CASH", 24,
+          TextAnchor::MiddleLeft, true, colours::kSoftWhite);
+  g.totalxpText = &k.label(total.transform(), "Total", Anchor::right(), {0.0f, 0.0f}, {220.0f, 44.0f}, "0", 34,
+                           TextAnchor::MiddleRight, true, kWhite);
   addPopAnimation(total, "TotalCash", 0.9f);
   g.Animation_TotalCash = &total;
   Button& doubleCash = k.button(*card, "Double Cash Button", Anchor::top(), {0.0f, -292.0f}, {360.0f, 62.0f}, kOrange,
                                 "DOUBLE CASH \u00D72", nullptr, 24);
   b.bind(doubleCash, g, &GameplayScript::WatchVideoClicked_DoubleReward);
   g.doubleCashButton = &doubleCash.gameObject();
-  Button& next = k.button(*card, "Next Button", Anchor::bottom(), {200.0f, 30.0f}, {190.0f, 70.0f}, kGreen, "NEXT", nullptr);
-  Button& again = k.button(*card, "Restart Button", Anchor::bottom(), {0.0f, 30.0f}, {190.0f, 70.0f}, kBlue, "RESTART", nullptr);
-  Button& leave = k.button(*card, "Home Button", Anchor::bottom(), {-200.0f, 30.0f}, {190.0f, 70.0f}, kRed, "HOME", nullptr);
+  Button& next =
+      k.button(*card, "Next Button", Anchor::bottom(), {200.0f, 30.0f}, {190.0f, 70.0f}, kGreen, "NEXT", nullptr);
+  Button& again =
+      k.button(*card, "Restart Button", Anchor::bottom(), {0.0f, 30.0f}, {190.0f, 70.0f}, kBlue, "RESTART", nullptr);
+  Button& leave =
+      k.button(*card, "Home Button", Anchor::bottom(), {-200.0f, 30.0f}, {190.0f, 70.0f}, kRed, "HOME", nullptr);
   b.bind(next, g, &GameplayScript::NextButtonClicked);
   b.bind(again, g, &GameplayScript::restartButtonClicked);
   b.bind(leave, g, &GameplayScript::homeButtonClicked);
@@ -571,16 +600,20 @@ void buildDialogs(Builder& b, Transform& root) {
       {"Time Offer", "TIME'S UP!", "Watch a video to get 80 more seconds?", &GameplayScript::WatchVideoClicked_TimeEarn,
        &GameplayScript::RewardedVideoDialogue, &b.hud.timeOfferDecline},
       {"Health Offer", "VEHICLE DAMAGED!", "Watch a video to repair your vehicle and get 20 more seconds?",
-       &GameplayScript::WatchVideoClicked_PlayerHealth, &GameplayScript::RewardedVideoDialogue_health, &b.hud.healthOfferDecline},
+       &GameplayScript::WatchVideoClicked_PlayerHealth, &GameplayScript::RewardedVideoDialogue_health,
+       &b.hud.healthOfferDecline},
       {"Cargo Offer", "CARGO LOST!", "Watch a video to load the cargo again and get 20 more seconds?",
-       &GameplayScript::WatchVideoClicked_CargoFall, &GameplayScript::RewardedVideoDialogue_cargofall, &b.hud.cargoOfferDecline},
+       &GameplayScript::WatchVideoClicked_CargoFall, &GameplayScript::RewardedVideoDialogue_cargofall,
+       &b.hud.cargoOfferDecline},
   };
   const glm::vec2 offerSize{620.0f, 360.0f};
   for (const Offer& o : offers) {
     GameObject& dialog = k.dialog(root, o.name, o.title, offerSize, kOrange, &card);
     message(b, *card, offerSize, o.text);
-    Button& watch = k.button(*card, "Watch Button", Anchor::bottom(), {130.0f, 30.0f}, {230.0f, 72.0f}, kGreen, "WATCH VIDEO", nullptr);
-    Button& no = k.button(*card, "No Button", Anchor::bottom(), {-130.0f, 30.0f}, {230.0f, 72.0f}, kGrey, "NO, THANKS", nullptr, 24);
+    Button& watch = k.button(*card, "Watch Button", Anchor::bottom(), {130.0f, 30.0f}, {230.0f, 72.0f}, kGreen,
+                             "WATCH VIDEO", nullptr);
+    Button& no = k.button(*card, "No Button", Anchor::bottom(), {-130.0f, 30.0f}, {230.0f, 72.0f}, kGrey, "NO, THANKS",
+                          nullptr, 24);
     b.bind(watch, g, o.watch);
     b.bind(no, g, &GameplayScript::cross);
     g.*(o.field) = &dialog;
@@ -589,16 +622,20 @@ void buildDialogs(Builder& b, Transform& root) {
 
   GameObject& cash = k.dialog(root, "Not Enough Cash", "NOT ENOUGH CASH", {560.0f, 320.0f}, kRed, &card);
   message(b, *card, {560.0f, 320.0f}, "You do not have enough cash for that yet.");
-  Button& cashOk = k.button(*card, "OK Button", Anchor::bottom(), {0.0f, 30.0f}, {220.0f, 70.0f}, kGreen, "OK", nullptr);
+  Button& cashOk =
+      k.button(*card, "OK Button", Anchor::bottom(), {0.0f, 30.0f}, {220.0f, 70.0f}, kGreen, "OK", nullptr);
   b.bind(cashOk, g, &GameplayScript::NotEnoughCashDialgueDeActive);
   g.NotEnoughCash = &cash;
 
   const glm::vec2 rateSize{620.0f, 360.0f};
   GameObject& rate = k.dialog(root, "Rate Dialog", "ENJOYING BUSLINE?", rateSize, kBlue, &card);
   message(b, *card, rateSize, "Tell other drivers: rate the game in the store.");
-  Button& rateIt = k.button(*card, "Rate Button", Anchor::bottom(), {195.0f, 30.0f}, {180.0f, 70.0f}, kGreen, "RATE", nullptr);
-  Button& notNow = k.button(*card, "Not Now Button", Anchor::bottom(), {0.0f, 30.0f}, {180.0f, 70.0f}, kBlue, "NOT NOW", nullptr, 24);
-  Button& dislike = k.button(*card, "Dislike Button", Anchor::bottom(), {-195.0f, 30.0f}, {180.0f, 70.0f}, kGrey, "NO", nullptr);
+  Button& rateIt =
+      k.button(*card, "Rate Button", Anchor::bottom(), {195.0f, 30.0f}, {180.0f, 70.0f}, kGreen, "RATE", nullptr);
+  Button& notNow = k.button(*card, "Not Now Button", Anchor::bottom(), {0.0f, 30.0f}, {180.0f, 70.0f}, kBlue, "NOT NOW",
+                            nullptr, 24);
+  Button& dislike =
+      k.button(*card, "Dislike Button", Anchor::bottom(), {-195.0f, 30.0f}, {180.0f, 70.0f}, kGrey, "NO", nullptr);
   b.bind(rateIt, g, &GameplayScript::RateUsCliShowLevelCompleteDialogcked);
   b.bind(notNow, g, &GameplayScript::NotNowClicked);
   b.bind(dislike, g, &GameplayScript::DislikeClicked);

@@ -25,7 +25,8 @@ std::optional<LevelChoice> parseLevelChoice(std::string_view text) {
   if (first == std::string_view::npos) return std::nullopt;
   const std::size_t second = text.find(':', first + 1);
   const auto chapter = number(text.substr(0, first), 0, 99);
-  const auto level = number(text.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1), 1, 99);
+  const auto level = number(
+      text.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1), 1, 99);
   if (!chapter || !level) return std::nullopt;
   LevelChoice choice{*chapter, *level, 0};
   if (second != std::string_view::npos) {

@@ -108,7 +108,8 @@ GameObject& buildBay(Scene& scene, Transform& parent, const BayData& bay, const 
   GameObject& root = posed(scene, parent, destination ? "Destination" : "Stop", bay.pose);
   root.setTag(tag);
   const glm::vec2 size = bay.size;
-  root.addComponent<BoxCollider>(BoxColliderSettings{.size = {size.x, 4.0f, size.y}, .center = {0.0f, 2.0f, 0.0f}, .isTrigger = true});
+  root.addComponent<BoxCollider>(
+      BoxColliderSettings{.size = {size.x, 4.0f, size.y}, .center = {0.0f, 2.0f, 0.0f}, .isTrigger = true});
   root.addComponent<ParkingScript>();
   const WorldShapes& s = palette.shapes;
   const MaterialPtr& pad = destination ? palette.destinationPad : palette.stopPad;
@@ -116,24 +117,32 @@ GameObject& buildBay(Scene& scene, Transform& parent, const BayData& bay, const 
   part(scene, root.transform(), "Pad", s.plane, pad, {0.0f, 0.03f, 0.0f}, {size.x, 1.0f, size.y});
   constexpr float kLine = 0.25f;
   for (const float x : {-1.0f, 1.0f}) {
-    part(scene, root.transform(), "Edge", s.plane, edge, {x * (size.x - kLine) * 0.5f, 0.035f, 0.0f}, {kLine, 1.0f, size.y});
+    part(scene, root.transform(), "Edge", s.plane, edge, {x * (size.x - kLine) * 0.5f, 0.035f, 0.0f},
+         {kLine, 1.0f, size.y});
   }
   for (const float z : {-1.0f, 1.0f}) {
-    part(scene, root.transform(), "Edge", s.plane, edge, {0.0f, 0.035f, z * (size.y - kLine) * 0.5f}, {size.x, 1.0f, kLine});
+    part(scene, root.transform(), "Edge", s.plane, edge, {0.0f, 0.035f, z * (size.y - kLine) * 0.5f},
+         {size.x, 1.0f, kLine});
   }
   if (destination) {
     // A tall glowing column marks the destination from afar.
-    part(scene, root.transform(), "Beacon", s.cylinder, palette.beacon, {0.0f, 9.0f, 0.0f}, {size.x * 0.9f, 18.0f, size.x * 0.9f});
-    part(scene, root.transform(), "Flag Pole", s.cylinder, palette.metal, {size.x * 0.5f + 1.2f, 2.5f, size.y * 0.5f - 1.0f}, {0.12f, 5.0f, 0.12f});
-    part(scene, root.transform(), "Flag", s.box, palette.destinationPad, {size.x * 0.5f + 1.9f, 4.4f, size.y * 0.5f - 1.0f}, {1.4f, 0.9f, 0.05f});
+    part(scene, root.transform(), "Beacon", s.cylinder, palette.beacon, {0.0f, 9.0f, 0.0f},
+         {size.x * 0.9f, 18.0f, size.x * 0.9f});
+    part(scene, root.transform(), "Flag Pole", s.cylinder, palette.metal,
+         {size.x * 0.5f + 1.2f, 2.5f, size.y * 0.5f - 1.0f}, {0.12f, 5.0f, 0.12f});
+    part(scene, root.transform(), "Flag", s.box, palette.destinationPad,
+         {size.x * 0.5f + 1.9f, 4.4f, size.y * 0.5f - 1.0f}, {1.4f, 0.9f, 0.05f});
   } else {
     // A column in the stop's colour marks it from afar too, narrower than the destination's.
     part(scene, root.transform(), "Beacon", s.cylinder, palette.stopBeacon, {0.0f, 7.0f, 0.0f},
          {size.x * 0.7f, 14.0f, size.x * 0.7f});
     // A bus-stop sign on the kerb side.
-    part(scene, root.transform(), "Sign Pole", s.cylinder, palette.metal, {size.x * 0.5f + 1.6f, 1.6f, size.y * 0.3f}, {0.12f, 3.2f, 0.12f});
-    part(scene, root.transform(), "Sign", s.box, palette.signBlue, {size.x * 0.5f + 1.6f, 3.2f, size.y * 0.3f}, {0.08f, 0.8f, 0.8f});
-    part(scene, root.transform(), "Sign Mark", s.box, palette.signWhite, {size.x * 0.5f + 1.55f, 3.2f, size.y * 0.3f}, {0.06f, 0.45f, 0.45f});
+    part(scene, root.transform(), "Sign Pole", s.cylinder, palette.metal, {size.x * 0.5f + 1.6f, 1.6f, size.y * 0.3f},
+         {0.12f, 3.2f, 0.12f});
+    part(scene, root.transform(), "Sign", s.box, palette.signBlue, {size.x * 0.5f + 1.6f, 3.2f, size.y * 0.3f},
+         {0.08f, 0.8f, 0.8f});
+    part(scene, root.transform(), "Sign Mark", s.box, palette.signWhite, {size.x * 0.5f + 1.55f, 3.2f, size.y * 0.3f},
+         {0.06f, 0.45f, 0.45f});
   }
   return root;
 }

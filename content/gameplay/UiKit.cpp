@@ -82,7 +82,8 @@ Image& UiKit::gauge(Transform& parent, const std::string& name, Anchor anchor, g
                     glm::vec4 colour) {
   Image& track = panel(parent, name, anchor, position, size, {0.0f, 0.0f, 0.0f, 0.55f}, 8);
   track.setRaycastTarget(false);
-  Image& bar = panel(track.transform(), name + " Fill", Anchor::left(), {3.0f, 0.0f}, size - glm::vec2(6.0f), colour, 6);
+  Image& bar =
+      panel(track.transform(), name + " Fill", Anchor::left(), {3.0f, 0.0f}, size - glm::vec2(6.0f), colour, 6);
   bar.setType(ImageType::Filled);
   bar.setFillMethod(FillMethod::Horizontal);
   bar.setFillOrigin(FillOrigin::Left);
@@ -92,7 +93,8 @@ Image& UiKit::gauge(Transform& parent, const std::string& name, Anchor anchor, g
 }
 
 GameObject& UiKit::holdButton(Transform& parent, const std::string& name, Anchor anchor, glm::vec2 position,
-                              glm::vec2 size, glm::vec4 colour, const std::string& text, std::function<void(bool)> onHold) {
+                              glm::vec2 size, glm::vec4 colour, const std::string& text,
+                              std::function<void(bool)> onHold) {
   Image& face = panel(parent, name, anchor, position, size, colour, 22);
   label(face.transform(), "Label", Anchor::centre(), {0.0f, 0.0f}, size, text, 22);
   auto& trigger = face.gameObject().addComponent<EventTrigger>();

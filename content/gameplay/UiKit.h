@@ -74,8 +74,8 @@ class UiKit {
   Image& gauge(Transform& parent, const std::string& name, Anchor anchor, glm::vec2 position, glm::vec2 size,
                glm::vec4 colour);
   // A button held down by a finger: onHold(true) on press, onHold(false) on release.
-  GameObject& holdButton(Transform& parent, const std::string& name, Anchor anchor, glm::vec2 position,
-                         glm::vec2 size, glm::vec4 colour, const std::string& text, std::function<void(bool)> onHold);
+  GameObject& holdButton(Transform& parent, const std::string& name, Anchor anchor, glm::vec2 position, glm::vec2 size,
+                         glm::vec4 colour, const std::string& text, std::function<void(bool)> onHold);
   // A full-screen dialog: a dim blocker and a centred card with a title; returns the dialog root (inactive) and the
   // card through `card`.
   GameObject& dialog(Transform& parent, const std::string& name, const std::string& title, glm::vec2 size,

@@ -31,7 +31,8 @@ void LampBlink::onUpdate() {
   phase_ = std::fmod(phase_ + time().deltaTime(), periodSeconds);
   const bool lit = phase_ < periodSeconds * 0.5f;
   for (const auto& lamp : lamps) {
-    if (MeshRenderer* renderer = lamp.get(); renderer != nullptr && renderer->enabled() != lit) renderer->setEnabled(lit);
+    if (MeshRenderer* renderer = lamp.get(); renderer != nullptr && renderer->enabled() != lit)
+      renderer->setEnabled(lit);
   }
 }
 

@@ -31,7 +31,9 @@ class BodyMesh {
  public:
   explicit BodyMesh(const WorldShapes& shapes) : shapes_(shapes) {}
 
-  void box(const MaterialPtr& m, glm::vec3 centre, glm::vec3 size) { add(m, *shapes_.box, placeAt(centre, 0.0f, size)); }
+  void box(const MaterialPtr& m, glm::vec3 centre, glm::vec3 size) {
+    add(m, *shapes_.box, placeAt(centre, 0.0f, size));
+  }
   // A cylinder lying along z (tanks, pipes).
   void tube(const MaterialPtr& m, glm::vec3 centre, float radius, float length) {
     const glm::mat4 lay(glm::vec4(1, 0, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(0, -1, 0, 0), glm::vec4(0, 0, 0, 1));
@@ -107,9 +109,11 @@ void addLamps(Scene& scene, Transform& root, const WorldShapes& s, const Lamps& 
   GameObject& front = scene.createObject("Front Light", &root);
   front.setTag("FrontLight");
   for (const float x : {-1.0f, 1.0f}) {
-    addPart(scene, front.transform(), "Headlamp", s.box, l.head, {x * (halfW - 0.4f), d.clearance + 0.5f, halfL + 0.03f}, {0.45f, 0.25f, 0.06f});
+    addPart(scene, front.transform(), "Headlamp", s.box, l.head,
+            {x * (halfW - 0.4f), d.clearance + 0.5f, halfL + 0.03f}, {0.45f, 0.25f, 0.06f});
   }
-  addPart(scene, front.transform(), "Beam", s.plane, l.beam, {0.0f, 0.04f, halfL + 9.0f}, {d.body.x + 2.5f, 1.0f, 16.0f});
+  addPart(scene, front.transform(), "Beam", s.plane, l.beam, {0.0f, 0.04f, halfL + 9.0f},
+          {d.body.x + 2.5f, 1.0f, 16.0f});
 
   // Brake and reversing lamps at the back, off until the vehicle brakes or backs (RearLamps); the brake lamps stand
   // just proud of the tail lamps and cover them when lit.
@@ -128,7 +132,8 @@ void addLamps(Scene& scene, Transform& root, const WorldShapes& s, const Lamps& 
   rear.brakeLamps = &brake;
   rear.reverseLamps = &reverse;
 
-  for (const auto& [name, tag, x] : {std::tuple{"Left Indicator", "BL_Indicator", -1.0f}, std::tuple{"Right Indicator", "BR_Indicator", 1.0f}}) {
+  for (const auto& [name, tag, x] :
+       {std::tuple{"Left Indicator", "BL_Indicator", -1.0f}, std::tuple{"Right Indicator", "BR_Indicator", 1.0f}}) {
     GameObject& indicator = scene.createObject(name, &root);
     indicator.setTag(tag);
     auto& blink = indicator.addComponent<LampBlink>();
@@ -136,7 +141,8 @@ void addLamps(Scene& scene, Transform& root, const WorldShapes& s, const Lamps& 
       GameObject& lamp = scene.createObject("Lamp", &indicator.transform());
       lamp.transform().setLocalPosition({x * (halfW - 0.12f), d.clearance + 0.55f, z});
       lamp.transform().setLocalScale({0.22f, 0.18f, 0.08f});
-      blink.lamps.emplace_back(&lamp.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = s.box, .materials = {l.amber}}));
+      blink.lamps.emplace_back(
+          &lamp.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = s.box, .materials = {l.amber}}));
     }
   }
 }
@@ -183,7 +189,8 @@ GameObject& addEngineSound(Scene& scene, GameObject& root, const std::shared_ptr
 
 GameObject& addShadowAndDot(Scene& scene, GameObject& root, const WorldShapes& s, const Lamps& l, const Dimensions& d,
                             const MeshPtr& dotMesh) {
-  addPart(scene, root.transform(), "Shadow", s.plane, l.shadow, {0.0f, 0.035f, 0.0f}, {d.body.x + 0.7f, 1.0f, d.body.z + 0.8f});
+  addPart(scene, root.transform(), "Shadow", s.plane, l.shadow, {0.0f, 0.035f, 0.0f},
+          {d.body.x + 0.7f, 1.0f, d.body.z + 0.8f});
   GameObject& dot = scene.createObject("Map Dot", &root.transform());
   dot.transform().setLocalPosition({0.0f, 12.0f, 0.0f});
   dot.transform().setLocalScale(glm::vec3(100.0f));
@@ -214,14 +221,18 @@ void busShell(BodyMesh& b, const Paint& p, const Lamps& l, const Dimensions& d, 
   const float halfL = size.z * 0.5f;
   b.box(p.body, {0.0f, base + size.y * 0.5f, 0.0f}, {size.x, size.y, size.z});
   b.box(p.roof, {0.0f, base + size.y + 0.05f, 0.0f}, {size.x - 0.2f, 0.1f, size.z - 0.3f});
-  b.box(l.glassDark, {0.0f, (windowBottom + windowTop) * 0.5f, -0.3f}, {size.x + 0.04f, windowTop - windowBottom, size.z - 1.8f});
-  b.box(l.glassDark, {0.0f, (windowBottom - 0.2f + windowTop + 0.1f) * 0.5f, halfL + 0.02f}, {size.x - 0.3f, windowTop - windowBottom + 0.3f, 0.06f});
+  b.box(l.glassDark, {0.0f, (windowBottom + windowTop) * 0.5f, -0.3f},
+        {size.x + 0.04f, windowTop - windowBottom, size.z - 1.8f});
+  b.box(l.glassDark, {0.0f, (windowBottom - 0.2f + windowTop + 0.1f) * 0.5f, halfL + 0.02f},
+        {size.x - 0.3f, windowTop - windowBottom + 0.3f, 0.06f});
   b.box(p.stripe, {0.0f, base + 0.75f, 0.0f}, {size.x + 0.03f, 0.28f, size.z - 0.4f});
   for (const float z : {1.0f, -1.0f})
     b.box(l.bumper, {0.0f, base + 0.1f, z * (halfL + 0.08f)}, {size.x + 0.08f, 0.3f, 0.22f});
   rearFace(b, l, size, base, windowBottom, windowTop);
   // Doors on the kerb side (right), front and middle.
-  for (const float z : {halfL - 1.3f, -0.5f}) b.box(l.glassDark, {size.x * 0.5f + 0.025f, base + (windowTop - base) * 0.5f, z}, {0.04f, windowTop - base - 0.2f, 1.2f});
+  for (const float z : {halfL - 1.3f, -0.5f})
+    b.box(l.glassDark, {size.x * 0.5f + 0.025f, base + (windowTop - base) * 0.5f, z},
+          {0.04f, windowTop - base - 0.2f, 1.2f});
   // Destination display above the windscreen.
   b.box(l.amber, {0.0f, windowTop + 0.28f, halfL + 0.03f}, {size.x * 0.6f, 0.28f, 0.05f});
 }
@@ -235,7 +246,8 @@ struct VehicleModel {
 };
 
 // Built field by field: g++ 12 misreads designated initialisers of a struct holding a string inside a braced list.
-VehicleShape shapeOf(glm::vec3 body, float clearance, float wheelRadius, float wheelBase, float track, float axleOffset) {
+VehicleShape shapeOf(glm::vec3 body, float clearance, float wheelRadius, float wheelBase, float track,
+                     float axleOffset) {
   VehicleShape shape;
   shape.bodySize = body;
   shape.groundClearance = clearance;
@@ -267,111 +279,114 @@ std::vector<VehicleModel> ownVehicles(const WorldPalette& palette) {
                      Material::lit(rgb(0.85f, 0.18f, 0.15f), "tanker red"), palette.metal};
   std::vector<VehicleModel> models;
   models.push_back({"Coach",
-                   shapeOf({2.55f, 3.3f, 12.6f}, 0.45f, 0.52f, 7.0f, 2.1f, 0.3f),
-                   tuned([](VehicleTuning& t) {
-                     t.massKg = 13500.0f;
-                     t.enginePowerWatts = 260000.0f;
-                     t.maxDriveForceNewtons = 30000.0f;
-                     t.topSpeedKmh = 100.0f;
-                   }),
-                   {.distance = 8.0f, .height = 3.0f},
-                   [coach](BodyMesh& b, const Lamps& l, const Dimensions& d) {
-                     busShell(b, coach, l, d, 1.9f, 3.3f);
-                     b.box(coach.stripe, {0.0f, 1.5f, 0.0f}, {d.body.x + 0.04f, 0.22f, d.body.z - 0.3f});
-                     b.box(coach.stripe, {0.0f, 3.55f, 0.0f}, {d.body.x + 0.02f, 0.12f, d.body.z - 0.3f});
-                     for (const float z : {-3.0f, 0.5f, 4.0f}) b.box(coach.trim, {0.0f, 0.8f, z}, {d.body.x + 0.03f, 0.6f, 1.8f});
-                   }});
-  models.push_back({"Double Decker",
-                   shapeOf({2.5f, 4.0f, 10.6f}, 0.35f, 0.5f, 5.9f, 2.1f, 0.2f),
-                   tuned([](VehicleTuning& t) {
-                     t.massKg = 12500.0f;
-                     t.centerOfMass = {0.0f, 0.75f, 0.1f};
-                     t.antiRollNmPerRad = 400000.0f;
-                     t.topSpeedKmh = 80.0f;
-                   }),
-                   {.distance = 8.0f, .height = 4.0f, .cabOffset = {0.0f, 2.0f, 4.3f}},
-                   [decker](BodyMesh& b, const Lamps& l, const Dimensions& d) {
-                     busShell(b, decker, l, d, 1.3f, 2.2f);
-                     b.box(l.glassDark, {0.0f, 3.35f, 0.0f}, {d.body.x + 0.04f, 0.85f, d.body.z - 0.8f});
-                     for (const float z : {1.0f, -1.0f})
-                       b.box(l.glassDark, {0.0f, 3.35f, z * (d.body.z * 0.5f + 0.02f)},
-                             {d.body.x - 0.3f, 0.85f, 0.06f});
-                     b.box(decker.stripe, {0.0f, 2.55f, 0.0f}, {d.body.x + 0.04f, 0.16f, d.body.z - 0.3f});
-                   }});
+                    shapeOf({2.55f, 3.3f, 12.6f}, 0.45f, 0.52f, 7.0f, 2.1f, 0.3f),
+                    tuned([](VehicleTuning& t) {
+                      t.massKg = 13500.0f;
+                      t.enginePowerWatts = 260000.0f;
+                      t.maxDriveForceNewtons = 30000.0f;
+                      t.topSpeedKmh = 100.0f;
+                    }),
+                    {.distance = 8.0f, .height = 3.0f},
+                    [coach](BodyMesh& b, const Lamps& l, const Dimensions& d) {
+                      busShell(b, coach, l, d, 1.9f, 3.3f);
+                      b.box(coach.stripe, {0.0f, 1.5f, 0.0f}, {d.body.x + 0.04f, 0.22f, d.body.z - 0.3f});
+                      b.box(coach.stripe, {0.0f, 3.55f, 0.0f}, {d.body.x + 0.02f, 0.12f, d.body.z - 0.3f});
+                      for (const float z : {-3.0f, 0.5f, 4.0f})
+                        b.box(coach.trim, {0.0f, 0.8f, z}, {d.body.x + 0.03f, 0.6f, 1.8f});
+                    }});
+  models.push_back(
+      {"Double Decker",
+       shapeOf({2.5f, 4.0f, 10.6f}, 0.35f, 0.5f, 5.9f, 2.1f, 0.2f),
+       tuned([](VehicleTuning& t) {
+         t.massKg = 12500.0f;
+         t.centerOfMass = {0.0f, 0.75f, 0.1f};
+         t.antiRollNmPerRad = 400000.0f;
+         t.topSpeedKmh = 80.0f;
+       }),
+       {.distance = 8.0f, .height = 4.0f, .cabOffset = {0.0f, 2.0f, 4.3f}},
+       [decker](BodyMesh& b, const Lamps& l, const Dimensions& d) {
+         busShell(b, decker, l, d, 1.3f, 2.2f);
+         b.box(l.glassDark, {0.0f, 3.35f, 0.0f}, {d.body.x + 0.04f, 0.85f, d.body.z - 0.8f});
+         for (const float z : {1.0f, -1.0f})
+           b.box(l.glassDark, {0.0f, 3.35f, z * (d.body.z * 0.5f + 0.02f)}, {d.body.x - 0.3f, 0.85f, 0.06f});
+         b.box(decker.stripe, {0.0f, 2.55f, 0.0f}, {d.body.x + 0.04f, 0.16f, d.body.z - 0.3f});
+       }});
   models.push_back({"Minibus",
-                   shapeOf({2.1f, 2.4f, 7.0f}, 0.35f, 0.4f, 4.1f, 1.8f, 0.3f),
-                   tuned([](VehicleTuning& t) {
-                     t.massKg = 5000.0f;
-                     t.enginePowerWatts = 120000.0f;
-                     t.maxDriveForceNewtons = 13000.0f;
-                     t.topSpeedKmh = 100.0f;
-                     t.brakeForceNewtons = 26000.0f;
-                     t.handbrakeForceNewtons = 18000.0f;
-                     t.springNPerM = 110000.0f;
-                     t.damperNsPerM = 10000.0f;
-                     t.antiRollNmPerRad = 110000.0f;
-                     t.dragArea = 3.5f;
-                     t.centerOfMass = {0.0f, 0.6f, 0.1f};
-                   }),
-                   {.distance = 5.5f, .height = 2.2f, .cabOffset = {0.0f, 1.8f, 2.6f}},
-                   [mini](BodyMesh& b, const Lamps& l, const Dimensions& d) {
-                     busShell(b, mini, l, d, 1.35f, 2.3f);
-                     b.wedge(mini.body, {0.0f, 2.45f, d.body.z * 0.5f - 0.6f}, {d.body.x - 0.1f, 0.3f, 1.2f}, 180.0f);
-                   }});
+                    shapeOf({2.1f, 2.4f, 7.0f}, 0.35f, 0.4f, 4.1f, 1.8f, 0.3f),
+                    tuned([](VehicleTuning& t) {
+                      t.massKg = 5000.0f;
+                      t.enginePowerWatts = 120000.0f;
+                      t.maxDriveForceNewtons = 13000.0f;
+                      t.topSpeedKmh = 100.0f;
+                      t.brakeForceNewtons = 26000.0f;
+                      t.handbrakeForceNewtons = 18000.0f;
+                      t.springNPerM = 110000.0f;
+                      t.damperNsPerM = 10000.0f;
+                      t.antiRollNmPerRad = 110000.0f;
+                      t.dragArea = 3.5f;
+                      t.centerOfMass = {0.0f, 0.6f, 0.1f};
+                    }),
+                    {.distance = 5.5f, .height = 2.2f, .cabOffset = {0.0f, 1.8f, 2.6f}},
+                    [mini](BodyMesh& b, const Lamps& l, const Dimensions& d) {
+                      busShell(b, mini, l, d, 1.35f, 2.3f);
+                      b.wedge(mini.body, {0.0f, 2.45f, d.body.z * 0.5f - 0.6f}, {d.body.x - 0.1f, 0.3f, 1.2f}, 180.0f);
+                    }});
   models.push_back({"City Bus",
-                   shapeOf({2.55f, 3.0f, 12.0f}, 0.4f, 0.5f, 6.5f, 2.1f, 0.4f),
-                   VehicleTuning::cityBus(), {.distance = 7.5f, .height = 2.8f},
-                   [city](BodyMesh& b, const Lamps& l, const Dimensions& d) {
-                     busShell(b, city, l, d, 1.5f, 2.9f);
-                     // The bellows of an articulated bus, in dark rubber, a third of the way back.
-                     b.box(l.tyre, {0.0f, 1.9f, -2.0f}, {d.body.x + 0.06f, 2.6f, 0.6f});
-                     b.box(city.roof, {0.0f, 3.55f, 2.0f}, {1.6f, 0.3f, 3.0f});
-                   }});
+                    shapeOf({2.55f, 3.0f, 12.0f}, 0.4f, 0.5f, 6.5f, 2.1f, 0.4f),
+                    VehicleTuning::cityBus(),
+                    {.distance = 7.5f, .height = 2.8f},
+                    [city](BodyMesh& b, const Lamps& l, const Dimensions& d) {
+                      busShell(b, city, l, d, 1.5f, 2.9f);
+                      // The bellows of an articulated bus, in dark rubber, a third of the way back.
+                      b.box(l.tyre, {0.0f, 1.9f, -2.0f}, {d.body.x + 0.06f, 2.6f, 0.6f});
+                      b.box(city.roof, {0.0f, 3.55f, 2.0f}, {1.6f, 0.3f, 3.0f});
+                    }});
   models.push_back({"Truck",
-                   shapeOf({2.5f, 2.9f, 9.0f}, 0.5f, 0.55f, 5.2f, 2.0f, 0.3f),
-                   tuned([](VehicleTuning& t) {
-                     t.massKg = 9000.0f;
-                     t.enginePowerWatts = 220000.0f;
-                     t.maxDriveForceNewtons = 24000.0f;
-                     t.topSpeedKmh = 95.0f;
-                     t.centerOfMass = {0.0f, 0.75f, 0.6f};
-                   }),
-                   {.distance = 7.5f, .height = 3.0f, .cabOffset = {0.0f, 2.4f, 3.6f}},
-                   [truck](BodyMesh& b, const Lamps& l, const Dimensions& d) {
-                     const float halfL = d.body.z * 0.5f;
-                     // Cab at the front, a flatbed with low sides behind.
-                     b.box(truck.body, {0.0f, 1.9f, halfL - 1.3f}, {d.body.x, 2.8f, 2.6f});
-                     b.box(l.glassDark, {0.0f, 2.6f, halfL + 0.02f}, {d.body.x - 0.3f, 1.0f, 0.06f});
-                     b.box(l.glassDark, {0.0f, 2.6f, halfL - 1.0f}, {d.body.x + 0.04f, 0.9f, 1.4f});
-                     b.box(truck.trim, {0.0f, 0.75f, -1.3f}, {d.body.x - 0.2f, 0.5f, d.body.z - 2.6f});
-                     b.box(truck.roof, {0.0f, 1.15f, -1.3f}, {d.body.x, 0.3f, d.body.z - 2.8f});
-                     for (const float x : {-1.0f, 1.0f}) b.box(truck.body, {x * (d.body.x * 0.5f - 0.05f), 1.6f, -1.3f}, {0.1f, 0.6f, d.body.z - 2.8f});
-                     b.box(truck.body, {0.0f, 1.6f, -halfL + 0.05f}, {d.body.x, 0.6f, 0.1f});
-                     b.box(l.tyre, {0.0f, 0.6f, halfL + 0.05f}, {d.body.x + 0.02f, 0.3f, 0.12f});
-                     b.box(l.bumper, {0.0f, d.clearance + 0.1f, -halfL - 0.08f}, {d.body.x + 0.08f, 0.3f, 0.22f});
-                     rearFace(b, l, d.body, d.clearance, 0.0f, 0.0f);
-                   }});
+                    shapeOf({2.5f, 2.9f, 9.0f}, 0.5f, 0.55f, 5.2f, 2.0f, 0.3f),
+                    tuned([](VehicleTuning& t) {
+                      t.massKg = 9000.0f;
+                      t.enginePowerWatts = 220000.0f;
+                      t.maxDriveForceNewtons = 24000.0f;
+                      t.topSpeedKmh = 95.0f;
+                      t.centerOfMass = {0.0f, 0.75f, 0.6f};
+                    }),
+                    {.distance = 7.5f, .height = 3.0f, .cabOffset = {0.0f, 2.4f, 3.6f}},
+                    [truck](BodyMesh& b, const Lamps& l, const Dimensions& d) {
+                      const float halfL = d.body.z * 0.5f;
+                      // Cab at the front, a flatbed with low sides behind.
+                      b.box(truck.body, {0.0f, 1.9f, halfL - 1.3f}, {d.body.x, 2.8f, 2.6f});
+                      b.box(l.glassDark, {0.0f, 2.6f, halfL + 0.02f}, {d.body.x - 0.3f, 1.0f, 0.06f});
+                      b.box(l.glassDark, {0.0f, 2.6f, halfL - 1.0f}, {d.body.x + 0.04f, 0.9f, 1.4f});
+                      b.box(truck.trim, {0.0f, 0.75f, -1.3f}, {d.body.x - 0.2f, 0.5f, d.body.z - 2.6f});
+                      b.box(truck.roof, {0.0f, 1.15f, -1.3f}, {d.body.x, 0.3f, d.body.z - 2.8f});
+                      for (const float x : {-1.0f, 1.0f})
+                        b.box(truck.body, {x * (d.body.x * 0.5f - 0.05f), 1.6f, -1.3f}, {0.1f, 0.6f, d.body.z - 2.8f});
+                      b.box(truck.body, {0.0f, 1.6f, -halfL + 0.05f}, {d.body.x, 0.6f, 0.1f});
+                      b.box(l.tyre, {0.0f, 0.6f, halfL + 0.05f}, {d.body.x + 0.02f, 0.3f, 0.12f});
+                      b.box(l.bumper, {0.0f, d.clearance + 0.1f, -halfL - 0.08f}, {d.body.x + 0.08f, 0.3f, 0.22f});
+                      rearFace(b, l, d.body, d.clearance, 0.0f, 0.0f);
+                    }});
   models.push_back({"Tanker",
-                   shapeOf({2.5f, 3.1f, 10.0f}, 0.5f, 0.55f, 6.0f, 2.0f, 0.2f),
-                   tuned([](VehicleTuning& t) {
-                     t.massKg = 14000.0f;
-                     t.enginePowerWatts = 240000.0f;
-                     t.maxDriveForceNewtons = 30000.0f;
-                     t.topSpeedKmh = 85.0f;
-                   }),
-                   {.distance = 8.5f, .height = 3.2f, .cabOffset = {0.0f, 2.4f, 4.1f}},
-                   [tanker](BodyMesh& b, const Lamps& l, const Dimensions& d) {
-                     const float halfL = d.body.z * 0.5f;
-                     b.box(tanker.stripe, {0.0f, 1.9f, halfL - 1.2f}, {d.body.x, 2.8f, 2.4f});
-                     b.box(l.glassDark, {0.0f, 2.6f, halfL + 0.02f}, {d.body.x - 0.3f, 1.0f, 0.06f});
-                     b.box(l.glassDark, {0.0f, 2.6f, halfL - 0.9f}, {d.body.x + 0.04f, 0.9f, 1.3f});
-                     b.box(tanker.trim, {0.0f, 0.8f, -1.2f}, {d.body.x - 0.4f, 0.5f, d.body.z - 2.4f});
-                     b.tube(tanker.body, {0.0f, 2.2f, -1.3f}, 1.2f, d.body.z - 2.8f);
-                     b.box(tanker.stripe, {0.0f, 2.2f, -1.3f}, {2.44f, 0.25f, d.body.z - 3.0f});
-                     b.box(l.tyre, {0.0f, 0.6f, halfL + 0.05f}, {d.body.x + 0.02f, 0.3f, 0.12f});
-                     b.box(l.bumper, {0.0f, d.clearance + 0.1f, -halfL - 0.08f}, {d.body.x + 0.08f, 0.3f, 0.22f});
-                     rearFace(b, l, d.body, d.clearance, 0.0f, 0.0f);
-                   }});
+                    shapeOf({2.5f, 3.1f, 10.0f}, 0.5f, 0.55f, 6.0f, 2.0f, 0.2f),
+                    tuned([](VehicleTuning& t) {
+                      t.massKg = 14000.0f;
+                      t.enginePowerWatts = 240000.0f;
+                      t.maxDriveForceNewtons = 30000.0f;
+                      t.topSpeedKmh = 85.0f;
+                    }),
+                    {.distance = 8.5f, .height = 3.2f, .cabOffset = {0.0f, 2.4f, 4.1f}},
+                    [tanker](BodyMesh& b, const Lamps& l, const Dimensions& d) {
+                      const float halfL = d.body.z * 0.5f;
+                      b.box(tanker.stripe, {0.0f, 1.9f, halfL - 1.2f}, {d.body.x, 2.8f, 2.4f});
+                      b.box(l.glassDark, {0.0f, 2.6f, halfL + 0.02f}, {d.body.x - 0.3f, 1.0f, 0.06f});
+                      b.box(l.glassDark, {0.0f, 2.6f, halfL - 0.9f}, {d.body.x + 0.04f, 0.9f, 1.3f});
+                      b.box(tanker.trim, {0.0f, 0.8f, -1.2f}, {d.body.x - 0.4f, 0.5f, d.body.z - 2.4f});
+                      b.tube(tanker.body, {0.0f, 2.2f, -1.3f}, 1.2f, d.body.z - 2.8f);
+                      b.box(tanker.stripe, {0.0f, 2.2f, -1.3f}, {2.44f, 0.25f, d.body.z - 3.0f});
+                      b.box(l.tyre, {0.0f, 0.6f, halfL + 0.05f}, {d.body.x + 0.02f, 0.3f, 0.12f});
+                      b.box(l.bumper, {0.0f, d.clearance + 0.1f, -halfL - 0.08f}, {d.body.x + 0.08f, 0.3f, 0.22f});
+                      rearFace(b, l, d.body, d.clearance, 0.0f, 0.0f);
+                    }});
   return models;
 }
 
@@ -421,7 +436,8 @@ Fleet buildFleet(Scene& scene, Transform& parent, WorldPalette& palette, std::sh
   const Dimensions d{shared.shape.bodySize, shared.shape.groundClearance};
   const Paint looks[3] = {
       {Material::lit(rgb(0.98f, 0.76f, 0.10f), "bus yellow"), palette.darkMetal, palette.signWhite, palette.signWhite},
-      {Material::lit(rgb(0.18f, 0.36f, 0.72f), "express blue"), palette.darkMetal, palette.signWhite, palette.signWhite},
+      {Material::lit(rgb(0.18f, 0.36f, 0.72f), "express blue"), palette.darkMetal, palette.signWhite,
+       palette.signWhite},
       {Material::lit(rgb(0.30f, 0.70f, 0.45f), "hybrid green"), palette.darkMetal,
        Material::lit(rgb(0.16f, 0.45f, 0.30f), "hybrid dark green"), palette.signWhite}};
   const char* names[3] = {"Bus Body 1", "Bus Body 2", "Bus Body 3"};

@@ -27,7 +27,7 @@ inline constexpr std::uint32_t kMinimapLayer = 2u;
 
 struct Fleet {
   GameObject* bus = nullptr;                     // the shared body of vehicles 1-3
-  std::array<GameObject*, 10> vehicles{};       // [1..3] body variants, [4..9] vehicles; [0] unused
+  std::array<GameObject*, 10> vehicles{};        // [1..3] body variants, [4..9] vehicles; [0] unused
   std::vector<Handle<GameObject>> engineSounds;  // every engine-sound object, for AllEngineSounds
   std::vector<Handle<GameObject>> minimapDots;   // one per drivable body
 };

@@ -23,9 +23,10 @@ WorldPalette::WorldPalette() {
   gravel->depthOffset = 1;
   paint->depthOffset = 3;
 
-  walls = {Material::lit(rgb(0.97f, 0.80f, 0.63f), "wall peach"), Material::lit(rgb(0.70f, 0.84f, 0.92f), "wall sky"),
-           Material::lit(rgb(0.96f, 0.89f, 0.60f), "wall butter"), Material::lit(rgb(0.89f, 0.74f, 0.82f), "wall rose"),
-           Material::lit(rgb(0.76f, 0.89f, 0.74f), "wall mint"), Material::lit(rgb(0.93f, 0.93f, 0.88f), "wall cream")};
+  walls = {
+      Material::lit(rgb(0.97f, 0.80f, 0.63f), "wall peach"),  Material::lit(rgb(0.70f, 0.84f, 0.92f), "wall sky"),
+      Material::lit(rgb(0.96f, 0.89f, 0.60f), "wall butter"), Material::lit(rgb(0.89f, 0.74f, 0.82f), "wall rose"),
+      Material::lit(rgb(0.76f, 0.89f, 0.74f), "wall mint"),   Material::lit(rgb(0.93f, 0.93f, 0.88f), "wall cream")};
   roofs = {Material::lit(rgb(0.55f, 0.36f, 0.32f), "roof brick"), Material::lit(rgb(0.38f, 0.42f, 0.48f), "roof slate"),
            Material::lit(rgb(0.62f, 0.30f, 0.26f), "roof red")};
   windows = Material::emissive(rgb(0.30f, 0.42f, 0.56f), glm::vec3(0.0f), "windows");

@@ -18,8 +18,7 @@ TEST_P(EveryVehicleTest, WinsLevelTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothChapters, EveryVehicleTest,
-                         ::testing::Combine(::testing::Values(0, 1), ::testing::Range(1, 10)),
-                         [](const auto& info) {
+                         ::testing::Combine(::testing::Values(0, 1), ::testing::Range(1, 10)), [](const auto& info) {
                            return "chapter" + std::to_string(std::get<0>(info.param)) + "_vehicle" +
                                   std::to_string(std::get<1>(info.param));
                          });

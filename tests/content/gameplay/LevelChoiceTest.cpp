@@ -13,11 +13,21 @@ TEST(LevelChoiceTest, ParsesChapterLevelAndVehicle) {
     const char* text;
     std::optional<LevelChoice> expected;
   } cases[] = {
-      {"0:1", LevelChoice{0, 1, 0}},      {"1:10:6", LevelChoice{1, 10, 6}}, {"12:3:9", LevelChoice{12, 3, 9}},
-      {"0:0", std::nullopt},              {"0:1:0", std::nullopt},           {"0:1:10", std::nullopt},
-      {"-1:1", std::nullopt},             {"0:+1", std::nullopt},            {"0: 1", std::nullopt},
-      {"0:1:2:3", std::nullopt},          {"0", std::nullopt},               {"a:b", std::nullopt},
-      {"0:1:", std::nullopt},             {":1", std::nullopt},              {"100:1", std::nullopt},
+      {"0:1", LevelChoice{0, 1, 0}},
+      {"1:10:6", LevelChoice{1, 10, 6}},
+      {"12:3:9", LevelChoice{12, 3, 9}},
+      {"0:0", std::nullopt},
+      {"0:1:0", std::nullopt},
+      {"0:1:10", std::nullopt},
+      {"-1:1", std::nullopt},
+      {"0:+1", std::nullopt},
+      {"0: 1", std::nullopt},
+      {"0:1:2:3", std::nullopt},
+      {"0", std::nullopt},
+      {"a:b", std::nullopt},
+      {"0:1:", std::nullopt},
+      {":1", std::nullopt},
+      {"100:1", std::nullopt},
   };
   for (const auto& c : cases) {
     const auto parsed = parseLevelChoice(c.text);

@@ -29,7 +29,8 @@ TEST(ShippedLevelsTest, BaysSpawnsAndRoutesLieOnTheRoads) {
     const RoadNetwork roads(chapter.environment.roads);
     for (const LevelData& level : chapter.levels) {
       SCOPED_TRACE("chapter " + std::to_string(chapter.chapter) + " level " + std::to_string(level.number));
-      EXPECT_LT(glm::length(level.route.front() - ground(level.spawn.position)), 1.0f) << "the route starts at the spawn";
+      EXPECT_LT(glm::length(level.route.front() - ground(level.spawn.position)), 1.0f)
+          << "the route starts at the spawn";
       EXPECT_LT(glm::length(level.route.back() - ground(level.destination.pose.position)), 1.0f)
           << "the route ends in the destination";
       std::vector<const BayData*> bays{&level.destination};
@@ -40,12 +41,14 @@ TEST(ShippedLevelsTest, BaysSpawnsAndRoutesLieOnTheRoads) {
       for (const BayData* bay : bays) {
         const glm::vec2 at = ground(bay->pose.position);
         EXPECT_LT(roads.distanceToRoadEdge(at), -1.0f) << "bay at " << at.x << ", " << at.y << " is off the road";
-        EXPECT_GT(roads.distanceToJunction(at), bay->size.y * 0.5f) << "bay at " << at.x << ", " << at.y << " in a junction";
+        EXPECT_GT(roads.distanceToJunction(at), bay->size.y * 0.5f)
+            << "bay at " << at.x << ", " << at.y << " in a junction";
       }
       EXPECT_LT(roads.distanceToRoadEdge(ground(level.spawn.position)), -1.0f);
       EXPECT_GT(roads.distanceToJunction(ground(level.spawn.position)), 5.0f) << "the vehicle starts in a junction";
       for (const glm::vec2& point : level.route) {
-        EXPECT_LT(roads.distanceToRoadEdge(point), 0.0f) << "route point " << point.x << ", " << point.y << " is off the road";
+        EXPECT_LT(roads.distanceToRoadEdge(point), 0.0f)
+            << "route point " << point.x << ", " << point.y << " is off the road";
       }
       EXPECT_EQ(level.revive.has_value(), levelNeedsRevive(level.number));
       EXPECT_GT(level.timeLimitSeconds, 30.0f);
