@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "app/DataDir.h"
-#include "app/TestScene.h"
 #include "content/demo/UiDemoScene.h"
 #include "content/gameplay/GameplayScene.h"
 #include "content/levels/LevelData.h"
@@ -47,11 +46,6 @@ constexpr int kGameplayBuildIndex = 2;
 
 std::filesystem::path assetsDirOf(const AppOptions& options) {
   return options.assetsDir.empty() ? std::filesystem::path(BUSLINE_SOURCE_ASSETS) : options.assetsDir;
-}
-
-void registerPlaceholderScene(Engine& engine) {
-  // The renderer's lit test scene, by name only: build index 0 is the start-up scene.
-  registerTestScene(engine, -1);
 }
 
 content::StartupOptions startupOptionsOf(const AppOptions& options) {
@@ -100,7 +94,6 @@ Application::Application(AppOptions options, DataDirLock lock)
   renderWorld_->install(*engine_);
   renderGraphics_ = std::make_unique<RenderGraphics>(*renderWorld_);
   engine_->services().provide<GraphicsProvider>(renderGraphics_.get());
-  registerPlaceholderScene(*engine_);
   content::registerUiDemoScene(*engine_);
   content::registerGameplayScene(*engine_, {.assetsDir = assetsDirOf(options_), .stopRequested = stopSignalled},
                                  kGameplayBuildIndex);

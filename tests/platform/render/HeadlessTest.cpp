@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/TestScene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderWorld.h"
+#include "tests/platform/render/TestScene.h"
 #include "tests/support/EngineFixture.h"
 
 namespace bl {
@@ -24,7 +24,7 @@ class HeadlessSceneTest : public test::EngineFixture {
 
 TEST_F(HeadlessSceneTest, ASceneWithoutARendererKeepsItsStateAndSimulatesNoParticles) {
   ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
-  loadScene("street", [](Scene& scene) { ASSERT_TRUE(app::buildTestScene(scene).ok()); });
+  loadScene("street", [](Scene& scene) { ASSERT_TRUE(test::buildTestScene(scene).ok()); });
   runFor(1.0);
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
   EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);

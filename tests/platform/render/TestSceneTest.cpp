@@ -2,8 +2,8 @@
 // as test_scene.png for a look.
 #include <gtest/gtest.h>
 
-#include "app/TestScene.h"
 #include "tests/platform/render/GlTestSupport.h"
+#include "tests/platform/render/TestScene.h"
 
 namespace bl {
 namespace {
@@ -18,7 +18,7 @@ class TestSceneTest : public test::GlFixture {
 };
 
 TEST_F(TestSceneTest, TheStreetIsLitUnderADaySky) {
-  loadScene("street", [](Scene& scene) { ASSERT_TRUE(app::buildTestScene(scene).ok()); });
+  loadScene("street", [](Scene& scene) { ASSERT_TRUE(test::buildTestScene(scene).ok()); });
   runFor(1.0);
   const PixelImage image = renderer->readFramebuffer();
   ASSERT_TRUE(writePng(image, "test_scene.png").ok());

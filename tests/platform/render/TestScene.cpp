@@ -1,4 +1,4 @@
-#include "app/TestScene.h"
+#include "tests/platform/render/TestScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SceneEnvironment.h"
 
-namespace bl::app {
+namespace bl::test {
 
 namespace {
 
@@ -266,8 +266,4 @@ Status buildTestScene(Scene& scene) {
   return {};
 }
 
-void registerTestScene(Engine& engine, int buildIndex) {
-  engine.scenes().registerScene({kTestSceneName, buildIndex, buildTestScene});
-}
-
-}  // namespace bl::app
+}  // namespace bl::test
