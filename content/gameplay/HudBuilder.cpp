@@ -652,7 +652,7 @@ Hud buildHud(Scene& scene, SpriteLibrary& sprites, FontLibrary* fonts, GameplayS
   canvas.addComponent<RectTransform>();
   auto& c = canvas.addComponent<Canvas>();
   c.setReferenceResolution({1280.0f, 720.0f});
-  c.setMatchWidthOrHeight(0.5f);
+  c.setMatchWidthOrHeight(0.75f);
   b.hud.canvas = &canvas;
   gameplay.Canvas = &canvas;
 

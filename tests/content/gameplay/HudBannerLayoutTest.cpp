@@ -135,6 +135,26 @@ TEST_P(HudBannerLayoutTest, NoControlLiesUnderAShownBannerInAnyStateOfALevel) {
   expectNoControlUnderABanner("paused over the complete dialog");
 }
 
+// The minimap is read at a glance while driving: no control may sit on it at any aspect.
+TEST_P(HudBannerLayoutTest, NoControlCoversTheMinimapWhileDriving) {
+  ASSERT_TRUE(enter({.chapter = 0, .level = 2, .vehicle = 1}).ok());
+  GameplayScript& g = level();
+  click(*g.ObjectiveDialog, "Card/OK Button");
+  click(*engine.findObjectOfType<DashBoardControls>()->engineStarUi, "");
+  runFor(0.5);
+  const Transform* map = g.Canvas->transform().find("Minimap");
+  ASSERT_NE(map, nullptr);
+  ASSERT_TRUE(map->gameObject().activeInHierarchy());
+  const Rect mapRect = map->gameObject().getComponent<RectTransform>()->screenRect();
+  const std::vector<const GameObject*> controls = reachableControls();
+  EXPECT_FALSE(controls.empty());
+  for (const GameObject* control : controls) {
+    const Rect r = control->getComponent<RectTransform>()->screenRect();
+    EXPECT_TRUE(Rect::intersect(r, mapRect).empty())
+        << control->transform().parent()->gameObject().name() << "/" << control->name() << " covers the minimap";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Aspects, HudBannerLayoutTest,
                          ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(960, 720), glm::ivec2(1680, 720)),
                          [](const auto& info) {
