@@ -1,4 +1,4 @@
-// VehicleController: input, gearbox, drive and brake forces, steering, assists, reset and speed publishing.
+// VehicleController: input, the physics step (its pieces are in internal/Drivetrain), wheels, reset and speed.
 
 #include "platform/vehiclekit/VehicleController.h"
 
@@ -12,37 +12,14 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/vehiclekit/MobileInput.h"
+#include "platform/vehiclekit/internal/Drivetrain.h"
 
 namespace bl {
 
 namespace {
-constexpr float kGravity = 9.81f;
-constexpr float kAirDensity = 1.2f;
-// Below this speed (m/s) a vehicle counts as stopped: the gearbox may change direction and the brakes hold it.
-constexpr float kStoppedSpeed = 0.5f;
-
-float approach(float value, float target, float maxStep) {
-  if (value < target) return std::min(value + maxStep, target);
-  return std::max(value - maxStep, target);
-}
+using vehicle::Assist;
 
 bool finite(float v) { return std::isfinite(v); }
-
-// What the semi-arcade preset changes over a vehicle's own tuning.
-struct Assist {
-  float grip = 1.0f;
-  float roll = 1.0f;
-  float antiRoll = 1.0f;
-  float lock = 1.0f;
-  float lockAtSpeed = 1.0f;
-  float response = 1.0f;
-  float yawDamping = 0.0f;  // N·m per rad/s per kg
-};
-
-Assist assistFor(HandlingPreset preset) {
-  if (preset == HandlingPreset::SemiArcade) return {1.25f, 0.5f, 2.0f, 0.85f, 0.8f, 2.0f, 0.6f};
-  return {};
-}
 }  // namespace
 
 VehicleController::VehicleController(const VehicleControllerSettings& settings) : settings_(settings) {}
@@ -182,7 +159,7 @@ void VehicleController::onFixedUpdate() {
   if (rb == nullptr || !rb->isInWorld()) return;
   const VehicleTuning& t = settings_.tuning;
   const float dt = time().fixedDeltaTime();
-  const Assist assist = assistFor(activePreset());
+  const Assist assist = vehicle::assistFor(activePreset());
   const VehicleInput in = effectiveInput();
   applyWheelTuning(assist.grip, assist.roll);
 
@@ -190,129 +167,63 @@ void VehicleController::onFixedUpdate() {
   const glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
   const glm::vec3 velocity = rb->velocity();
   const float speed = glm::dot(velocity, forward);  // m/s, signed
-  const float topSpeed = t.topSpeedKmh / 3.6f;
 
-  // Throttle eases in; releasing it is immediate.
-  const float wanted = in.throttle;
-  throttle_ = std::abs(wanted) < std::abs(throttle_) || wanted * throttle_ < 0.0f
-                  ? wanted
-                  : approach(throttle_, wanted, t.throttleResponse * assist.response * dt);
+  throttle_ = vehicle::easeThrottle(throttle_, in.throttle, t.throttleResponse * assist.response * dt);
 
-  // Gearbox: which way the vehicle is asked to go, and whether it must brake first.
-  float drive = 0.0f;
-  float brake = in.brake;
-  if (throttle_ > 0.05f) {
-    if (speed < -kStoppedSpeed) {
-      brake = std::max(brake, throttle_);
-    } else {
-      drive = throttle_;
-    }
-  } else if (throttle_ < -0.05f) {
-    if (speed > kStoppedSpeed) {
-      brake = std::max(brake, -throttle_);
-    } else {
-      drive = throttle_;
-    }
-  }
-  int gear = gear_;
-  if (drive < 0.0f) {
-    gear = -1;
-  } else if (drive > 0.0f || speed > kStoppedSpeed) {
-    const int count = std::max(1, t.gearCount);
-    // Up a gear at 95 % of a band's top, down at 80 %: hysteresis so it never hunts.
-    const float band = topSpeed / static_cast<float>(count);
-    const int current = std::clamp(gear_ < 1 ? 1 : gear_, 1, count);
-    gear = current;
-    if (speed > band * static_cast<float>(current) * 0.95f && current < count) gear = current + 1;
-    if (current > 1 && speed < band * static_cast<float>(current - 1) * 0.8f) gear = current - 1;
-  } else if (std::abs(speed) < kStoppedSpeed) {
-    gear = 1;
-  }
-  if (gear != gear_) {
-    if (gear_ >= 1 && gear >= 1) shiftTimer_ = t.shiftSeconds;
-    gear_ = gear;
-  }
+  const vehicle::GearChoice choice = vehicle::selectGear(speed, gear_, throttle_, t);
+  if (choice.shifted) shiftTimer_ = t.shiftSeconds;
+  gear_ = choice.gear;
   shiftTimer_ = std::max(0.0f, shiftTimer_ - dt);
 
-  float force = 0.0f;
-  const float absSpeed = std::abs(speed);
-  if (drive > 0.0f) {
-    force = drive * std::min(t.maxDriveForceNewtons, t.enginePowerWatts / std::max(absSpeed, 1.0f));
-    force *= std::clamp((topSpeed - speed) / (0.04f * topSpeed), 0.0f, 1.0f);  // governor
-    if (shiftTimer_ > 0.0f) force = 0.0f;
-  } else if (drive < 0.0f) {
-    const float reverseTop = t.reverseTopSpeedKmh / 3.6f;
-    force = drive * t.maxDriveForceNewtons * t.reverseForceFactor;
-    force *= std::clamp((reverseTop + speed) / (0.1f * reverseTop), 0.0f, 1.0f);
-  }
-  const bool holding = std::abs(throttle_) <= 0.05f && brake < 0.05f && absSpeed < kStoppedSpeed;
-  braking_ = brake >= 0.05f;
-  if (holding) brake = 0.3f;  // stands still on a slope and stops for good
+  const float force = vehicle::driveForceNewtons(choice.drive, speed, shiftTimer_ > 0.0f, t);
+  const vehicle::BrakeDemand brake = vehicle::brakeDemand(throttle_, std::max(in.brake, choice.brake), speed, t);
+  braking_ = brake.footBrake;
+  engineRpm_ = vehicle::engineRpm(speed, gear_, choice.drive, t);
 
-  // Engine rpm for sounds and gauges: idle to red line across the gear's band.
-  {
-    const float band = topSpeed / static_cast<float>(std::max(1, t.gearCount));
-    const float inGear = gear_ > 0 ? std::fmod(std::max(absSpeed, 0.0f), band) / band : absSpeed / (0.3f * topSpeed);
-    engineRpm_ = 700.0f + 1800.0f * std::clamp(inGear, 0.0f, 1.0f) * (std::abs(drive) > 0.0f ? 1.0f : 0.6f);
-  }
+  steer_ = vehicle::easeSteer(steer_, in.steer, dt, t, assist);
+  applyWheels(force, brake.brake, in.handbrake, steer_ * vehicle::steeringLockDegrees(speed, t, assist));
+  applyResistance(velocity, dt);
 
-  // Wheels: drive on the driven axle, brakes on all, handbrake on the rear, steering on the front.
+  const vehicle::StabilityTorques stability =
+      vehicle::stabilityTorques(rotation, rb->angularVelocity(), steer_, speed, t, assist);
+  if (stability.antiRollOn) rb->addTorque(stability.antiRoll);
+  if (stability.yawDampingOn) rb->addTorque(stability.yawDamping);
+}
+
+// Drive on the driven axle, brakes on all, handbrake on the rear, steering on the front.
+void VehicleController::applyWheels(float forceNewtons, float brake, bool handbrake, float steerDegrees) {
+  const VehicleTuning& t = settings_.tuning;
   std::size_t drivenCount = 0;
   for (std::size_t i = 0; i < wheels_.size(); ++i) {
     const bool driven = t.drive == DriveWheels::All || (t.drive == DriveWheels::Front) == front_[i];
     if (driven && wheels_[i]) ++drivenCount;
   }
   const float wheelCount = static_cast<float>(std::max<std::size_t>(1, wheels_.size()));
-  const float speedShare = std::clamp(absSpeed / topSpeed, 0.0f, 1.0f);
-  const float lock =
-      t.steeringLockDegrees * assist.lock * (1.0f + (t.steeringAtTopSpeed * assist.lockAtSpeed - 1.0f) * speedShare);
-  const float steerRate = t.steerSpeed * assist.response * (std::abs(in.steer) < std::abs(steer_) ? 1.5f : 1.0f);
-  steer_ = approach(steer_, in.steer, steerRate * dt);
   for (std::size_t i = 0; i < wheels_.size(); ++i) {
     WheelCollider* w = wheels_[i].get();
     if (w == nullptr) continue;
     const float r = w->radius();
     const bool driven = t.drive == DriveWheels::All || (t.drive == DriveWheels::Front) == front_[i];
     float wheelBrake = brake * t.brakeForceNewtons / wheelCount;
-    if (in.handbrake && !front_[i]) {
+    if (handbrake && !front_[i]) {
       const std::size_t rear = std::count(front_.begin(), front_.end(), false);
       wheelBrake = std::max(wheelBrake, t.handbrakeForceNewtons / static_cast<float>(std::max<std::size_t>(1, rear)));
     }
     const bool braking = wheelBrake > 0.0f;
-    const float motor = driven && drivenCount > 0 && !braking ? force / static_cast<float>(drivenCount) * r : 0.0f;
+    const float motor =
+        driven && drivenCount > 0 && !braking ? forceNewtons / static_cast<float>(drivenCount) * r : 0.0f;
     w->setMotorTorque(motor);
     w->setBrakeTorque(braking ? wheelBrake * r : 0.0f);
-    w->setSteerAngle(front_[i] ? steer_ * lock : 0.0f);
+    w->setSteerAngle(front_[i] ? steerDegrees : 0.0f);
   }
+}
 
-  // Resistance: rolling, air, and engine braking while coasting, against the ground velocity.
+void VehicleController::applyResistance(const glm::vec3& velocity, float dt) {
+  const VehicleTuning& t = settings_.tuning;
   const glm::vec3 ground(velocity.x, 0.0f, velocity.z);
   const float groundSpeed = glm::length(ground);
-  if (groundSpeed > 0.05f) {
-    float resist =
-        t.rollingResistance * t.massKg * kGravity + 0.5f * kAirDensity * t.dragArea * groundSpeed * groundSpeed;
-    if (std::abs(throttle_) <= 0.05f) resist += t.coastDecelerationMps2 * t.massKg;
-    // Never more than what stops it within this step.
-    resist = std::min(resist, groundSpeed * t.massKg / dt);
-    rb->addForce(-ground / groundSpeed * resist);
-  }
-
-  // Stability: an anti-roll torque about the vehicle's forward axis, and yaw damping for the assisted preset.
-  const glm::vec3 up = rotation * glm::vec3(0, 1, 0);
-  const glm::vec3 right = rotation * glm::vec3(1, 0, 0);
-  const float roll = std::atan2(right.y, up.y);  // positive: right side up
-  const glm::vec3 omega = rb->angularVelocity();
-  const float rollRate = glm::dot(omega, forward);
-  const float antiRoll = t.antiRollNmPerRad * assist.antiRoll;
-  if (up.y > 0.3f) {
-    rb->addTorque(-forward * (roll * antiRoll + rollRate * antiRoll * 0.1f));
-    if (assist.yawDamping > 0.0f) {
-      const float yawRate = glm::dot(omega, up);
-      const float turning = steer_ * speed;  // let intended turns through; damp the rest
-      if (std::abs(turning) < 0.5f || yawRate * turning < 0.0f) {
-        rb->addTorque(-up * yawRate * assist.yawDamping * t.massKg);
-      }
-    }
+  if (groundSpeed > t.resistanceMinSpeedMps) {
+    body_->addForce(-ground / groundSpeed * vehicle::resistanceNewtons(groundSpeed, throttle_, dt, t));
   }
 }
 

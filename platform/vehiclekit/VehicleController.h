@@ -86,6 +86,8 @@ class VehicleController : public Component {
   void findParts();
   void applyBodyTuning();
   void applyWheelTuning(float gripFactor, float rollFactor);
+  void applyWheels(float forceNewtons, float brake, bool handbrake, float steerDegrees);
+  void applyResistance(const glm::vec3& velocity, float dt);
   VehicleKit* kit() const;
 
   VehicleControllerSettings settings_;

@@ -37,6 +37,25 @@ struct VehicleTuning {
   float antiRollNmPerRad = 250000.0f;
   glm::vec3 centerOfMass{0.0f, 0.8f, 0.2f};  // local, from the vehicle's origin at ground level
   DriveWheels drive = DriveWheels::Rear;
+  // Thresholds of the gearbox, the drive, the brakes and the assists.
+  float stoppedSpeedMps = 0.5f;     // below it the vehicle counts as stopped: it may change direction, the brakes hold
+  float throttleDeadzone = 0.05f;   // a throttle this small counts as released
+  float brakeDeadzone = 0.05f;      // a brake below this counts as released
+  float upshiftBandShare = 0.95f;   // up a gear at this share of the gear's band top...
+  float downshiftBandShare = 0.8f;  // ...down at this share of the lower gear's: hysteresis so it never hunts
+  float powerLimitMinSpeedMps = 1.0f;    // enginePower / speed is taken at no less than this speed
+  float governorTopShare = 0.04f;        // forward drive fades out over this share of the top speed
+  float reverseGovernorTopShare = 0.1f;  // reverse drive fades out over this share of the reverse top speed
+  float holdBrake = 0.3f;                // brake that keeps a stopped vehicle still on a slope
+  float idleRpm = 700.0f;
+  float rpmBandSpan = 1800.0f;      // idle to red line across a gear's band
+  float reverseRpmTopShare = 0.3f;  // reverse's rpm band as a share of the top speed
+  float coastRpmShare = 0.6f;       // share of the rpm span shown without drive
+  float steerReturnFactor = 1.5f;   // steering comes back to the middle this much faster than it goes out
+  float resistanceMinSpeedMps = 0.05f;
+  float assistMinUpright = 0.3f;   // the up axis' height below which the stability assists let go
+  float antiRollRateShare = 0.1f;  // roll-rate damping as a share of the anti-roll stiffness
+  float yawIntentTurnMps = 0.5f;   // steer × speed above which a turn counts as intended and is not damped
 
   static VehicleTuning cityBus() { return {}; }
   static VehicleTuning car() {
