@@ -10,7 +10,6 @@
 #include "content/gameplay/GameplayScene.h"
 #include "content/levels/LevelData.h"
 #include "content/menu/MainMenuScene.h"
-#include "content/startup/PlaceholderMainMenu.h"
 #include "content/startup/StartupServices.h"
 #include "platform/core/Log.h"
 #include "state/GameConstant.h"
@@ -148,8 +147,6 @@ bool Application::shouldStop() const {
 }
 
 int Application::run() {
-  // Last, so that a main menu registered by the menus always wins.
-  content::registerPlaceholderMainMenu(*engine_);
   if (options_.autoplay && engine_->scenes().isRegistered(content::kMainMenuSceneName)) return runThroughMenus();
   if (!options_.menuScreen.empty()) {
     menuTour_ = content::MenuTour::forScreen(*engine_, options_.menuScreen);

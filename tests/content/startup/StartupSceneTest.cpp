@@ -1,5 +1,5 @@
 // The start-up scene as the game builds it: the consent dialog answered through its buttons, its links, its
-// layout on desktop and phone screens; the loading scene by name; the stand-in main menu.
+// layout on desktop and phone screens; the loading scene by name.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include "content/startup/ConsentAutoAnswer.h"
 #include "content/startup/ConsentDialog.h"
 #include "content/startup/LoadingScene.h"
-#include "content/startup/PlaceholderMainMenu.h"
 #include "content/startup/StartupScene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -151,26 +150,6 @@ TEST(StartupSceneTest, TheLoadingSceneIsLoadedByNameAndLoadsNextScene) {
   run.runFrames(4);
   EXPECT_EQ(run.sceneName(), "MainMenu");
   EXPECT_EQ(run.mainMenuBuilds, 1);
-}
-
-TEST(StartupSceneTest, TheStandInMainMenuTakesBuildIndexOneOnlyWhenNothingElseDoes) {
-  const auto noScene = [](Scene&) { return Status{}; };
-  struct Case {
-    const char* name;
-    int buildIndex;  // of a scene registered before; no name: none
-    bool standsIn;
-  };
-  const Case cases[] = {
-      {nullptr, 0, true}, {"MainMenu", -1, false}, {"MainMenu", 1, false}, {"Garage", 1, false}, {"Garage", 2, true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name != nullptr ? c.name : "(none)");
-    Engine engine;
-    if (c.name != nullptr) engine.scenes().registerScene({c.name, c.buildIndex, noScene});
-    EXPECT_EQ(registerPlaceholderMainMenu(engine), c.standsIn);
-    if (c.standsIn) {
-      EXPECT_EQ(engine.scenes().nameOf(1), "MainMenu");
-    }
-  }
 }
 
 }  // namespace
