@@ -123,8 +123,6 @@ int Application::shutDown(int exitCode) {
   // Scenes go first: their last hooks still reach the systems and the store.
   engine_->scenes().unloadAll();
   startup_.reset();  // before the systems it reaches
-  if (autopilot_) engine_->removeSystem(*autopilot_);
-  autopilot_.reset();
   if (menuPilot_) engine_->removeSystem(*menuPilot_);
   menuPilot_.reset();
   if (menuTour_) engine_->removeSystem(*menuTour_);
@@ -147,7 +145,7 @@ bool Application::shouldStop() const {
 }
 
 int Application::run() {
-  if (options_.autoplay && engine_->scenes().isRegistered(content::kMainMenuSceneName)) return runThroughMenus();
+  if (options_.autoplay) return runThroughMenus();
   if (!options_.menuScreen.empty()) {
     menuTour_ = content::MenuTour::forScreen(*engine_, options_.menuScreen);
     if (menuTour_ == nullptr) {
@@ -157,7 +155,6 @@ int Application::run() {
     }
     engine_->addSystem(*menuTour_);
   }
-  if (options_.autoplay) return runLevel(*options_.autoplay);
   if (options_.level) return runLevel(*options_.level);
   const std::string first = options_.demo == "ui" ? std::string(content::kUiDemoScene) : engine_->scenes().nameOf(0);
   if (Status loaded = engine_->scenes().loadSceneNow(first); !loaded) {
@@ -181,14 +178,7 @@ int Application::runLevel(const content::LevelChoice& choice) {
               << ")\n";
     return 2;
   }
-  if (options_.autoplay) {
-    autopilot_ = std::make_unique<content::Autopilot>(*engine_, choice, summary_.stream());
-    engine_->addSystem(*autopilot_);
-    autopilot_->setStyle(options_.autoplayStyle);
-    autopilot_->prepare();
-  } else {
-    content::enterLevel(*store_, choice);
-  }
+  content::enterLevel(*store_, choice);
   if (Status loaded = engine_->scenes().loadSceneNow(content::kGameplaySceneName); !loaded) {
     // A stop signal during the build ends the run as it would in the frame loop.
     if (stopSignalled()) {
@@ -227,14 +217,12 @@ int Application::runThroughMenus() {
 }
 
 int Application::endRun(int exitCode) {
-  const bool pilotRunning =
-      (autopilot_ != nullptr && !autopilot_->finished()) || (menuPilot_ != nullptr && !menuPilot_->finished());
+  const bool pilotRunning = menuPilot_ != nullptr && !menuPilot_->finished();
   if (!pilotRunning || engine_->quitRequested()) return exitCode;
   const std::string cause = gStopSignal != 0 ? "stopped by a signal"
                             : options_.frames && engine_->time().frameCount() >= *options_.frames
                                 ? "cut short by --frames"
                                 : "cut short by --seconds";
-  if (autopilot_ != nullptr) autopilot_->cutShort(cause);
   if (menuPilot_ != nullptr) menuPilot_->cutShort(cause);
   return 1;
 }

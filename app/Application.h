@@ -12,7 +12,6 @@
 #include "app/GameSystems.h"
 #include "app/RenderGraphics.h"
 #include "app/RunSummary.h"
-#include "content/autopilot/Autopilot.h"
 #include "content/autopilot/MenuPilot.h"
 #include "content/autopilot/MenuTour.h"
 #include "menus/WallClock.h"
@@ -76,7 +75,6 @@ class Application {
   std::unique_ptr<GameSystems> systems_;
   // The advertising and analytics services with their facades, and the start-up scenes.
   std::unique_ptr<content::StartupServices> startup_;
-  std::unique_ptr<content::Autopilot> autopilot_;
   std::unique_ptr<content::MenuPilot> menuPilot_;
   std::unique_ptr<content::MenuTour> menuTour_;
   std::unique_ptr<WallClock> clock_;
