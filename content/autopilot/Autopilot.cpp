@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "content/autopilot/RoutePlan.h"
-#include "content/gameplay/GameplayParts.h"
+#include "content/gameplay/LevelCatalog.h"
 #include "level/GameplayScript.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"

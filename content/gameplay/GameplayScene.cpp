@@ -7,14 +7,16 @@
 #include <memory>
 
 #include "content/gameplay/EnvironmentBuilder.h"
-#include "content/gameplay/GameplayParts.h"
 #include "content/gameplay/HudBuilder.h"
-#include "content/gameplay/HudParts.h"
+#include "content/gameplay/LevelCatalog.h"
 #include "content/gameplay/LevelObjects.h"
 #include "content/gameplay/UiKit.h"
 #include "content/gameplay/VehiclePrefabs.h"
 #include "content/levels/LevelData.h"
+#include "level/ClockPreview.h"
 #include "level/GameplayScript.h"
+#include "level/PlayerDriving.h"
+#include "level/RatePromptOpener.h"
 #include "level/RoadRescue.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -37,7 +39,11 @@
 #include "vehicle/FinalSelectedBus.h"
 #include "vehicle/ImpactFeedback.h"
 #include "vehicle/VehicleStandIn.h"
+#include "world/MinimapFollow.h"
 #include "world/MinimapMarkers.h"
+#include "world/NightLook.h"
+#include "world/RearView.h"
+#include "world/ScreenViewport.h"
 
 namespace bl::content {
 
@@ -301,7 +307,7 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
   auto& engineSounds = game.addComponent<AllEngineSounds>();
   game.addComponent<LevelCatalog>(chapters);
   auto palette = std::make_shared<WorldPalette>();
-  game.addComponent<NightLook>(palette);
+  game.addComponent<NightLook>([palette](bool night) { palette->setNight(night); });
   auto& driving = game.addComponent<PlayerDriving>();
   game.addComponent<ClockPreview>();
   game.addComponent<RatePromptOpener>();

@@ -6,7 +6,6 @@
 #include <array>
 #include <tuple>
 
-#include "content/gameplay/HudParts.h"
 #include "content/gameplay/UiKit.h"
 #include "level/GameplayScript.h"
 #include "platform/anim/Animation.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vehiclekit/MobileInput.h"
 #include "vehicle/DashBoardControls.h"
+#include "vehicle/OnScreenWheel.h"
 #include "vehicle/Speedometer.h"
 #include "world/MinimapMarkers.h"
 

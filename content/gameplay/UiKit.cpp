@@ -1,6 +1,6 @@
 #include "content/gameplay/UiKit.h"
 
-#include "content/gameplay/HudParts.h"
+#include "level/BannerClearance.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/RectTransform.h"

@@ -10,7 +10,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/gameplay/StaticBatch.h"
-#include "content/gameplay/VehicleParts.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -19,6 +18,10 @@
 #include "platform/vehiclekit/VehicleBuilder.h"
 #include "platform/vehiclekit/VehicleController.h"
 #include "vehicle/BusEngineSoundHandler.h"
+#include "vehicle/EnginePitch.h"
+#include "vehicle/LampBlink.h"
+#include "vehicle/RearLamps.h"
+#include "vehicle/WheelVisuals.h"
 
 namespace bl::content {
 

@@ -2,7 +2,8 @@
 // (locked until the chapter's unlock count reaches them), with the level-unlock video under the row.
 
 #include "content/menu/MenuBuild.h"
-#include "content/menu/MenuWidgets.h"
+#include "menus/ChapterProgress.h"
+#include "menus/ChapterTitle.h"
 #include "menus/MainMenuScript.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectMask.h"

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "content/gameplay/GameplayParts.h"
+#include "content/gameplay/LevelCatalog.h"
 #include "missions/ParkingScript.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ads/AdsUtility.h"
-#include "content/gameplay/HudParts.h"
+#include "level/BannerClearance.h"
 #include "platform/adservice/AdOverlay.h"
 #include "platform/adservice/AdService.h"
 #include "platform/ui/Button.h"
