@@ -7,10 +7,10 @@ namespace bl {
 
 void ClockPreview::onUpdate() {
   const GameplayScript* level = GameplayScript::gsh.get();
-  if (level == nullptr || level->IsGameStarted || level->isGameComplete || !level->TimeText) return;
+  if (level == nullptr || level->IsGameStarted || level->isGameComplete || !level->hud.TimeText) return;
   if (level->totalTime == shown_) return;
   shown_ = level->totalTime;
-  level->TimeText->setText(GameplayScript::ToMinuteSeconds(shown_));
+  level->hud.TimeText->setText(GameplayScript::ToMinuteSeconds(shown_));
 }
 
 }  // namespace bl

@@ -116,7 +116,7 @@ VehicleKit* GameplayScript::controlHandling() const { return engine().services()
 
 GameObject* GameplayScript::drivenVehicle() const {
   const int n = GameConstant::vehicleNo;
-  if (n <= kLastBusVariant) return BUS.get();
+  if (n <= kLastBusVariant) return vehicles.BUS.get();
   FinalSelectedBus* selection = FinalSelectedBus::Sbh.get();
   return selection != nullptr ? at(selection->Vehicles, n) : nullptr;
 }
@@ -128,21 +128,35 @@ void GameplayScript::placeVehicle(GameObject& vehicle, const GameObject& pose) {
   vehicle.transform().setEulerAngles(pose.transform().eulerAngles());
 }
 
+UnwiredList GameplayScript::unwiredFields() const {
+  UnwiredList missing;
+  levels.unwired(missing);
+  vehicles.unwired(missing);
+  dialogs.unwired(missing);
+  hud.unwired(missing);
+  lighting.unwired(missing);
+  sounds.unwired(missing);
+  cargo.unwired(missing);
+  return missing;
+}
+
 // ---- creation, enabling, start-up
 
 void GameplayScript::onCreate() {
   gsh = this;
+  // The operations skip what is missing, so a forgotten handle would otherwise only show as something not happening.
+  for (const std::string& field : unwiredFields()) log::error("GameplayScript: {} is not wired", field);
   if (istesting) GameConstant::currentChapter = chapterindex;
-  if (!Modes.empty() && at(Modes, GameConstant::currentChapter) == nullptr) {
+  if (!levels.Modes.empty() && at(levels.Modes, GameConstant::currentChapter) == nullptr) {
     log::warn("GameplayScript: chapter {} has no levels in this scene; chapter 0 is played",
               GameConstant::currentChapter);
     GameConstant::currentChapter = 0;
   }
-  setActive(at(env, GameConstant::currentChapter), true);
+  setActive(at(levels.env, GameConstant::currentChapter), true);
   if (GameConstant::currentChapter == 1) {
     // Chapter 1's world is larger: the minimap shows more of it, with bigger dots.
-    if (Minimapcam) Minimapcam->settings().orthographicSize = kChapter1MinimapSize;
-    for (const Handle<GameObject>& dot : playerdot) {
+    if (hud.Minimapcam) hud.Minimapcam->settings().orthographicSize = kChapter1MinimapSize;
+    for (const Handle<GameObject>& dot : hud.playerdot) {
       if (dot) dot->transform().setLocalScale(glm::vec3(kChapter1PlayerDotScale));
     }
   }
@@ -164,8 +178,8 @@ void GameplayScript::onDisable() {
 }
 
 void GameplayScript::onStart() {
-  if (!mirror) mirror = engine().findWithTag("mirror");
-  setActive(mirror, false);
+  if (!hud.mirror) hud.mirror = engine().findWithTag("mirror");
+  setActive(hud.mirror, false);
   isForward = true;
 
   const int chapter = GameConstant::currentChapter;
@@ -175,9 +189,9 @@ void GameplayScript::onStart() {
     levelNumber = store().getInt(keys::kCurrentLevel, keys::kCurrentLevelDefault);
     chapterindex = chapter;
   }
-  const auto levels = static_cast<int>(levelTime.size());
-  if (levelNumber < 1 || (!levelTime.empty() && levelNumber > levels) ||
-      (!levelobj.empty() && levelNumber > static_cast<int>(levelobj.size()))) {
+  const auto levelCount = static_cast<int>(levels.levelTime.size());
+  if (levelNumber < 1 || (!levels.levelTime.empty() && levelNumber > levelCount) ||
+      (!levels.levelobj.empty() && levelNumber > static_cast<int>(levels.levelobj.size()))) {
     log::warn("GameplayScript: level {} does not exist in chapter {}; level 1 is played", levelNumber, chapter);
     levelNumber = 1;
   }
@@ -188,23 +202,23 @@ void GameplayScript::onStart() {
     substituted = true;
   }
   if (!substituted && levelNumber == 3) {
-    setActive(ObjectiveDialog, false);
-    setActive(childOf(at(Modes_Anim_camears, chapter), 0), true);
-    setActive(Canvas, false);
+    setActive(dialogs.ObjectiveDialog, false);
+    setActive(childOf(at(levels.Modes_Anim_camears, chapter), 0), true);
+    setActive(hud.Canvas, false);
     level3IntroRunning_ = true;
     startRoutine(Wait_for_3rdlevelAnim());
   }
   if (!substituted && levelNumber == 8) {
-    setActive(sidecollider_1truck, true);
-    setActive(sidecollider_2truck, true);
-    setActive(sidecollider_3truck, true);
-    setActive(woodlogs, true);
+    setActive(cargo.sidecollider_1truck, true);
+    setActive(cargo.sidecollider_2truck, true);
+    setActive(cargo.sidecollider_3truck, true);
+    setActive(cargo.woodlogs, true);
   }
-  setActive(childOf(at(Modes, chapter), levelNumber - 1), true);
-  if (static_cast<std::size_t>(levelNumber) <= levelTime.size()) totalTime = levelTime[levelNumber - 1];
+  setActive(childOf(at(levels.Modes, chapter), levelNumber - 1), true);
+  if (static_cast<std::size_t>(levelNumber) <= levels.levelTime.size()) totalTime = levels.levelTime[levelNumber - 1];
 
   GameObject* vehicle = drivenVehicle();
-  const GameObject* pose = childOf(at(modesSpawnpoints, chapter), levelNumber - 1);
+  const GameObject* pose = childOf(at(levels.modesSpawnpoints, chapter), levelNumber - 1);
   if (vehicle != nullptr && pose != nullptr) placeVehicle(*vehicle, *pose);
 
   isTrailerAttached = false;
@@ -243,8 +257,9 @@ void GameplayScript::onStart() {
       ShowObjectiveDialog();
       Raining();
       NightScene();
-      if (SceneEnvironment* environment = sceneEnvironment.get(); environment != nullptr && rainySkyBox) {
-        environment->setSky(rainySkyBox);
+      if (SceneEnvironment* environment = lighting.sceneEnvironment.get();
+          environment != nullptr && lighting.rainySkyBox) {
+        environment->setSky(lighting.rainySkyBox);
       }
       break;
     default: ShowObjectiveDialog(); break;
@@ -255,7 +270,7 @@ void GameplayScript::onStart() {
 
 void GameplayScript::applyFarClip() {
   const Device* device = engine().services().get<Device>();
-  Camera* camera = vehicleCam ? vehicleCam->getComponent<Camera>() : nullptr;
+  Camera* camera = vehicles.vehicleCam ? vehicles.vehicleCam->getComponent<Camera>() : nullptr;
   if (device == nullptr || camera == nullptr) return;
   const int memory = device->graphicsMemorySizeMb();
   if (memory <= kLowMemoryMB) camera->settings().farClip = kLowMemoryFarClip;
@@ -264,17 +279,18 @@ void GameplayScript::applyFarClip() {
 
 void GameplayScript::ShowObjectiveDialog() {
   HideControls();
-  setActive(ObjectiveDialog, true);
-  if (static_cast<std::size_t>(levelNumber - 1) < levelobj.size()) setText(objectiveText, levelobj[levelNumber - 1]);
+  setActive(dialogs.ObjectiveDialog, true);
+  if (static_cast<std::size_t>(levelNumber - 1) < levels.levelobj.size())
+    setText(dialogs.objectiveText, levels.levelobj[levelNumber - 1]);
 }
 
-void GameplayScript::HideObjectiveDialog() { setActive(ObjectiveDialog, false); }
+void GameplayScript::HideObjectiveDialog() { setActive(dialogs.ObjectiveDialog, false); }
 
 void GameplayScript::okButtonClicked() {
-  playGated(buttonClickSound);
-  setActive(ObjectiveDialog, false);
+  playGated(sounds.buttonClickSound);
+  setActive(dialogs.ObjectiveDialog, false);
   IsGameStarted = true;
-  freeze(truck.get(), false);
+  freeze(vehicles.truck.get(), false);
   startRoutine(slideMenuOut());
 }
 
@@ -285,7 +301,7 @@ Routine GameplayScript::slideMenuOut() {
     dashboard->PlayoutANim();
     co_return;
   }
-  if (Animator* animator = sliding_menu ? sliding_menu->getComponent<Animator>() : nullptr) {
+  if (Animator* animator = hud.sliding_menu ? hud.sliding_menu->getComponent<Animator>() : nullptr) {
     animator->setBool("IsInAnim", false);
     animator->setBool("IsOutAnim", true);
   }
@@ -294,10 +310,10 @@ Routine GameplayScript::slideMenuOut() {
 Routine GameplayScript::Wait_for_3rdlevelAnim() {
   co_await seconds(kLevel3IntroSeconds);
   level3IntroRunning_ = false;
-  setActive(childOf(at(Modes_Anim_camears, GameConstant::currentChapter), 0), false);
-  setActive(Canvas, true);
-  setText(ObjectiveText, kLevel3Objective);
-  setActive(ObjectiveDialog, true);
+  setActive(childOf(at(levels.Modes_Anim_camears, GameConstant::currentChapter), 0), false);
+  setActive(hud.Canvas, true);
+  setText(dialogs.ObjectiveText, kLevel3Objective);
+  setActive(dialogs.ObjectiveDialog, true);
 }
 
 // ---- lighting and controls
@@ -305,60 +321,60 @@ Routine GameplayScript::Wait_for_3rdlevelAnim() {
 void GameplayScript::applyLighting(const std::shared_ptr<Material>& sky, const std::array<glm::vec3, 3>& ambient,
                                    bool day) {
   GameConstant::sceneChange = day ? 0 : 1;
-  if (!sceneEnvironment) sceneEnvironment = engine().findObjectOfType<SceneEnvironment>();
-  if (SceneEnvironment* environment = sceneEnvironment.get()) {
+  if (!lighting.sceneEnvironment) lighting.sceneEnvironment = engine().findObjectOfType<SceneEnvironment>();
+  if (SceneEnvironment* environment = lighting.sceneEnvironment.get()) {
     if (sky) environment->setSky(sky);
     environment->setAmbientGradient(ambient[0], ambient[1], ambient[2]);
   }
-  setActive(directionallight_day, day);
-  setActive(directionalLight_night, !day);
+  setActive(lighting.directionallight_day, day);
+  setActive(lighting.directionalLight_night, !day);
 }
 
 void GameplayScript::DayScene() {
-  applyLighting(DaySkyBox, dayAmbient, true);
-  if (PlayerPrefTags::isSoundOn && GPSound) {
-    GPSound->setClip(GPSound1);
-    GPSound->play();
+  applyLighting(lighting.DaySkyBox, lighting.dayAmbient, true);
+  if (PlayerPrefTags::isSoundOn && sounds.GPSound) {
+    sounds.GPSound->setClip(sounds.GPSound1);
+    sounds.GPSound->play();
   }
 }
 
 void GameplayScript::NightScene() {
-  applyLighting(nightSkyBox, nightAmbient, false);
-  if (PlayerPrefTags::isSoundOn && GPSound) {
-    GPSound->setClip(GPSound2);
-    GPSound->setVolume(kNightAmbienceVolume);
-    GPSound->play();
+  applyLighting(lighting.nightSkyBox, lighting.nightAmbient, false);
+  if (PlayerPrefTags::isSoundOn && sounds.GPSound) {
+    sounds.GPSound->setClip(sounds.GPSound2);
+    sounds.GPSound->setVolume(kNightAmbienceVolume);
+    sounds.GPSound->play();
   }
 }
 
 void GameplayScript::Raining() {
-  if (!sceneEnvironment) sceneEnvironment = engine().findObjectOfType<SceneEnvironment>();
-  if (SceneEnvironment* environment = sceneEnvironment.get()) {
-    if (rainySkyBox) environment->setSky(rainySkyBox);
+  if (!lighting.sceneEnvironment) lighting.sceneEnvironment = engine().findObjectOfType<SceneEnvironment>();
+  if (SceneEnvironment* environment = lighting.sceneEnvironment.get()) {
+    if (lighting.rainySkyBox) environment->setSky(lighting.rainySkyBox);
     Fog& fog = environment->settings().fog;
     fog.enabled = true;
-    fog.colour = rainFogColour;
-    fog.startMeters = rainFogStartMeters;
-    fog.endMeters = rainFogEndMeters;
+    fog.colour = lighting.rainFogColour;
+    fog.startMeters = lighting.rainFogStartMeters;
+    fog.endMeters = lighting.rainFogEndMeters;
   }
-  if (ParticleSystem* rain = rainEffect.get()) {
+  if (ParticleSystem* rain = lighting.rainEffect.get()) {
     rain->gameObject().setActive(true);
     rain->setEnabled(true);
     rain->play();
   }
-  play(rainsound);  // not gated by either switch
+  play(sounds.rainsound);  // not gated by either switch
 }
 
 void GameplayScript::SetControls() {
   store().setInt(keys::kSelectedControls, selectedControls);
-  setActive(at(controlsArr, selectedControls - 1), true);
-  Image* face = ControlsButton ? ControlsButton->getComponent<Image>() : nullptr;
+  setActive(at(hud.controlsArr, selectedControls - 1), true);
+  Image* face = hud.ControlsButton ? hud.ControlsButton->getComponent<Image>() : nullptr;
   VehicleKit* kit = controlHandling();
   if (selectedControls == 2) {
-    if (face != nullptr) face->setSprite(control1);
+    if (face != nullptr) face->setSprite(hud.control1);
     if (kit != nullptr) kit->setSteeringWheelEnabled(true);
   } else if (selectedControls == 1) {
-    if (face != nullptr) face->setSprite(control2);
+    if (face != nullptr) face->setSprite(hud.control2);
     if (kit != nullptr) kit->setSteeringWheelEnabled(false);
   }
 }
@@ -371,14 +387,14 @@ std::string GameplayScript::ToMinuteSeconds(float time) {
   return std::to_string(minutes) + (seconds >= 10 ? " : " : " : 0") + std::to_string(seconds);
 }
 
-void GameplayScript::HideTimeBar() { setActive(TimeBar, false); }
+void GameplayScript::HideTimeBar() { setActive(hud.TimeBar, false); }
 
 void GameplayScript::onUpdate() {
   // The level-3 intro hides the canvas: a pause dialog then would be invisible, with nothing to close it.
   const InputSystem* input = engine().services().get<InputSystem>();
   if (input != nullptr && input->backPressed() && !level3IntroRunning_) {
     // The back key closes the pause dialog it opened.
-    if (pauseDialog && pauseDialog->activeInHierarchy()) {
+    if (dialogs.pauseDialog && dialogs.pauseDialog->activeInHierarchy()) {
       resumeButtonClicked();
     } else {
       pauseButtonClicked();
@@ -391,28 +407,28 @@ void GameplayScript::onUpdate() {
     if (!isTimeStoped) totalTime -= dt;
     // The text changes once a second; rebuilding it only then keeps the frame free of allocations.
     const int shown = static_cast<int>(totalTime / 60.0f) * 1000 + static_cast<int>(std::fmod(totalTime, 60.0f));
-    if (shown != clockShown_ || !TimeText || TimeText->text().empty()) {
-      setText(TimeText, ToMinuteSeconds(totalTime));
+    if (shown != clockShown_ || !hud.TimeText || hud.TimeText->text().empty()) {
+      setText(hud.TimeText, ToMinuteSeconds(totalTime));
       clockShown_ = shown;
     }
     if (!onceWarning && totalTime < kWarningSeconds) {
-      setColour(TimeText, kRed);
-      play(warninigSound);
+      setColour(hud.TimeText, kRed);
+      play(sounds.warninigSound);
       onceWarning = true;
     }
-    if (GasFiller) GasFiller->setFillAmount(GasFiller->fillAmount() - kFuelDrainPerSecond * dt);
+    if (hud.GasFiller) hud.GasFiller->setFillAmount(hud.GasFiller->fillAmount() - kFuelDrainPerSecond * dt);
   } else if (isRewardedVideo) {
     if (!isGameComplete) TimeOver();
     onceWarning = false;
   } else if (!once) {
-    setActive(RewardedVideoDialogue, true);
+    setActive(dialogs.RewardedVideoDialogue, true);
     once = true;
   }
   if (isTimeEnd) {
     if (!isGameComplete) TimeOver();
     onceWarning = false;
   }
-  if (GasFiller && GasFiller->fillAmount() == 0.0f && !isGameComplete) ShowRanOutFuelDialog();
+  if (hud.GasFiller && hud.GasFiller->fillAmount() == 0.0f && !isGameComplete) ShowRanOutFuelDialog();
 }
 
 // ---- outcomes
@@ -423,8 +439,8 @@ void GameplayScript::GameComplete() {
 
   Store& s = store();
   const int completed = s.getInt(keys::kCurrentLevel, keys::kCurrentLevelCompletionDefault);
-  const GameObject* levels = at(Modes, GameConstant::currentChapter);
-  const int levelCount = levels != nullptr ? static_cast<int>(levels->transform().childCount()) : 0;
+  const GameObject* chapterLevels = at(levels.Modes, GameConstant::currentChapter);
+  const int levelCount = chapterLevels != nullptr ? static_cast<int>(chapterLevels->transform().childCount()) : 0;
   // Any next level that exists can be unlocked, the chapter's last one included.
   if (completed + 1 <= levelCount) {
     const int current = s.getInt(keys::kCurrentLevel, keys::kCurrentLevelDefault);
@@ -437,29 +453,29 @@ void GameplayScript::GameComplete() {
   // A later two-stage level starts at its first stage.
   s.setInt(keys::kCheckPointStatus, 0);
 
-  stop(GPSound);
+  stop(sounds.GPSound);
   if (PlayerPrefTags::isMusicOn) {
-    play(LevelCompeleteSound);
-    play(buttonClickSound);
+    play(sounds.LevelCompeleteSound);
+    play(sounds.buttonClickSound);
   }
   ShowLevelCompleteDialog();
 }
 
 void GameplayScript::ShowLevelCompleteDialog() {
   HideControls();
-  setActive(truck, false);
+  setActive(vehicles.truck, false);
   const bool first = !completionShown_;
   completionShown_ = true;
   if (first) {
     logLevelEvent("User_Completed_LevelNo_", store().getInt(keys::kCurrentLevel, keys::kCurrentLevelDefault));
   }
-  setActive(completePackage, true);
-  stop(warninigSound);
-  setActive(LevelCompleteDialog, true);
+  setActive(dialogs.completePackage, true);
+  stop(sounds.warninigSound);
+  setActive(dialogs.LevelCompleteDialog, true);
   // Shown again from the rate prompt, the dialog pays nothing more.
   if (first) {
     storeLevelCash();
-    startRoutine(CashCalculate());
+    startRoutine(CashCalculate(CountUp::LevelCash));
   }
   showAds();
   showBigBanner();
@@ -467,15 +483,15 @@ void GameplayScript::ShowLevelCompleteDialog() {
 
 void GameplayScript::ShowGameOverDialog() {
   isGameComplete = true;
-  stop(GPSound);
-  if (auto* sounds = engine().findObjectOfType<AllEngineSounds>()) sounds->DisableAllSounds();
+  stop(sounds.GPSound);
+  if (auto* engines = engine().findObjectOfType<AllEngineSounds>()) engines->DisableAllSounds();
   logLevelEvent("User_Failed_LevelNo_", store().getInt(keys::kCurrentLevel, keys::kCurrentLevelDefault));
-  playGated(LevelFailSound);
+  playGated(sounds.LevelFailSound);
   HideControls();
-  setActive(truck, false);
-  setActive(LevelFailDialog, true);
+  setActive(vehicles.truck, false);
+  setActive(dialogs.LevelFailDialog, true);
   if (store().getInt(keys::kHitWithMan, keys::kHitWithManDefault) == 1) {
-    setText(GameOverText, kPedestrianText);
+    setText(dialogs.GameOverText, kPedestrianText);
     store().setInt(keys::kHitWithMan, 0);
   }
   showAds();
@@ -483,39 +499,39 @@ void GameplayScript::ShowGameOverDialog() {
 }
 
 void GameplayScript::TimeOver() {
-  stop(GPSound);
-  playGated(LevelFailSound);
+  stop(sounds.GPSound);
+  playGated(sounds.LevelFailSound);
   isGameComplete = true;
   ShowGameOverDialog();
-  setText(GameOverText, kTimeOverText);
-  stop(warninigSound);
+  setText(dialogs.GameOverText, kTimeOverText);
+  stop(sounds.warninigSound);
   invoke(&GameplayScript::ShowGameGameOverAd, kGameOverAdDelaySeconds);
 }
 
 void GameplayScript::Gameover_HealthLost() {
-  stop(GPSound);
-  stop(warninigSound);
-  playGated(LevelFailSound);
+  stop(sounds.GPSound);
+  stop(sounds.warninigSound);
+  playGated(sounds.LevelFailSound);
   isGameComplete = true;
   ShowGameOverDialog();
-  setText(GameOverText, kHealthLostText);
+  setText(dialogs.GameOverText, kHealthLostText);
   invoke(&GameplayScript::ShowGameGameOverAd, kGameOverAdDelaySeconds);
 }
 
 void GameplayScript::Gameover_HitMan() {
-  stop(GPSound);
-  playGated(LevelFailSound);
+  stop(sounds.GPSound);
+  playGated(sounds.LevelFailSound);
   isGameComplete = true;
   ShowGameOverDialog();
-  stop(warninigSound);
-  setText(GameOverText, kHitManText);
+  stop(sounds.warninigSound);
+  setText(dialogs.GameOverText, kHitManText);
   invoke(&GameplayScript::ShowGameGameOverAd, kGameOverAdDelaySeconds);
 }
 
 void GameplayScript::GameOver() {
   isGameComplete = true;
   ShowGameOverDialog();
-  stop(warninigSound);
+  stop(sounds.warninigSound);
   invoke(&GameplayScript::ShowGameGameOverAd, kGameOverAdDelaySeconds);
 }
 
@@ -543,9 +559,9 @@ void GameplayScript::ShowGameCompleteAd() { showAds(); }
 // The cash is in the store before a count-up starts; the count-ups only show it arriving. The total shown is the
 // stored balance less what the running count-ups have still to show, so cash from elsewhere shows at once.
 void GameplayScript::showTotal() {
-  if (!totalxpText) return;
+  if (!dialogs.totalxpText) return;
   const int shown = cash::balance(store()) - uncountedCash_;
-  totalxpText->setText(std::to_string(shown < 0 ? 0 : shown));
+  dialogs.totalxpText->setText(std::to_string(shown < 0 ? 0 : shown));
 }
 
 void GameplayScript::storeLevelCash() {
@@ -554,12 +570,8 @@ void GameplayScript::storeLevelCash() {
   cash::add(store(), kCashPerLevel);
 }
 
-Routine GameplayScript::CashCalculate() { return countUp(true); }
-
-Routine GameplayScript::CashCalculate_double() { return countUp(false); }
-
-// The level's count-up shows the earned cash and the total; the double-cash one only the total.
-Routine GameplayScript::countUp(bool showEarned) {
+Routine GameplayScript::CashCalculate(CountUp kind) {
+  const bool showEarned = kind == CountUp::LevelCash;
   const int epoch = cashEpoch_;
   ++pendingCountUps_;
   uncountedCash_ += kCashPerLevel;
@@ -567,22 +579,23 @@ Routine GameplayScript::countUp(bool showEarned) {
   co_await seconds(kCashPauseSeconds);
 
   int earned = 0;
-  play(coinssound);
-  if (showEarned) playAnimation(Animation_Coins);
-  playAnimation(Animation_TotalCash);
+  play(sounds.coinssound);
+  if (showEarned) playAnimation(dialogs.Animation_Coins);
+  playAnimation(dialogs.Animation_TotalCash);
   co_await seconds(kCashStepSeconds);
   for (int step = 0; step < kCashSteps; ++step) {
     if (step > 0) co_await seconds(kCashStepSeconds);
     if (epoch != cashEpoch_) co_return;  // the controller was disabled: nothing is left to show
     earned += kCashPerLevel / kCashSteps;
     uncountedCash_ -= kCashPerLevel / kCashSteps;
-    if (showEarned && xpText) xpText->setText(std::to_string(earned));
+    if (showEarned && dialogs.xpText) dialogs.xpText->setText(std::to_string(earned));
     showTotal();
   }
-  stop(coinssound);
+  stop(sounds.coinssound);
   --pendingCountUps_;
   co_await seconds(kCashPauseSeconds);
-  if (auto* listener = vehicleCam ? vehicleCam->getComponent<AudioListener>() : nullptr) listener->setEnabled(false);
+  if (auto* listener = vehicles.vehicleCam ? vehicles.vehicleCam->getComponent<AudioListener>() : nullptr)
+    listener->setEnabled(false);
 }
 
 // ---- leaving the level, the rate prompt
@@ -591,7 +604,7 @@ void GameplayScript::NextButtonClicked() {
   isGameComplete = false;
   IsGameStarted = false;  // the clock must not run again in the frames before the load
   engine().time().setTimeScale(1.0f);
-  playGated(buttonClickSound);
+  playGated(sounds.buttonClickSound);
   GameConstant::screenNo = 1;
   engine().scenes().loadScene("MainMenu");
 }
@@ -600,7 +613,7 @@ void GameplayScript::restartButtonClicked() {
   isGameComplete = false;
   IsGameStarted = false;
   engine().time().setTimeScale(1.0f);
-  playGated(buttonClickSound);
+  playGated(sounds.buttonClickSound);
   const std::string running = scene().name();
   store().setString(keys::kNextScene, running);
   engine().scenes().loadScene(running);
@@ -611,7 +624,7 @@ void GameplayScript::homeButtonClicked() {
   isGameComplete = false;
   IsGameStarted = false;
   engine().time().setTimeScale(1.0f);
-  playGated(buttonClickSound);
+  playGated(sounds.buttonClickSound);
   GameConstant::screenNo = 0;
   engine().scenes().loadScene("MainMenu");
 }
@@ -623,27 +636,27 @@ void GameplayScript::Respawn() {
 }
 
 void GameplayScript::RateUsCliShowLevelCompleteDialogcked() {
-  playGated(buttonClickSound);
-  setActive(RateUsDialogue, false);
+  playGated(sounds.buttonClickSound);
+  setActive(dialogs.RateUsDialogue, false);
   AdsUtility::openRateApp();
   ShowLevelCompleteDialog();
 }
 
 void GameplayScript::NotNowClicked() {
-  playGated(buttonClickSound);
-  setActive(RateUsDialogue, false);
+  playGated(sounds.buttonClickSound);
+  setActive(dialogs.RateUsDialogue, false);
   ShowLevelCompleteDialog();
 }
 
 void GameplayScript::DislikeClicked() {
-  playGated(buttonClickSound);
-  setActive(RateUsDialogue, false);
+  playGated(sounds.buttonClickSound);
+  setActive(dialogs.RateUsDialogue, false);
 }
 
 // ---- pause and driving controls
 
 void GameplayScript::pauseButtonClicked() {
-  playGated(buttonClickSound);
+  playGated(sounds.buttonClickSound);
   engine().time().setTimeScale(kPausedTimeScale);
   ShowPauseDialog();
 }
@@ -656,12 +669,12 @@ void GameplayScript::ShowPauseDialog() {
   }
   // Like every dialog, the pause dialog puts the driving controls away; resuming brings them back.
   HideControls();
-  setActive(pauseDialog, true);
+  setActive(dialogs.pauseDialog, true);
   CustomAnalytics::logDesignEvent("Pause_Button_Clicked");
 }
 
 void GameplayScript::resumeButtonClicked() {
-  playGated(buttonClickSound);
+  playGated(sounds.buttonClickSound);
   engine().time().setTimeScale(1.0f);
   HidePauseDialog();
 }
@@ -671,7 +684,7 @@ void GameplayScript::HidePauseDialog() {
   if (!isGameComplete) showDrivingBanner();
   ShowControls();
   displayAdsOnce = false;
-  setActive(pauseDialog, false);
+  setActive(dialogs.pauseDialog, false);
 }
 
 void GameplayScript::VehiclePaused() { setVehicleFrozen(true); }
@@ -681,34 +694,35 @@ void GameplayScript::VehicleResume() { setVehicleFrozen(false); }
 void GameplayScript::HandBrakeOn() {
   if (GameConstant::vehicleNo <= kLastBusVariant) PressureBrakeSound();
   setVehicleFrozen(true);
-  GameObject* toggle = handBrakToogle.get();
+  GameObject* toggle = hud.handBrakToogle.get();
   setActive(childOf(toggle, 0), false);
   setActive(childOf(toggle, 1), true);
 }
 
 void GameplayScript::HandBrakeOff() {
   setVehicleFrozen(false);
-  GameObject* toggle = handBrakToogle.get();
+  GameObject* toggle = hud.handBrakToogle.get();
   setActive(childOf(toggle, 0), true);
   setActive(childOf(toggle, 1), false);
 }
 
 void GameplayScript::PressureBrakeSound() {
-  if (GameConstant::vehicleNo <= kLastBusVariant) playGated(brakesound);
+  if (GameConstant::vehicleNo <= kLastBusVariant) playGated(sounds.brakesound);
 }
 
 void GameplayScript::GearButtonClicked() {
   isForward = !isForward;
-  if (GearButton) GearButton->setSprite(isForward ? gearF : gearR);
-  if (mobileButtonsHandler) mobileButtonsHandler->setThrottleDirectionFactor(isForward ? 1.0f : -1.0f);
+  if (hud.GearButton) hud.GearButton->setSprite(isForward ? hud.gearF : hud.gearR);
+  if (vehicles.mobileButtonsHandler)
+    vehicles.mobileButtonsHandler->setThrottleDirectionFactor(isForward ? 1.0f : -1.0f);
   // The rear-view mirror shows while reversing.
-  setActive(mirror, !isForward);
-  setActive(mirror_bg, !isForward);
+  setActive(hud.mirror, !isForward);
+  setActive(hud.mirror_bg, !isForward);
 }
 
 void GameplayScript::changeCamera() {
-  if (!vehicleCam) return;
-  const Transform* parent = vehicleCam->transform().parent();
+  if (!vehicles.vehicleCam) return;
+  const Transform* parent = vehicles.vehicleCam->transform().parent();
   const Transform* rig = parent != nullptr ? parent->parent() : nullptr;
   if (auto* camera = rig != nullptr ? rig->gameObject().getComponent<VehicleCamera>() : nullptr) {
     camera->changeCamera();
@@ -716,29 +730,29 @@ void GameplayScript::changeCamera() {
 }
 
 void GameplayScript::ControlSelectedButtonClicked() {
-  playGated(buttonClickSound);
-  setActive(at(controlsArr, selectedControls - 1), false);
+  playGated(sounds.buttonClickSound);
+  setActive(at(hud.controlsArr, selectedControls - 1), false);
   selectedControls = selectedControls == 2 ? 1 : selectedControls + 1;
   SetControls();
 }
 
 void GameplayScript::HideControls() {
-  for (const Handle<GameObject>& control : controls) setActive(control, false);
-  for (const Handle<GameObject>& control : remainingControls) setActive(control, false);
+  for (const Handle<GameObject>& control : hud.controls) setActive(control, false);
+  for (const Handle<GameObject>& control : hud.remainingControls) setActive(control, false);
 }
 
 void GameplayScript::ShowControls() {
-  setActive(TimeBar, true);
+  setActive(hud.TimeBar, true);
   int scheme = store().getInt(keys::kSelectedControls, keys::kSelectedControlsDefault);
   if (scheme != 1 && scheme != 2) scheme = keys::kSelectedControlsDefault;
-  setActive(at(controls, scheme - 1), true);
-  for (const Handle<GameObject>& control : remainingControls) setActive(control, true);
+  setActive(at(hud.controls, scheme - 1), true);
+  for (const Handle<GameObject>& control : hud.remainingControls) setActive(control, true);
 }
 
 void GameplayScript::ShowEvadeUI() {
-  setActive(TimeBar, false);
+  setActive(hud.TimeBar, false);
   IsGameStarted = false;
-  setActive(PauseButton, false);
+  setActive(hud.PauseButton, false);
 }
 
 void GameplayScript::StartEvading() {
@@ -750,7 +764,7 @@ void GameplayScript::StartEvading() {
 
 void GameplayScript::watchVideo(WatchVideoType type) {
   RewardType = type;
-  stop(warninigSound);
+  stop(sounds.warninigSound);
   RewardedAd();
 }
 
@@ -761,7 +775,7 @@ void GameplayScript::WatchVideoClicked_DoubleReward() {
   // One press per complete dialog; a video watched to its end still grants its own count-up (Reward).
   if (doubleCashTaken_) return;
   doubleCashTaken_ = true;
-  setActive(doubleCashButton, false);
+  setActive(dialogs.doubleCashButton, false);
   watchVideo(WatchVideoType::DoubleCashReward);
 }
 void GameplayScript::WatchVideoClicked_CargoFall() { watchVideo(WatchVideoType::CargoFallReward); }
@@ -777,45 +791,45 @@ void GameplayScript::Reward(AdPlacement /*placement*/) {
     case WatchVideoType::TimeReward:
       isTimeEnd = false;
       totalTime += kTimeRewardSeconds;
-      setColour(TimeText, kWhite);
-      setActive(RewardedVideoDialogue, false);
+      setColour(hud.TimeText, kWhite);
+      setActive(dialogs.RewardedVideoDialogue, false);
       VehicleResume();
       isRewardedVideo = true;
       CustomAnalytics::logDesignEvent("RewardedVideo_To_EarnTime");
       break;
     case WatchVideoType::GasReward:
-      setActive(NotEnoughCash, false);
-      setFill(GasFiller, kGasRewardFill);
+      setActive(dialogs.NotEnoughCash, false);
+      setFill(hud.GasFiller, kGasRewardFill);
       CustomAnalytics::logDesignEvent("RewardedVideo_To_GasFilling");
       break;
     case WatchVideoType::HealthReward:
-      setActive(RewardedVideoDialogue_health, false);
+      setActive(dialogs.RewardedVideoDialogue_health, false);
       VehicleResume();
       totalTime += kHealthRewardSeconds;
-      setColour(TimeText, kWhite);
-      setFill(healthBar, 1.0f);
+      setColour(hud.TimeText, kWhite);
+      setFill(hud.healthBar, 1.0f);
       CustomAnalytics::logDesignEvent("RewardedVideo_To_EarnHealth");
       break;
     case WatchVideoType::DoubleCashReward:
       cash::add(store(), kCashPerLevel);
-      startRoutine(CashCalculate_double());
+      startRoutine(CashCalculate(CountUp::DoubleCash));
       CustomAnalytics::logDesignEvent("RewardedVideo_To_DoubleCash");
       break;
     case WatchVideoType::CargoFallReward: {
       const int chapter = GameConstant::currentChapter;
       // Always the bus body: only the buses carry cargo.
-      if (GameObject* bus = BUS.get()) {
-        if (const GameObject* revive = at(SpownPoint_3rdLevel, chapter)) placeVehicle(*bus, *revive);
+      if (GameObject* bus = vehicles.BUS.get()) {
+        if (const GameObject* revive = at(levels.SpownPoint_3rdLevel, chapter)) placeVehicle(*bus, *revive);
         if (levelNumber == 8) {
-          if (const GameObject* revive = at(SpownPoint_8rdLevel, chapter)) placeVehicle(*bus, *revive);
+          if (const GameObject* revive = at(levels.SpownPoint_8rdLevel, chapter)) placeVehicle(*bus, *revive);
         }
       }
-      if (levelNumber == 3) setActive(drums_reward, true);
-      if (levelNumber == 8) setActive(woodlogs_reward, true);
+      if (levelNumber == 3) setActive(cargo.drums_reward, true);
+      if (levelNumber == 8) setActive(cargo.woodlogs_reward, true);
       cargofalls = false;
       afterreward_cargofal = true;
-      freeze(truck.get(), false);
-      setActive(RewardedVideoDialogue_cargofall, false);
+      freeze(vehicles.truck.get(), false);
+      setActive(dialogs.RewardedVideoDialogue_cargofall, false);
       totalTime += kCargoRewardSeconds;
       CustomAnalytics::logDesignEvent("RewardedVideo_To_Revive ");
       break;
@@ -824,12 +838,12 @@ void GameplayScript::Reward(AdPlacement /*placement*/) {
 }
 
 void GameplayScript::cross() {
-  setActive(RewardedVideoDialogue, false);
+  setActive(dialogs.RewardedVideoDialogue, false);
   isTimeEnd = true;
 }
 
-void GameplayScript::NotEnoughCashDialgueActive() { setActive(NotEnoughCash, true); }
+void GameplayScript::NotEnoughCashDialgueActive() { setActive(dialogs.NotEnoughCash, true); }
 
-void GameplayScript::NotEnoughCashDialgueDeActive() { setActive(NotEnoughCash, false); }
+void GameplayScript::NotEnoughCashDialgueDeActive() { setActive(dialogs.NotEnoughCash, false); }
 
 }  // namespace bl

@@ -25,16 +25,15 @@
 //   running level brings back the banner strip in place of the rectangle.
 // - Services: Store (required), InputSystem (back key), AdService (rewarded-video notifications), VehicleKit
 //   (steering-wheel switch), Device (graphics memory); each but the store is optional.
-// Fields are wired by the scene builder before the hooks run; unwired ones are skipped. Main thread only.
+// - Wiring: the scene builder fills the groups of GameplayWiring.h before the hooks run. Creation logs every
+//   required field left unwired, by name; the few optional ones say so there.
+//   Main thread only.
 
-#include <array>
 #include <climits>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include <glm/glm.hpp>
-
+#include "level/GameplayWiring.h"
 #include "level/WatchVideoType.h"
 #include "platform/adservice/AdPlacement.h"
 #include "platform/adservice/Signal.h"
@@ -44,18 +43,8 @@
 
 namespace bl {
 
-class AudioClip;
-class AudioSource;
-class Camera;
-class Image;
 class Material;
-class MobileInput;
-class ParticleSystem;
-class Rigidbody;
-class SceneEnvironment;
-class Sprite;
 class Store;
-class Text;
 class VehicleKit;
 
 class GameplayScript : public Component {
@@ -92,111 +81,21 @@ class GameplayScript : public Component {
   static constexpr const char* kHitManText = "You Hit A Man!!!";
   static constexpr const char* kPedestrianText = "You dropped your cargo or you ran over somebody !!!";
 
-  // ---- scene wiring: levels and chapters (per chapter: indexed by GameConstant::currentChapter)
+  // ---- scene wiring (set by the scene builder before the hooks run; see GameplayWiring.h)
 
   int levelNumber = 0;  // the level played, 1-based; set at start
   bool istesting = false;
   int chapterindex = 0;
-  std::vector<Handle<GameObject>> env;
-  // Child i is the object of level i + 1; the child count is the chapter's number of levels.
-  std::vector<Handle<GameObject>> Modes;                // NOLINT(readability-identifier-naming): the design's names
-  std::vector<Handle<GameObject>> modesSpawnpoints;     // child i: the spawn pose of level i + 1
-  std::vector<Handle<GameObject>> SpownPoint_3rdLevel;  // NOLINT(readability-identifier-naming)
-  std::vector<Handle<GameObject>> SpownPoint_8rdLevel;  // NOLINT(readability-identifier-naming)
-  std::vector<Handle<GameObject>> Modes_Anim_camears;   // NOLINT(readability-identifier-naming): child 0 = intro rig
-  std::vector<float> levelTime;                         // per level, seconds
-  std::vector<std::string> levelobj;                    // per level, objective text
+  GameplayLevels levels;
+  GameplayVehicles vehicles;
+  GameplayDialogs dialogs;
+  GameplayHud hud;
+  GameplayLighting lighting;
+  GameplaySounds sounds;
+  GameplayCargo cargo;
 
-  // ---- scene wiring: driven vehicle and the vehicle kit
-
-  Handle<GameObject> BUS;    // NOLINT(readability-identifier-naming): the shared bus body of vehicles 1-3
-  Handle<GameObject> truck;  // body of vehicles 1-3 for freeze / release; deactivated when the level ends
-  // The kit's camera object: a Camera (far clip) and an AudioListener; its grandparent carries the VehicleCamera.
-  Handle<GameObject> vehicleCam;
-  Handle<MobileInput> mobileButtonsHandler;
-
-  // ---- scene wiring: dialogs, HUD and controls
-
-  Handle<GameObject> ObjectiveDialog;  // NOLINT(readability-identifier-naming)
-  Handle<Text> objectiveText;
-  Handle<Text> ObjectiveText;  // NOLINT(readability-identifier-naming): written by the level-3 intro
-  Handle<GameObject> Canvas;   // NOLINT(readability-identifier-naming)
-  Handle<GameObject> pauseDialog;
-  Handle<GameObject> LevelFailDialog;                  // NOLINT(readability-identifier-naming)
-  Handle<GameObject> LevelCompleteDialog;              // NOLINT(readability-identifier-naming)
-  Handle<GameObject> RateUsDialogue;                   // NOLINT(readability-identifier-naming)
-  Handle<GameObject> RewardedVideoDialogue;            // NOLINT(readability-identifier-naming)
-  Handle<GameObject> RewardedVideoDialogue_health;     // NOLINT(readability-identifier-naming)
-  Handle<GameObject> RewardedVideoDialogue_cargofall;  // NOLINT(readability-identifier-naming)
-  Handle<GameObject> NotEnoughCash;                    // NOLINT(readability-identifier-naming)
-  Handle<Text> GameOverText;                           // NOLINT(readability-identifier-naming)
-  Handle<GameObject> TimeBar;                          // NOLINT(readability-identifier-naming)
-  Handle<Text> TimeText;                               // NOLINT(readability-identifier-naming)
-  Handle<Image> healthBar;                             // filled 0-1
-  Handle<Image> GasFiller;  // NOLINT(readability-identifier-naming): filled 0-1, the fuel level
-  Handle<Text> xpText;
-  Handle<Text> totalxpText;
-  Handle<GameObject> Animation_Coins;      // NOLINT(readability-identifier-naming): carries an Animation
-  Handle<GameObject> Animation_TotalCash;  // NOLINT(readability-identifier-naming): carries an Animation
-  Handle<GameObject> completePackage;
-  Handle<GameObject> doubleCashButton;       // on the complete dialog; hidden once pressed
-  std::vector<Handle<GameObject>> controls;  // one per control scheme
-  std::vector<Handle<GameObject>> remainingControls;
-  std::vector<Handle<GameObject>> controlsArr;  // one layout per control scheme (index scheme - 1)
-  Handle<GameObject> ControlsButton;            // NOLINT(readability-identifier-naming): carries an Image
-  std::shared_ptr<const Sprite> control1;
-  std::shared_ptr<const Sprite> control2;
-  Handle<Image> GearButton;  // NOLINT(readability-identifier-naming)
-  std::shared_ptr<const Sprite> gearF;
-  std::shared_ptr<const Sprite> gearR;
-  Handle<GameObject> handBrakToogle;  // child 0: the "off" face, child 1: the "on" face
-  Handle<GameObject> PauseButton;     // NOLINT(readability-identifier-naming)
-  Handle<GameObject> mirror;          // unwired: the object tagged "mirror"
-  Handle<GameObject> mirror_bg;
-  Handle<GameObject> sliding_menu;  // carries an Animator ("IsInAnim", "IsOutAnim")
-  std::vector<Handle<GameObject>> playerdot;
-  Handle<Camera> Minimapcam;  // NOLINT(readability-identifier-naming)
-
-  // ---- scene wiring: lighting and sound
-
-  std::shared_ptr<Material> DaySkyBox;  // NOLINT(readability-identifier-naming)
-  std::shared_ptr<Material> nightSkyBox;
-  std::shared_ptr<Material> rainySkyBox;
-  Handle<GameObject> directionallight_day;
-  Handle<GameObject> directionalLight_night;
-  // Where the sky and ambient go; unwired: the first SceneEnvironment of the scene.
-  Handle<SceneEnvironment> sceneEnvironment;
-  // Ambient light of day and night: sky, equator and ground colours.
-  std::array<glm::vec3, 3> dayAmbient{{{0.62f, 0.68f, 0.78f}, {0.50f, 0.50f, 0.48f}, {0.32f, 0.30f, 0.26f}}};
-  std::array<glm::vec3, 3> nightAmbient{{{0.16f, 0.18f, 0.34f}, {0.12f, 0.12f, 0.20f}, {0.06f, 0.06f, 0.09f}}};
-  // Raining turns on this fog.
-  glm::vec3 rainFogColour{0.55f, 0.58f, 0.62f};
-  float rainFogStartMeters = 25.0f;
-  float rainFogEndMeters = 220.0f;
-  // The 3D rain effect around the main camera, played by Raining.
-  Handle<ParticleSystem> rainEffect;
-  Handle<AudioSource> GPSound;                // NOLINT(readability-identifier-naming): ambience
-  std::shared_ptr<const AudioClip> GPSound1;  // NOLINT(readability-identifier-naming): day
-  std::shared_ptr<const AudioClip> GPSound2;  // NOLINT(readability-identifier-naming): night
-  Handle<AudioSource> rainsound;
-  Handle<AudioSource> buttonClickSound;
-  Handle<AudioSource> LevelCompeleteSound;  // NOLINT(readability-identifier-naming)
-  Handle<AudioSource> LevelFailSound;       // NOLINT(readability-identifier-naming)
-  Handle<AudioSource> brakesound;
-  Handle<AudioSource> coinssound;
-  Handle<AudioSource> warninigSound;
-  Handle<AudioSource> checkpointSound;
-  Handle<AudioSource> deathsound;
-
-  // ---- scene wiring: cargo levels
-
-  Handle<GameObject> drums;
-  Handle<GameObject> woodlogs;
-  Handle<GameObject> drums_reward;
-  Handle<GameObject> woodlogs_reward;
-  Handle<GameObject> sidecollider_1truck;
-  Handle<GameObject> sidecollider_2truck;
-  Handle<GameObject> sidecollider_3truck;
+  // Required fields left unwired, as "group.field"; onCreate logs each as an error.
+  UnwiredList unwiredFields() const;
 
   // ---- run-time state (false / 0 when the scene loads)
 
@@ -324,9 +223,9 @@ class GameplayScript : public Component {
   Routine Wait_for_3rdlevelAnim();  // NOLINT(readability-identifier-naming)
   Routine slideMenuOut();
   Routine showAdsRoutine();
-  Routine CashCalculate();         // NOLINT(readability-identifier-naming)
-  Routine CashCalculate_double();  // NOLINT(readability-identifier-naming)
-  Routine countUp(bool showEarned);
+  // The level's count-up shows the earned cash and the total; the double-cash one only the total.
+  enum class CountUp { LevelCash, DoubleCash };
+  Routine CashCalculate(CountUp kind);  // NOLINT(readability-identifier-naming)
 
   bool isForward = true;
   int selectedControls = 1;

@@ -9,8 +9,8 @@ namespace bl {
 
 void RatePromptOpener::onUpdate() {
   GameplayScript* level = GameplayScript::gsh.get();
-  if (done_ || level == nullptr || !level->LevelCompleteDialog || !level->RateUsDialogue) return;
-  if (!level->LevelCompleteDialog->activeInHierarchy() || level->pendingCountUps() > 0) {
+  if (done_ || level == nullptr || !level->dialogs.LevelCompleteDialog || !level->dialogs.RateUsDialogue) return;
+  if (!level->dialogs.LevelCompleteDialog->activeInHierarchy() || level->pendingCountUps() > 0) {
     waited_ = 0.0f;
     return;
   }
@@ -21,7 +21,7 @@ void RatePromptOpener::onUpdate() {
   waited_ += time().deltaTime();
   if (waited_ < delaySeconds) return;
   done_ = true;
-  level->RateUsDialogue->setActive(true);
+  level->dialogs.RateUsDialogue->setActive(true);
 }
 
 }  // namespace bl

@@ -27,15 +27,15 @@ void CargoFallScript::lost() {
   if (level == nullptr || level->cargofalls || level->isGameComplete) return;
   level->cargofalls = true;
   if (level->afterreward_cargofal) {
-    missions::setActive(level->RewardedVideoDialogue_cargofall, false);
+    missions::setActive(level->dialogs.RewardedVideoDialogue_cargofall, false);
     level->ShowGameOverDialog();
     level->showAds();
     return;
   }
-  if (GameConstant::vehicleNo <= kLastBusVariant) missions::freeze(level->truck.get(), true);
-  missions::setActive(level->RewardedVideoDialogue_cargofall, true);
-  missions::setActive(level->drums, false);
-  missions::setActive(level->woodlogs, false);
+  if (GameConstant::vehicleNo <= kLastBusVariant) missions::freeze(level->vehicles.truck.get(), true);
+  missions::setActive(level->dialogs.RewardedVideoDialogue_cargofall, true);
+  missions::setActive(level->cargo.drums, false);
+  missions::setActive(level->cargo.woodlogs, false);
 }
 
 }  // namespace bl

@@ -33,7 +33,7 @@ void JointScript::onTriggerEnter(const Collider& other) {
   GameplayScript* level = engine().findObjectOfType<GameplayScript>();
   if (level != nullptr) {
     level->ShowObjectiveDialog();
-    if (level->objectiveText) level->objectiveText->setText(kHitchedObjective);
+    if (level->dialogs.objectiveText) level->dialogs.objectiveText->setText(kHitchedObjective);
     level->isTrailerAttached = true;
   }
   if (GameObject* marker = engine().find("Chekpoint")) engine().destroy(*marker);

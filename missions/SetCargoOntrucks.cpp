@@ -35,9 +35,9 @@ void SetCargoOntrucks::onTriggerEnter(const Collider& other) {
   Once = true;
   if (GameObject* highlight = missions::entry(glow, chapter)) highlight->setActive(false);
   if (GameplayScript* controller = GameplayScript::gsh.get()) {
-    setActive(controller->sidecollider_1truck, true);
-    setActive(controller->sidecollider_2truck, true);
-    setActive(controller->sidecollider_3truck, true);
+    setActive(controller->cargo.sidecollider_1truck, true);
+    setActive(controller->cargo.sidecollider_2truck, true);
+    setActive(controller->cargo.sidecollider_3truck, true);
   }
   setActive(ObjectiveDialog, true);
   if (changeTarget) changeTarget();
@@ -50,7 +50,7 @@ void SetCargoOntrucks::onTriggerExit(const Collider& other) {
 
 Routine SetCargoOntrucks::loadDrums(int chapter) {
   co_await seconds(kLoadingSeconds);
-  if (GameplayScript* controller = GameplayScript::gsh.get()) setActive(controller->drums, true);
+  if (GameplayScript* controller = GameplayScript::gsh.get()) setActive(controller->cargo.drums, true);
   if (GameObject* person = missions::entry(Calling_person, chapter)) {
     if (auto* animator = person->getComponent<Animator>()) animator->setBool("Isidle", true);
     person->setActive(false);

@@ -121,18 +121,18 @@ void Autopilot::step() {
   }
 
   // The outcome, whatever the autopilot was doing.
-  if (showing(level->LevelCompleteDialog) || showing(level->LevelFailDialog)) {
+  if (showing(level->dialogs.LevelCompleteDialog) || showing(level->dialogs.LevelFailDialog)) {
     if (phase_ != Phase::Outcome) {
       phase_ = Phase::Outcome;
       outcomeTime_ = gameTime();
       timeLeft_ = level->totalTime;
       engine_.services().require<InputSystem>().virtualInput().reset();
     }
-    const bool complete = showing(level->LevelCompleteDialog);
+    const bool complete = showing(level->dialogs.LevelCompleteDialog);
     // Completion has stored the cash already; the count-up shows it for about two seconds.
     if (gameTime() - outcomeTime_ >= kOutcomeSettleSeconds && (!complete || level->pendingCountUps() == 0)) {
-      finish(complete,
-             complete ? "destination reached" : (level->GameOverText ? level->GameOverText->text() : "failed"));
+      finish(complete, complete ? "destination reached"
+                                : (level->dialogs.GameOverText ? level->dialogs.GameOverText->text() : "failed"));
     }
     return;
   }
@@ -147,7 +147,7 @@ void Autopilot::step() {
       if (level->IsGameStarted) {
         phase_ = Phase::StartEngine;
       } else {
-        click(level->ObjectiveDialog, "Card/OK Button");
+        click(level->dialogs.ObjectiveDialog, "Card/OK Button");
       }
       break;
     case Phase::StartEngine: {
@@ -169,12 +169,12 @@ void Autopilot::step() {
 void Autopilot::handleDialogs() {
   GameplayScript* level = GameplayScript::gsh.get();
   // A mission may show the objective again; a failing level offers videos the autopilot declines.
-  if (phase_ == Phase::Drive || phase_ == Phase::Dwell) click(level->ObjectiveDialog, "Card/OK Button");
-  click(level->RewardedVideoDialogue, "Card/No Button");
-  click(level->RewardedVideoDialogue_health, "Card/No Button");
-  click(level->RewardedVideoDialogue_cargofall, "Card/No Button");
-  click(level->NotEnoughCash, "Card/OK Button");
-  click(level->pauseDialog, "Card/Resume Button");
+  if (phase_ == Phase::Drive || phase_ == Phase::Dwell) click(level->dialogs.ObjectiveDialog, "Card/OK Button");
+  click(level->dialogs.RewardedVideoDialogue, "Card/No Button");
+  click(level->dialogs.RewardedVideoDialogue_health, "Card/No Button");
+  click(level->dialogs.RewardedVideoDialogue_cargofall, "Card/No Button");
+  click(level->dialogs.NotEnoughCash, "Card/OK Button");
+  click(level->dialogs.pauseDialog, "Card/Resume Button");
 }
 
 void Autopilot::drive() {

@@ -276,7 +276,7 @@ void MenuPilot::levelStep() {
   }
   const GameplayScript* level = GameplayScript::gsh.get();
   if (level == nullptr || presser_.advertShowing()) return;
-  if (press(child(level->LevelCompleteDialog, "Card/Next Button"))) phase_ = Phase::Next;
+  if (press(child(level->dialogs.LevelCompleteDialog, "Card/Next Button"))) phase_ = Phase::Next;
 }
 
 // ---- the end

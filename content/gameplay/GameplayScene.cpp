@@ -64,31 +64,31 @@ struct Context {
 
 void buildLighting(Context& c) {
   GameplayScript& g = c.gameplay;
-  g.DaySkyBox = Material::sky(SkyGradient::day(), "day sky");
-  g.nightSkyBox = Material::sky(SkyGradient::night(), "night sky");
-  g.rainySkyBox = Material::sky(SkyGradient::rain(), "rain sky");
+  g.lighting.DaySkyBox = Material::sky(SkyGradient::day(), "day sky");
+  g.lighting.nightSkyBox = Material::sky(SkyGradient::night(), "night sky");
+  g.lighting.rainySkyBox = Material::sky(SkyGradient::rain(), "rain sky");
 
   GameObject& environment = c.scene.createObject("Scene Environment");
   auto& settings = environment.addComponent<SceneEnvironment>(EnvironmentSettings{
-      .sky = g.DaySkyBox,
-      .ambient = {AmbientMode::Gradient, g.dayAmbient[0], g.dayAmbient[1], g.dayAmbient[2]},
+      .sky = g.lighting.DaySkyBox,
+      .ambient = {AmbientMode::Gradient, g.lighting.dayAmbient[0], g.lighting.dayAmbient[1], g.lighting.dayAmbient[2]},
       .fog = {.enabled = true, .colour = {0.84f, 0.90f, 0.96f}, .startMeters = 90.0f, .endMeters = 520.0f}});
-  g.sceneEnvironment = &settings;
+  g.lighting.sceneEnvironment = &settings;
 
   GameObject& sun = c.scene.createObject("Sun");
   sun.transform().setEulerAngles({50.0f, -35.0f, 0.0f});
   sun.addComponent<Light>(LightSettings{.colour = {1.0f, 0.95f, 0.85f}, .intensity = 0.66f});
-  g.directionallight_day = &sun;
+  g.lighting.directionallight_day = &sun;
   GameObject& moon = c.scene.createObject("Moon");
   moon.transform().setEulerAngles({40.0f, 150.0f, 0.0f});
   moon.addComponent<Light>(LightSettings{.colour = {0.62f, 0.70f, 1.0f}, .intensity = 0.32f});
   moon.setActive(false);
-  g.directionalLight_night = &moon;
+  g.lighting.directionalLight_night = &moon;
 
   GameObject& rain = c.scene.createObject("Rain");
   ParticleSettings drops = ParticleSettings::rain();
   drops.playOnEnable = false;
-  g.rainEffect = &rain.addComponent<ParticleSystem>(drops);
+  g.lighting.rainEffect = &rain.addComponent<ParticleSystem>(drops);
 }
 
 // ---- world and levels
@@ -105,19 +105,20 @@ void buildWorld(Context& c, const std::vector<ChapterData>& chapters, const std:
     const std::string name = "Environment " + std::to_string(chapter.chapter) + " " + chapter.environment.name;
     // Every chapter has its environment; only the one being played is filled, since a level never shows another
     // chapter's world and building one costs a tenth of a second and a few megabytes.
-    g.env.emplace_back(i == chosen ? &buildEnvironment(c.scene, chapter.environment, *c.palette, name, stopRequested)
-                                   : &buildEnvironmentRoot(c.scene, name));
+    g.levels.env.emplace_back(i == chosen
+                                  ? &buildEnvironment(c.scene, chapter.environment, *c.palette, name, stopRequested)
+                                  : &buildEnvironmentRoot(c.scene, name));
     const ChapterObjects objects = buildChapterObjects(c.scene, levels.transform(), chapter, *c.palette);
-    g.Modes.emplace_back(objects.modes);
-    g.modesSpawnpoints.emplace_back(objects.spawnPoints);
-    g.SpownPoint_3rdLevel.emplace_back(objects.revive3);
-    g.SpownPoint_8rdLevel.emplace_back(objects.revive8);
-    g.Modes_Anim_camears.emplace_back(objects.introCameras);
+    g.levels.Modes.emplace_back(objects.modes);
+    g.levels.modesSpawnpoints.emplace_back(objects.spawnPoints);
+    g.levels.SpownPoint_3rdLevel.emplace_back(objects.revive3);
+    g.levels.SpownPoint_8rdLevel.emplace_back(objects.revive8);
+    g.levels.Modes_Anim_camears.emplace_back(objects.introCameras);
   }
   // The time limits and objectives are the chosen chapter's.
   for (const LevelData& level : chapters[chosen].levels) {
-    g.levelTime.push_back(level.timeLimitSeconds);
-    g.levelobj.push_back(level.objective);
+    g.levels.levelTime.push_back(level.timeLimitSeconds);
+    g.levels.levelobj.push_back(level.objective);
   }
 }
 
@@ -150,10 +151,10 @@ void buildCargo(Context& c, GameObject& bus) {
     root.setActive(false);
     return root;
   };
-  g.drums = &load("Drums", true);
-  g.drums_reward = &load("Drums Reward", true);
-  g.woodlogs = &load("Wood Logs", false);
-  g.woodlogs_reward = &load("Wood Logs Reward", false);
+  g.cargo.drums = &load("Drums", true);
+  g.cargo.drums_reward = &load("Drums Reward", true);
+  g.cargo.woodlogs = &load("Wood Logs", false);
+  g.cargo.woodlogs_reward = &load("Wood Logs Reward", false);
   const struct {
     const char* name;
     glm::vec3 at;
@@ -161,7 +162,8 @@ void buildCargo(Context& c, GameObject& bus) {
   } walls[] = {{"Side Wall Left", {-1.2f, kRoof + 0.6f, 0.0f}, {0.1f, 1.2f, 9.0f}},
                {"Side Wall Right", {1.2f, kRoof + 0.6f, 0.0f}, {0.1f, 1.2f, 9.0f}},
                {"Side Wall Back", {0.0f, kRoof + 0.6f, -4.5f}, {2.4f, 1.2f, 0.1f}}};
-  Handle<GameObject>* fields[] = {&g.sidecollider_1truck, &g.sidecollider_2truck, &g.sidecollider_3truck};
+  Handle<GameObject>* fields[] = {&g.cargo.sidecollider_1truck, &g.cargo.sidecollider_2truck,
+                                  &g.cargo.sidecollider_3truck};
   for (std::size_t i = 0; i < 3; ++i) {
     GameObject& wall = c.scene.createObject(walls[i].name, &bus.transform());
     wall.transform().setLocalPosition(walls[i].at);
@@ -236,18 +238,18 @@ Handle<AudioSource> sound(Context& c, Transform& parent, const char* name, std::
 void buildSounds(Context& c, DashBoardControls& dashboard) {
   GameplayScript& g = c.gameplay;
   Transform& root = c.scene.createObject("Sounds").transform();
-  g.GPSound = sound(c, root, "Ambience", ClipLibrary::kDayAmbience, true, 0.5f);
-  g.GPSound1 = c.clip(ClipLibrary::kDayAmbience);
-  g.GPSound2 = c.clip(ClipLibrary::kNightAmbience);
-  g.rainsound = sound(c, root, "Rain", ClipLibrary::kRainLoop, true, 0.6f);
-  g.buttonClickSound = sound(c, root, "Button Click", ClipLibrary::kButtonClick, false);
-  g.LevelCompeleteSound = sound(c, root, "Level Complete", ClipLibrary::kLevelComplete, false);
-  g.LevelFailSound = sound(c, root, "Level Fail", ClipLibrary::kLevelFail, false);
-  g.brakesound = sound(c, root, "Air Brake", ClipLibrary::kAirBrake, false);
-  g.coinssound = sound(c, root, "Coins", ClipLibrary::kCoinTick, true);
-  g.warninigSound = sound(c, root, "Warning", ClipLibrary::kWarningBeep, true, 0.7f);
-  g.checkpointSound = sound(c, root, "Checkpoint", ClipLibrary::kCoinTick, false);
-  g.deathsound = sound(c, root, "Crash", ClipLibrary::kExplosion, false);
+  g.sounds.GPSound = sound(c, root, "Ambience", ClipLibrary::kDayAmbience, true, 0.5f);
+  g.sounds.GPSound1 = c.clip(ClipLibrary::kDayAmbience);
+  g.sounds.GPSound2 = c.clip(ClipLibrary::kNightAmbience);
+  g.sounds.rainsound = sound(c, root, "Rain", ClipLibrary::kRainLoop, true, 0.6f);
+  g.sounds.buttonClickSound = sound(c, root, "Button Click", ClipLibrary::kButtonClick, false);
+  g.sounds.LevelCompeleteSound = sound(c, root, "Level Complete", ClipLibrary::kLevelComplete, false);
+  g.sounds.LevelFailSound = sound(c, root, "Level Fail", ClipLibrary::kLevelFail, false);
+  g.sounds.brakesound = sound(c, root, "Air Brake", ClipLibrary::kAirBrake, false);
+  g.sounds.coinssound = sound(c, root, "Coins", ClipLibrary::kCoinTick, true);
+  g.sounds.warninigSound = sound(c, root, "Warning", ClipLibrary::kWarningBeep, true, 0.7f);
+  g.sounds.checkpointSound = sound(c, root, "Checkpoint", ClipLibrary::kCoinTick, false);
+  g.sounds.deathsound = sound(c, root, "Crash", ClipLibrary::kExplosion, false);
   dashboard.indicatorSound = sound(c, root, "Indicator", ClipLibrary::kIndicatorTick, true, 0.6f);
   dashboard.engineStartSound = sound(c, root, "Engine Start", ClipLibrary::kEngineLoop, false);
 }
@@ -314,7 +316,7 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
   game.addComponent<VehicleStandIn>();
   auto& dashboard = scene.createObject("Dashboard").addComponent<DashBoardControls>();
   auto& mobile = scene.createObject("Mobile Input").addComponent<MobileInput>();
-  gameplay.mobileButtonsHandler = &mobile;
+  gameplay.vehicles.mobileButtonsHandler = &mobile;
 
   Context c{scene, gameplay, palette, engine.services().get<ClipLibrary>()};
   buildLighting(c);
@@ -326,16 +328,16 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
   finalBus.Vehicles.assign(fleet.vehicles.begin(), fleet.vehicles.end());
   finalBus.busParent = fleet.bus;
   engineSounds.engineSounds = fleet.engineSounds;
-  gameplay.BUS = fleet.bus;
-  gameplay.truck = fleet.bus;
-  gameplay.playerdot = fleet.minimapDots;
+  gameplay.vehicles.BUS = fleet.bus;
+  gameplay.vehicles.truck = fleet.bus;
+  gameplay.hud.playerdot = fleet.minimapDots;
   buildCargo(c, *fleet.bus);
 
   const Cameras cameras = buildCameras(c, *fleet.bus);
   finalBus.vehicleCam = cameras.follow;
-  gameplay.vehicleCam = cameras.main;
-  gameplay.Minimapcam = cameras.minimap;
-  gameplay.mirror = cameras.mirror;
+  gameplay.vehicles.vehicleCam = cameras.main;
+  gameplay.hud.Minimapcam = cameras.minimap;
+  gameplay.hud.mirror = cameras.mirror;
   buildSounds(c, dashboard);
   // Every drivable root knocks audibly; one source serves them all, as only one vehicle is driven at a time.
   const Handle<AudioSource> bump = sound(c, cameras.main->transform(), "Bump", ClipLibrary::kBump, false);
@@ -348,8 +350,9 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
   UiSystem* ui = engine.services().get<UiSystem>();
   const Hud hud = buildHud(scene, ui != nullptr ? ui->sprites() : ownSprites, ui != nullptr ? &ui->fonts() : nullptr,
                            gameplay, dashboard, mobile);
-  std::vector<Handle<GameObject>> shown{gameplay.controls.empty() ? Handle<GameObject>() : gameplay.controls[0]};
-  shown.insert(shown.end(), gameplay.remainingControls.begin(), gameplay.remainingControls.end());
+  std::vector<Handle<GameObject>> shown{gameplay.hud.controls.empty() ? Handle<GameObject>()
+                                                                      : gameplay.hud.controls[0]};
+  shown.insert(shown.end(), gameplay.hud.remainingControls.begin(), gameplay.hud.remainingControls.end());
   dashboard.controls = shown;
   bindShortcuts(driving, hud);
   buildRoadRescue(scene, ui != nullptr ? ui->sprites() : ownSprites, game, hud, *chapters);

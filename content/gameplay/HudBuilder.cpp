@@ -232,17 +232,17 @@ void buildTopBar(Builder& b, Transform& root) {
   clock.setRaycastTarget(false);
   k.label(clock.transform(), "Caption", Anchor::topLeft(), {14.0f, -6.0f}, {180.0f, 20.0f}, "TIME LEFT", 15,
           TextAnchor::UpperLeft, true, colours::kSoftWhite);
-  g.TimeText = &k.label(clock.transform(), "Time", Anchor::bottom(), {0.0f, 6.0f}, {190.0f, 46.0f}, "0 : 00", 38);
-  g.TimeBar = &clock.gameObject();
+  g.hud.TimeText = &k.label(clock.transform(), "Time", Anchor::bottom(), {0.0f, 6.0f}, {190.0f, 46.0f}, "0 : 00", 38);
+  g.hud.TimeBar = &clock.gameObject();
 
   Image& gauges = k.panel(root, "Gauges", Anchor::topLeft(), {16.0f, -100.0f}, {236.0f, 76.0f}, kHudBack, 16);
   gauges.setRaycastTarget(false);
   k.label(gauges.transform(), "Fuel Label", Anchor::topLeft(), {12.0f, -8.0f}, {80.0f, 26.0f}, "FUEL", 17,
           TextAnchor::MiddleLeft);
-  g.GasFiller = &k.gauge(gauges.transform(), "Fuel", Anchor::topLeft(), {92.0f, -10.0f}, {132.0f, 22.0f}, kOrange);
+  g.hud.GasFiller = &k.gauge(gauges.transform(), "Fuel", Anchor::topLeft(), {92.0f, -10.0f}, {132.0f, 22.0f}, kOrange);
   k.label(gauges.transform(), "Health Label", Anchor::topLeft(), {12.0f, -42.0f}, {80.0f, 26.0f}, "HEALTH", 17,
           TextAnchor::MiddleLeft);
-  g.healthBar = &k.gauge(gauges.transform(), "Health", Anchor::topLeft(), {92.0f, -44.0f}, {132.0f, 22.0f}, kGreen);
+  g.hud.healthBar = &k.gauge(gauges.transform(), "Health", Anchor::topLeft(), {92.0f, -44.0f}, {132.0f, 22.0f}, kGreen);
 
   // The speedometer left of the pedals, where a dashboard's would be: the top centre belongs to the mirror and the
   // banner, the bottom centre to the engine start button.
@@ -266,7 +266,7 @@ void buildTopBar(Builder& b, Transform& root) {
   Button& pause =
       k.iconButton(root, "Pause Button", Anchor::topRight(), {-16.0f, -20.0f}, 62.0f, kHudBack, Icon::Pause, nullptr);
   b.bind(pause, g, &GameplayScript::pauseButtonClicked);
-  g.PauseButton = &pause.gameObject();
+  g.hud.PauseButton = &pause.gameObject();
   b.hud.pause = &pause;
 
   // The minimap: a camera draws inside this frame.
@@ -286,7 +286,7 @@ void buildTopBar(Builder& b, Transform& root) {
   mirror.setRaycastTarget(false);
   mirror.gameObject().setActive(false);
   b.hud.mirrorFrame = &mirror.gameObject();
-  g.mirror_bg = &mirror.gameObject();
+  g.hud.mirror_bg = &mirror.gameObject();
 }
 
 // ---- driving controls
@@ -333,8 +333,8 @@ void buildDrivingControls(Builder& b, Transform& root) {
   k.holdButton(driving.transform(), "Accelerate", Anchor::bottomRight(), {-30.0f, 36.0f}, {124.0f, 180.0f}, kGreen,
                "GO", [mobile](bool held) { mobile->setAcceleratePressed(held); });
   driving.setActive(false);
-  g.controls = {&driving, &driving};
-  g.controlsArr = {&arrows, &wheelLayout};
+  g.hud.controls = {&driving, &driving};
+  g.hud.controlsArr = {&arrows, &wheelLayout};
 
   // The rest: gear, handbrake, camera and control-scheme buttons.
   GameObject& gearRoot = k.node(root, "Gear", Anchor::bottomRight(), {-188.0f, 176.0f}, {92.0f, 92.0f});
@@ -342,12 +342,12 @@ void buildDrivingControls(Builder& b, Transform& root) {
       .setRaycastTarget(false);
   GameObject& gearFace = k.node(gearRoot.transform(), "Gear Face", Anchor::centre(), {0.0f, 0.0f}, {70.0f, 70.0f});
   auto& gearImage = gearFace.addComponent<Image>();
-  g.gearF = driveSprite(b.fonts);
-  g.gearR = reverseSprite(b.fonts);
-  gearImage.setSprite(g.gearF);
+  g.hud.gearF = driveSprite(b.fonts);
+  g.hud.gearR = reverseSprite(b.fonts);
+  gearImage.setSprite(g.hud.gearF);
   auto& gear = gearFace.addComponent<Button>();
   b.bind(gear, g, &GameplayScript::GearButtonClicked);
-  g.GearButton = &gearImage;
+  g.hud.GearButton = &gearImage;
   b.hud.gear = &gear;
 
   GameObject& handbrake = k.node(root, "Handbrake", Anchor::bottomRight(), {-48.0f, 228.0f}, {96.0f, 96.0f});
@@ -358,7 +358,7 @@ void buildDrivingControls(Builder& b, Transform& root) {
   b.bind(released, g, &GameplayScript::HandBrakeOn);
   b.bind(engaged, g, &GameplayScript::HandBrakeOff);
   engaged.gameObject().setActive(false);
-  g.handBrakToogle = &handbrake;
+  g.hud.handBrakToogle = &handbrake;
   b.hud.handbrakeOn = &released;
   b.hud.handbrakeOff = &engaged;
 
@@ -372,14 +372,14 @@ void buildDrivingControls(Builder& b, Transform& root) {
       .setRaycastTarget(false);
   GameObject& schemeFace = k.node(scheme.transform(), "Face", Anchor::centre(), {0.0f, 0.0f}, {44.0f, 44.0f});
   auto& schemeImage = schemeFace.addComponent<Image>();
-  g.control1 = k.sprites().icon(Icon::ArrowRight);
-  g.control2 = k.sprites().icon(Icon::SteeringWheel);
-  schemeImage.setSprite(g.control2);
+  g.hud.control1 = k.sprites().icon(Icon::ArrowRight);
+  g.hud.control2 = k.sprites().icon(Icon::SteeringWheel);
+  schemeImage.setSprite(g.hud.control2);
   b.bind(schemeFace.addComponent<Button>(), g, &GameplayScript::ControlSelectedButtonClicked);
-  g.ControlsButton = &schemeFace;
+  g.hud.ControlsButton = &schemeFace;
 
   for (GameObject* o : {&gearRoot, &handbrake, &camera.gameObject(), &scheme}) o->setActive(false);
-  g.remainingControls = {&gearRoot, &handbrake, &camera.gameObject(), &scheme};
+  g.hud.remainingControls = {&gearRoot, &handbrake, &camera.gameObject(), &scheme};
 }
 
 // ---- dashboard
@@ -462,7 +462,7 @@ void buildDashboard(Builder& b, Transform& root) {
   d.InButton = &inTab.gameObject();
   d.OutButton = &outTab.gameObject();
   d.SlidingMenu = &menu.gameObject();
-  g.sliding_menu = &menu.gameObject();
+  g.hud.sliding_menu = &menu.gameObject();
 
   // The engine start button, pulsing until pressed.
   Button& start = k.button(root, "Engine Start", Anchor::bottom(), {0.0f, 40.0f}, {190.0f, 190.0f}, kRed,
@@ -514,9 +514,9 @@ void buildDialogs(Builder& b, Transform& root) {
   Button& ok =
       k.button(*card, "OK Button", Anchor::bottom(), {0.0f, 30.0f}, {240.0f, 72.0f}, kGreen, "OK", nullptr, 30);
   b.bind(ok, g, &GameplayScript::okButtonClicked);
-  g.ObjectiveDialog = &objective;
-  g.objectiveText = &objectiveText;
-  g.ObjectiveText = &objectiveText;
+  g.dialogs.ObjectiveDialog = &objective;
+  g.dialogs.objectiveText = &objectiveText;
+  g.dialogs.ObjectiveText = &objectiveText;
   b.hud.objectiveOk = &ok;
 
   // Pause.
@@ -529,20 +529,20 @@ void buildDialogs(Builder& b, Transform& root) {
   b.bind(resume, g, &GameplayScript::resumeButtonClicked);
   b.bind(restart, g, &GameplayScript::restartButtonClicked);
   b.bind(home, g, &GameplayScript::homeButtonClicked);
-  g.pauseDialog = &pause;
+  g.dialogs.pauseDialog = &pause;
   b.hud.resume = &resume;
 
   // Failure.
   const glm::vec2 failSize{640.0f, 400.0f};
   GameObject& fail = k.dialog(root, "Level Fail Dialog", "LEVEL FAILED", failSize, kRed, &card);
-  g.GameOverText = &message(b, *card, failSize, "You ran out of fuel!!!");
+  g.dialogs.GameOverText = &message(b, *card, failSize, "You ran out of fuel!!!");
   Button& failRestart =
       k.button(*card, "Restart Button", Anchor::bottom(), {-130.0f, 30.0f}, {230.0f, 72.0f}, kBlue, "RESTART", nullptr);
   Button& failHome =
       k.button(*card, "Home Button", Anchor::bottom(), {130.0f, 30.0f}, {230.0f, 72.0f}, kRed, "HOME", nullptr);
   b.bind(failRestart, g, &GameplayScript::restartButtonClicked);
   b.bind(failHome, g, &GameplayScript::homeButtonClicked);
-  g.LevelFailDialog = &fail;
+  g.dialogs.LevelFailDialog = &fail;
 
   // Completion, with stars behind the card.
   GameObject& package = k.stretch(root, "Complete Package");
@@ -552,7 +552,7 @@ void buildDialogs(Builder& b, Transform& root) {
     k.icon(package.transform(), "Star", Anchor::centre(), {x, y}, i == 2 ? 110.0f : 80.0f, Icon::Star, kYellow);
   }
   package.setActive(false);
-  g.completePackage = &package;
+  g.dialogs.completePackage = &package;
 
   const glm::vec2 completeSize{680.0f, 470.0f};
   GameObject& complete = k.dialog(root, "Level Complete Dialog", "LEVEL COMPLETE!", completeSize, kGreen, &card);
@@ -560,22 +560,22 @@ void buildDialogs(Builder& b, Transform& root) {
   for (const float x : {-70.0f, 0.0f, 70.0f})
     k.icon(coins.transform(), "Coin", Anchor::centre(), {x, 0.0f}, 62.0f, Icon::Coin, kYellow);
   addPopAnimation(coins, "Coins", 0.2f);
-  g.Animation_Coins = &coins;
+  g.dialogs.Animation_Coins = &coins;
   k.label(*card, "Earned Label", Anchor::top(), {-120.0f, -170.0f}, {260.0f, 44.0f}, "EARNED", 24,
           TextAnchor::MiddleLeft, true, colours::kSoftWhite);
-  g.xpText = &k.label(*card, "Earned", Anchor::top(), {130.0f, -170.0f}, {220.0f, 44.0f}, "0", 34,
-                      TextAnchor::MiddleRight, true, kYellow);
+  g.dialogs.xpText = &k.label(*card, "Earned", Anchor::top(), {130.0f, -170.0f}, {220.0f, 44.0f}, "0", 34,
+                              TextAnchor::MiddleRight, true, kYellow);
   GameObject& total = k.node(*card, "Total Cash", Anchor::top(), {0.0f, -222.0f}, {500.0f, 48.0f});
   k.label(total.transform(), "Total Label", Anchor::left(), {0.0f, 0.0f}, {260.0f, 44.0f}, "TOTAL CASH", 24,
           TextAnchor::MiddleLeft, true, colours::kSoftWhite);
-  g.totalxpText = &k.label(total.transform(), "Total", Anchor::right(), {0.0f, 0.0f}, {220.0f, 44.0f}, "0", 34,
-                           TextAnchor::MiddleRight, true, kWhite);
+  g.dialogs.totalxpText = &k.label(total.transform(), "Total", Anchor::right(), {0.0f, 0.0f}, {220.0f, 44.0f}, "0", 34,
+                                   TextAnchor::MiddleRight, true, kWhite);
   addPopAnimation(total, "TotalCash", 0.9f);
-  g.Animation_TotalCash = &total;
+  g.dialogs.Animation_TotalCash = &total;
   Button& doubleCash = k.button(*card, "Double Cash Button", Anchor::top(), {0.0f, -292.0f}, {360.0f, 62.0f}, kOrange,
                                 "DOUBLE CASH \u00D72", nullptr, 24);
   b.bind(doubleCash, g, &GameplayScript::WatchVideoClicked_DoubleReward);
-  g.doubleCashButton = &doubleCash.gameObject();
+  g.dialogs.doubleCashButton = &doubleCash.gameObject();
   Button& next =
       k.button(*card, "Next Button", Anchor::bottom(), {200.0f, 30.0f}, {190.0f, 70.0f}, kGreen, "NEXT", nullptr);
   Button& again =
@@ -585,7 +585,7 @@ void buildDialogs(Builder& b, Transform& root) {
   b.bind(next, g, &GameplayScript::NextButtonClicked);
   b.bind(again, g, &GameplayScript::restartButtonClicked);
   b.bind(leave, g, &GameplayScript::homeButtonClicked);
-  g.LevelCompleteDialog = &complete;
+  g.dialogs.LevelCompleteDialog = &complete;
 
   // The rewarded offers: watch a video, or say no.
   struct Offer {
@@ -593,17 +593,17 @@ void buildDialogs(Builder& b, Transform& root) {
     const char* title;
     const char* text;
     void (GameplayScript::*watch)();
-    Handle<GameObject> GameplayScript::*field;
+    Handle<GameObject> GameplayDialogs::*field;
     Button** decline;
   };
   const Offer offers[] = {
       {"Time Offer", "TIME'S UP!", "Watch a video to get 80 more seconds?", &GameplayScript::WatchVideoClicked_TimeEarn,
-       &GameplayScript::RewardedVideoDialogue, &b.hud.timeOfferDecline},
+       &GameplayDialogs::RewardedVideoDialogue, &b.hud.timeOfferDecline},
       {"Health Offer", "VEHICLE DAMAGED!", "Watch a video to repair your vehicle and get 20 more seconds?",
-       &GameplayScript::WatchVideoClicked_PlayerHealth, &GameplayScript::RewardedVideoDialogue_health,
+       &GameplayScript::WatchVideoClicked_PlayerHealth, &GameplayDialogs::RewardedVideoDialogue_health,
        &b.hud.healthOfferDecline},
       {"Cargo Offer", "CARGO LOST!", "Watch a video to load the cargo again and get 20 more seconds?",
-       &GameplayScript::WatchVideoClicked_CargoFall, &GameplayScript::RewardedVideoDialogue_cargofall,
+       &GameplayScript::WatchVideoClicked_CargoFall, &GameplayDialogs::RewardedVideoDialogue_cargofall,
        &b.hud.cargoOfferDecline},
   };
   const glm::vec2 offerSize{620.0f, 360.0f};
@@ -616,7 +616,7 @@ void buildDialogs(Builder& b, Transform& root) {
                           nullptr, 24);
     b.bind(watch, g, o.watch);
     b.bind(no, g, &GameplayScript::cross);
-    g.*(o.field) = &dialog;
+    g.dialogs.*(o.field) = &dialog;
     *o.decline = &no;
   }
 
@@ -625,7 +625,7 @@ void buildDialogs(Builder& b, Transform& root) {
   Button& cashOk =
       k.button(*card, "OK Button", Anchor::bottom(), {0.0f, 30.0f}, {220.0f, 70.0f}, kGreen, "OK", nullptr);
   b.bind(cashOk, g, &GameplayScript::NotEnoughCashDialgueDeActive);
-  g.NotEnoughCash = &cash;
+  g.dialogs.NotEnoughCash = &cash;
 
   const glm::vec2 rateSize{620.0f, 360.0f};
   GameObject& rate = k.dialog(root, "Rate Dialog", "ENJOYING BUSLINE?", rateSize, kBlue, &card);
@@ -639,7 +639,7 @@ void buildDialogs(Builder& b, Transform& root) {
   b.bind(rateIt, g, &GameplayScript::RateUsCliShowLevelCompleteDialogcked);
   b.bind(notNow, g, &GameplayScript::NotNowClicked);
   b.bind(dislike, g, &GameplayScript::DislikeClicked);
-  g.RateUsDialogue = &rate;
+  g.dialogs.RateUsDialogue = &rate;
   b.hud.rateNotNow = &notNow;
 }
 
@@ -654,7 +654,7 @@ Hud buildHud(Scene& scene, SpriteLibrary& sprites, FontLibrary* fonts, GameplayS
   c.setReferenceResolution({1280.0f, 720.0f});
   c.setMatchWidthOrHeight(0.75f);
   b.hud.canvas = &canvas;
-  gameplay.Canvas = &canvas;
+  gameplay.hud.Canvas = &canvas;
 
   Transform& root = canvas.transform();
   buildTopBar(b, root);

@@ -27,36 +27,36 @@ class LevelClockTest : public LevelFixture {
     startLevel();
     confirmObjective();
   }
-  float fuel() const { return level->GasFiller->fillAmount(); }
-  bool failed() const { return active(level->LevelFailDialog); }
+  float fuel() const { return level->hud.GasFiller->fillAmount(); }
+  bool failed() const { return active(level->dialogs.LevelFailDialog); }
 };
 
 TEST_F(LevelClockTest, TurnsRedAndWarnsOnceBelowTenSeconds) {
   startRunning();
   level->totalTime = 10.1f;
   engine.tick(0.3f);
-  EXPECT_EQ(level->TimeText->text(), "0 : 09");
-  EXPECT_EQ(level->TimeText->colour(), glm::vec4(1, 0, 0, 1));
-  EXPECT_TRUE(playing(level->warninigSound));
+  EXPECT_EQ(level->hud.TimeText->text(), "0 : 09");
+  EXPECT_EQ(level->hud.TimeText->colour(), glm::vec4(1, 0, 0, 1));
+  EXPECT_TRUE(playing(level->sounds.warninigSound));
   EXPECT_TRUE(level->timeWarningGiven());
 
   runFor(1.0);
   // Still the first play: a replay would have started the clip again.
-  EXPECT_GT(level->warninigSound->playbackSeconds(), 0.9);
-  EXPECT_EQ(level->TimeText->text(), "0 : 08");
+  EXPECT_GT(level->sounds.warninigSound->playbackSeconds(), 0.9);
+  EXPECT_EQ(level->hud.TimeText->text(), "0 : 08");
 }
 
 TEST_F(LevelClockTest, ALimitOfZeroWarnsOnTheFirstFrameAndOffersTimeOnTheNext) {
   startRunning(0.0f);
   runFrames(1);
-  EXPECT_EQ(level->TimeText->text(), "0 : 00");
-  EXPECT_TRUE(playing(level->warninigSound));
+  EXPECT_EQ(level->hud.TimeText->text(), "0 : 00");
+  EXPECT_TRUE(playing(level->sounds.warninigSound));
   EXPECT_LT(fuel(), 1.0f);
-  EXPECT_FALSE(active(level->RewardedVideoDialogue));
+  EXPECT_FALSE(active(level->dialogs.RewardedVideoDialogue));
 
   const float fuelAtExpiry = fuel();
   runFrames(1);
-  EXPECT_TRUE(active(level->RewardedVideoDialogue));
+  EXPECT_TRUE(active(level->dialogs.RewardedVideoDialogue));
   EXPECT_TRUE(level->timeOfferShown());
   runFor(2.0);
   // The clock waits below zero for the answer; the fuel does not drain meanwhile.
@@ -70,11 +70,11 @@ TEST_F(LevelClockTest, ABayHoldsTheClockButNotTheFuel) {
   runFor(1.0);
   level->isTimeStoped = true;
   const float held = level->totalTime;
-  const std::string text = level->TimeText->text();
+  const std::string text = level->hud.TimeText->text();
   const float fuelBefore = fuel();
   runFor(5.0);
   EXPECT_FLOAT_EQ(level->totalTime, held);
-  EXPECT_EQ(level->TimeText->text(), text);
+  EXPECT_EQ(level->hud.TimeText->text(), text);
   EXPECT_NEAR(fuelBefore - fuel(), 5.0f * GameplayScript::kFuelDrainPerSecond, 1e-4f);
 
   level->isTimeStoped = false;
@@ -87,11 +87,11 @@ TEST_F(LevelClockTest, AFullTankLastsFiveHundredSecondsThenTheLevelFailsWithTheS
   runFor(499.0);
   EXPECT_FALSE(failed());
   EXPECT_NEAR(fuel(), 0.002f, 1e-3f);
-  level->GasFiller->setFillAmount(0.00002f);
+  level->hud.GasFiller->setFillAmount(0.00002f);
   runFrames(1);
   EXPECT_TRUE(failed());
   EXPECT_TRUE(level->isGameComplete);
-  EXPECT_EQ(level->GameOverText->text(), "Level Failed");
+  EXPECT_EQ(level->dialogs.GameOverText->text(), "Level Failed");
   EXPECT_EQ(countEvents("User_Failed_LevelNo_1"), 1);
 
   // One interstitial, two seconds after the failure, however many routines asked for it.
@@ -106,38 +106,38 @@ TEST_F(LevelClockTest, AFullTankLastsFiveHundredSecondsThenTheLevelFailsWithTheS
 TEST_F(LevelClockTest, TheTimeOfferIsMadeOnceAndTheSecondExpiryFails) {
   startRunning(1.0f);
   runFor(1.2);
-  ASSERT_TRUE(active(level->RewardedVideoDialogue));
+  ASSERT_TRUE(active(level->dialogs.RewardedVideoDialogue));
   level->WatchVideoClicked_TimeEarn();
-  EXPECT_FALSE(active(level->RewardedVideoDialogue));
+  EXPECT_FALSE(active(level->dialogs.RewardedVideoDialogue));
   EXPECT_GT(level->totalTime, 79.0f);
 
   level->totalTime = 0.5f;
   runFor(0.6);
   EXPECT_TRUE(failed());
-  EXPECT_EQ(level->GameOverText->text(), "Time Over!!!");
-  EXPECT_FALSE(active(level->RewardedVideoDialogue));
-  EXPECT_FALSE(playing(level->warninigSound));
+  EXPECT_EQ(level->dialogs.GameOverText->text(), "Time Over!!!");
+  EXPECT_FALSE(active(level->dialogs.RewardedVideoDialogue));
+  EXPECT_FALSE(playing(level->sounds.warninigSound));
 }
 
 TEST_F(LevelClockTest, DecliningTheTimeOfferFailsOnTheNextFrame) {
   startRunning(0.5f);
   runFor(0.6);
-  ASSERT_TRUE(active(level->RewardedVideoDialogue));
+  ASSERT_TRUE(active(level->dialogs.RewardedVideoDialogue));
   level->cross();
-  EXPECT_FALSE(active(level->RewardedVideoDialogue));
+  EXPECT_FALSE(active(level->dialogs.RewardedVideoDialogue));
   EXPECT_FALSE(failed());
   runFrames(1);
   EXPECT_TRUE(failed());
-  EXPECT_EQ(level->GameOverText->text(), "Time Over!!!");
+  EXPECT_EQ(level->dialogs.GameOverText->text(), "Time Over!!!");
 }
 
 TEST_F(LevelClockTest, TimeAndFuelRunningOutTogetherEndTheLevelOnce) {
   startRunning(0.5f);
   runFor(0.6);
   level->cross();
-  level->GasFiller->setFillAmount(0.0f);
+  level->hud.GasFiller->setFillAmount(0.0f);
   runFrames(1);
-  EXPECT_EQ(level->GameOverText->text(), "Time Over!!!");
+  EXPECT_EQ(level->dialogs.GameOverText->text(), "Time Over!!!");
   EXPECT_EQ(countEvents("User_Failed_LevelNo_1"), 1);
 }
 
@@ -159,15 +159,15 @@ TEST_F(LevelClockTest, TheBackKeyPausesInEveryState) {
   startLevel();
   input.virtualInput().press(Action::Back);
   runFrames(1);
-  EXPECT_TRUE(active(level->pauseDialog));
+  EXPECT_TRUE(active(level->dialogs.pauseDialog));
   level->resumeButtonClicked();
 
   confirmObjective();
   level->GameComplete();
   input.virtualInput().press(Action::Back);
   runFrames(1);
-  EXPECT_TRUE(active(level->pauseDialog));
-  EXPECT_TRUE(active(level->LevelCompleteDialog));
+  EXPECT_TRUE(active(level->dialogs.pauseDialog));
+  EXPECT_TRUE(active(level->dialogs.LevelCompleteDialog));
   EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.01f);
 }
 

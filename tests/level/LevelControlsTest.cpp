@@ -54,7 +54,7 @@ TEST_F(LevelControlsTest, PauseSlowsTheWorldToOneHundredthAndResumeBringsTheCont
   startRunning();
   level->pauseButtonClicked();
   EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.01f);
-  EXPECT_TRUE(active(level->pauseDialog));
+  EXPECT_TRUE(active(level->dialogs.pauseDialog));
   EXPECT_EQ(countEvents("Pause_Button_Clicked"), 1);
   const float before = level->totalTime;
   runFor(1.0);
@@ -62,22 +62,22 @@ TEST_F(LevelControlsTest, PauseSlowsTheWorldToOneHundredthAndResumeBringsTheCont
 
   level->resumeButtonClicked();
   EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
-  EXPECT_FALSE(active(level->pauseDialog));
-  EXPECT_TRUE(active(level->controls[0]));
-  EXPECT_FALSE(active(level->controls[1]));
-  EXPECT_TRUE(active(level->remainingControls[0]));
-  EXPECT_TRUE(active(level->TimeBar));
+  EXPECT_FALSE(active(level->dialogs.pauseDialog));
+  EXPECT_TRUE(active(level->hud.controls[0]));
+  EXPECT_FALSE(active(level->hud.controls[1]));
+  EXPECT_TRUE(active(level->hud.remainingControls[0]));
+  EXPECT_TRUE(active(level->hud.TimeBar));
 }
 
 TEST_F(LevelControlsTest, ResumingOverTheFailureDialogShowsTheControlsOverIt) {
   startRunning();
   level->ShowRanOutFuelDialog();
-  EXPECT_FALSE(active(level->controls[0]));
+  EXPECT_FALSE(active(level->hud.controls[0]));
   level->pauseButtonClicked();
   level->resumeButtonClicked();
-  EXPECT_TRUE(active(level->LevelFailDialog));
-  EXPECT_TRUE(active(level->controls[0]));
-  EXPECT_TRUE(active(level->TimeBar));
+  EXPECT_TRUE(active(level->dialogs.LevelFailDialog));
+  EXPECT_TRUE(active(level->hud.controls[0]));
+  EXPECT_TRUE(active(level->hud.TimeBar));
 }
 
 TEST_F(LevelControlsTest, TheHandbrakeFreezesTheDrivenVehicleAndOnlyBusesHiss) {
@@ -95,49 +95,49 @@ TEST_F(LevelControlsTest, TheHandbrakeFreezesTheDrivenVehicleAndOnlyBusesHiss) {
     body(driven).setKinematic(false);
     level->HandBrakeOn();
     EXPECT_TRUE(body(driven).isKinematic());
-    EXPECT_EQ(playing(level->brakesound), c.hiss);
-    EXPECT_FALSE(child(level->handBrakToogle, 0).activeSelf());
-    EXPECT_TRUE(child(level->handBrakToogle, 1).activeSelf());
+    EXPECT_EQ(playing(level->sounds.brakesound), c.hiss);
+    EXPECT_FALSE(child(level->hud.handBrakToogle, 0).activeSelf());
+    EXPECT_TRUE(child(level->hud.handBrakToogle, 1).activeSelf());
     level->HandBrakeOff();
     EXPECT_FALSE(body(driven).isKinematic());
-    EXPECT_TRUE(child(level->handBrakToogle, 0).activeSelf());
-    EXPECT_FALSE(child(level->handBrakToogle, 1).activeSelf());
+    EXPECT_TRUE(child(level->hud.handBrakToogle, 0).activeSelf());
+    EXPECT_FALSE(child(level->hud.handBrakToogle, 1).activeSelf());
   }
 }
 
 TEST_F(LevelControlsTest, ReverseGearShowsTheMirrorAndTurnsTheThrottleRound) {
   startRunning();
-  ASSERT_TRUE(level->mirror.valid());
-  EXPECT_FALSE(active(level->mirror));
+  ASSERT_TRUE(level->hud.mirror.valid());
+  EXPECT_FALSE(active(level->hud.mirror));
   EXPECT_TRUE(level->isForwardGear());
   level->GearButtonClicked();
   EXPECT_FALSE(level->isForwardGear());
-  EXPECT_EQ(level->GearButton->sprite(), level->gearR);
-  EXPECT_FLOAT_EQ(level->mobileButtonsHandler->throttleDirectionFactor(), -1.0f);
-  EXPECT_TRUE(active(level->mirror));
-  EXPECT_TRUE(active(level->mirror_bg));
+  EXPECT_EQ(level->hud.GearButton->sprite(), level->hud.gearR);
+  EXPECT_FLOAT_EQ(level->vehicles.mobileButtonsHandler->throttleDirectionFactor(), -1.0f);
+  EXPECT_TRUE(active(level->hud.mirror));
+  EXPECT_TRUE(active(level->hud.mirror_bg));
   level->GearButtonClicked();
   EXPECT_TRUE(level->isForwardGear());
-  EXPECT_EQ(level->GearButton->sprite(), level->gearF);
-  EXPECT_FLOAT_EQ(level->mobileButtonsHandler->throttleDirectionFactor(), 1.0f);
-  EXPECT_FALSE(active(level->mirror));
-  EXPECT_FALSE(active(level->mirror_bg));
+  EXPECT_EQ(level->hud.GearButton->sprite(), level->hud.gearF);
+  EXPECT_FLOAT_EQ(level->vehicles.mobileButtonsHandler->throttleDirectionFactor(), 1.0f);
+  EXPECT_FALSE(active(level->hud.mirror));
+  EXPECT_FALSE(active(level->hud.mirror_bg));
 }
 
 TEST_F(LevelControlsTest, TheControlSchemeTogglesAndIsStored) {
   startRunning();
-  const Image* face = level->ControlsButton->getComponent<Image>();
+  const Image* face = level->hud.ControlsButton->getComponent<Image>();
   EXPECT_EQ(level->currentControls(), 1);
   EXPECT_FALSE(kit.steeringWheelEnabled());
-  EXPECT_EQ(face->sprite(), level->control2);
+  EXPECT_EQ(face->sprite(), level->hud.control2);
   for (int expected : {2, 1, 2}) {
     level->ControlSelectedButtonClicked();
     EXPECT_EQ(level->currentControls(), expected);
     EXPECT_EQ(store->getInt(keys::kSelectedControls, 0), expected);
     EXPECT_EQ(kit.steeringWheelEnabled(), expected == 2);
-    EXPECT_EQ(face->sprite(), expected == 2 ? level->control1 : level->control2);
-    EXPECT_TRUE(active(level->controlsArr[expected - 1]));
-    EXPECT_FALSE(active(level->controlsArr[2 - expected]));
+    EXPECT_EQ(face->sprite(), expected == 2 ? level->hud.control1 : level->hud.control2);
+    EXPECT_TRUE(active(level->hud.controlsArr[expected - 1]));
+    EXPECT_FALSE(active(level->hud.controlsArr[2 - expected]));
   }
   // The next level starts with the stored scheme.
   startLevel();
@@ -148,20 +148,20 @@ TEST_F(LevelControlsTest, TheControlSchemeTogglesAndIsStored) {
 TEST_F(LevelControlsTest, TheEvadeSequenceStopsTheClockAndHidesItsPanel) {
   startRunning();
   level->ShowEvadeUI();
-  EXPECT_FALSE(active(level->TimeBar));
-  EXPECT_FALSE(active(level->PauseButton));
+  EXPECT_FALSE(active(level->hud.TimeBar));
+  EXPECT_FALSE(active(level->hud.PauseButton));
   const float held = level->totalTime;
   runFor(1.0);
   EXPECT_FLOAT_EQ(level->totalTime, held);
   level->ShowControls();
   level->StartEvading();
   EXPECT_TRUE(level->isGameComplete);
-  EXPECT_FALSE(active(level->controls[0]));
+  EXPECT_FALSE(active(level->hud.controls[0]));
 }
 
 TEST_F(LevelControlsTest, TheCameraButtonStepsTheFollowCamerasMode) {
   startRunning();
-  auto* camera = level->vehicleCam->transform().parent()->parent()->gameObject().getComponent<VehicleCamera>();
+  auto* camera = level->vehicles.vehicleCam->transform().parent()->parent()->gameObject().getComponent<VehicleCamera>();
   ASSERT_NE(camera, nullptr);
   const CameraMode first = camera->mode();
   level->changeCamera();

@@ -25,14 +25,14 @@ TEST_F(LevelOffersTest, TheTimeOfferAddsEightySecondsAtOnceEvenWithoutAVideo) {
   startRunning();
   level->totalTime = 0.2f;
   runFor(0.5);
-  ASSERT_TRUE(active(level->RewardedVideoDialogue));
+  ASSERT_TRUE(active(level->dialogs.RewardedVideoDialogue));
   level->totalTime = -0.5f;
   body(bus).setKinematic(true);  // the offer's countdown holds the vehicle
 
   level->WatchVideoClicked_TimeEarn();
   EXPECT_FLOAT_EQ(level->totalTime, 79.5f);
-  EXPECT_EQ(level->TimeText->colour(), glm::vec4(1.0f));
-  EXPECT_FALSE(active(level->RewardedVideoDialogue));
+  EXPECT_EQ(level->hud.TimeText->colour(), glm::vec4(1.0f));
+  EXPECT_FALSE(active(level->dialogs.RewardedVideoDialogue));
   EXPECT_FALSE(body(bus).isKinematic());
   EXPECT_TRUE(level->isRewardedVideo);
   runFor(1.0);
@@ -53,21 +53,21 @@ TEST_F(LevelOffersTest, AWatchedVideoGrantsItsRewardASecondTimeWhenItCompletes) 
 
 TEST_F(LevelOffersTest, FuelAndHealthOffersFillTheirGauges) {
   startRunning();
-  level->GasFiller->setFillAmount(0.1f);
+  level->hud.GasFiller->setFillAmount(0.1f);
   level->NotEnoughCashDialgueActive();
-  EXPECT_TRUE(active(level->NotEnoughCash));
+  EXPECT_TRUE(active(level->dialogs.NotEnoughCash));
   level->WatchVideoClicked_GasFilling();
-  EXPECT_FLOAT_EQ(level->GasFiller->fillAmount(), 0.7f);
-  EXPECT_FALSE(active(level->NotEnoughCash));
+  EXPECT_FLOAT_EQ(level->hud.GasFiller->fillAmount(), 0.7f);
+  EXPECT_FALSE(active(level->dialogs.NotEnoughCash));
 
-  level->healthBar->setFillAmount(0.0f);
-  level->RewardedVideoDialogue_health->setActive(true);
+  level->hud.healthBar->setFillAmount(0.0f);
+  level->dialogs.RewardedVideoDialogue_health->setActive(true);
   body(bus).setKinematic(true);
   const float before = level->totalTime;
   level->WatchVideoClicked_PlayerHealth();
-  EXPECT_FLOAT_EQ(level->healthBar->fillAmount(), 1.0f);
+  EXPECT_FLOAT_EQ(level->hud.healthBar->fillAmount(), 1.0f);
   EXPECT_FLOAT_EQ(level->totalTime, before + 20.0f);
-  EXPECT_FALSE(active(level->RewardedVideoDialogue_health));
+  EXPECT_FALSE(active(level->dialogs.RewardedVideoDialogue_health));
   EXPECT_FALSE(body(bus).isKinematic());
   EXPECT_EQ(level->RewardType, WatchVideoType::HealthReward);
 }
@@ -91,17 +91,17 @@ TEST_F(LevelOffersTest, TheCargoReviveReturnsTheBusToTheLevelsRevivePointWithAFr
     setup.vehicle = 2;
     startRunning();
     level->cargofalls = true;
-    level->RewardedVideoDialogue_cargofall->setActive(true);
+    level->dialogs.RewardedVideoDialogue_cargofall->setActive(true);
     body(bus).setKinematic(true);
     const float before = level->totalTime;
     level->WatchVideoClicked_CargoFall();
     EXPECT_NEAR(glm::distance(bus->transform().position(), c.position), 0.0f, 1e-4f);
-    EXPECT_EQ(active(level->drums_reward), c.drums);
-    EXPECT_EQ(active(level->woodlogs_reward), c.logs);
+    EXPECT_EQ(active(level->cargo.drums_reward), c.drums);
+    EXPECT_EQ(active(level->cargo.woodlogs_reward), c.logs);
     EXPECT_FALSE(level->cargofalls);
     EXPECT_TRUE(level->afterreward_cargofal);
     EXPECT_FALSE(body(bus).isKinematic());
-    EXPECT_FALSE(active(level->RewardedVideoDialogue_cargofall));
+    EXPECT_FALSE(active(level->dialogs.RewardedVideoDialogue_cargofall));
     EXPECT_FLOAT_EQ(level->totalTime, before + 20.0f);
   }
   // The name ends with a space, which the analytics facade sends as an underscore.

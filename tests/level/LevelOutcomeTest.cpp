@@ -64,30 +64,30 @@ TEST_F(LevelOutcomeTest, CompletionCountsThreeHundredIntoTheBalance) {
   startRunning();
   level->GameComplete();
   EXPECT_EQ(xp(), 1300) << "stored at completion; the count-up only shows it";
-  EXPECT_EQ(level->totalxpText->text(), "1000");
+  EXPECT_EQ(level->dialogs.totalxpText->text(), "1000");
   EXPECT_TRUE(body(bus).isKinematic());
-  EXPECT_TRUE(active(level->LevelCompleteDialog));
-  EXPECT_TRUE(active(level->completePackage));
-  EXPECT_FALSE(active(level->truck));
+  EXPECT_TRUE(active(level->dialogs.LevelCompleteDialog));
+  EXPECT_TRUE(active(level->dialogs.completePackage));
+  EXPECT_FALSE(active(level->vehicles.truck));
   EXPECT_EQ(level->pendingCountUps(), 1);
 
   runFor(1.5);
-  EXPECT_TRUE(playing(level->coinssound));
-  EXPECT_TRUE(active(level->Animation_Coins));
-  const int earnedMidway = std::stoi(level->xpText->text());
+  EXPECT_TRUE(playing(level->sounds.coinssound));
+  EXPECT_TRUE(active(level->dialogs.Animation_Coins));
+  const int earnedMidway = std::stoi(level->dialogs.xpText->text());
   EXPECT_GT(earnedMidway, 0);
   EXPECT_LT(earnedMidway, 300);
-  EXPECT_EQ(std::stoi(level->totalxpText->text()), 1000 + earnedMidway);
+  EXPECT_EQ(std::stoi(level->dialogs.totalxpText->text()), 1000 + earnedMidway);
   EXPECT_EQ(xp(), 1300);
 
   runFor(0.55);
-  EXPECT_EQ(level->xpText->text(), "300");
-  EXPECT_EQ(level->totalxpText->text(), "1300");
+  EXPECT_EQ(level->dialogs.xpText->text(), "300");
+  EXPECT_EQ(level->dialogs.totalxpText->text(), "1300");
   EXPECT_EQ(xp(), 1300);
   EXPECT_EQ(level->pendingCountUps(), 0);
-  EXPECT_FALSE(playing(level->coinssound));
+  EXPECT_FALSE(playing(level->sounds.coinssound));
 
-  auto* listener = level->vehicleCam->getComponent<AudioListener>();
+  auto* listener = level->vehicles.vehicleCam->getComponent<AudioListener>();
   EXPECT_TRUE(listener->enabled());
   runFor(1.1);
   EXPECT_FALSE(listener->enabled());
@@ -117,7 +117,7 @@ TEST_F(LevelOutcomeTest, TheCashIsSavedWithTheUnlockInTheCompletingFrame) {
   EXPECT_EQ(savedInt(keys::kXp), 1300);
 
   runFor(3.0);
-  EXPECT_EQ(level->totalxpText->text(), "1300") << "the count-up shows the stored balance";
+  EXPECT_EQ(level->dialogs.totalxpText->text(), "1300") << "the count-up shows the stored balance";
   EXPECT_EQ(store->pendingCount(), 0u) << "the count-up wrote to the store";
 }
 
@@ -149,7 +149,7 @@ TEST_F(LevelOutcomeTest, ACountUpCutShortOrJoinedByOtherCashKeepsExactlyWhatWasS
     runFor(3.0);
     EXPECT_EQ(xp(), c.expected);
   }
-  EXPECT_EQ(level->totalxpText->text(), "1800") << "the other grant shows in the total";
+  EXPECT_EQ(level->dialogs.totalxpText->text(), "1800") << "the other grant shows in the total";
 }
 
 TEST_F(LevelOutcomeTest, CashAddedToTheLargestBalanceStaysThere) {
@@ -160,7 +160,7 @@ TEST_F(LevelOutcomeTest, CashAddedToTheLargestBalanceStaysThere) {
   level->WatchVideoClicked_DoubleReward();
   runFor(4.0);
   EXPECT_EQ(xp(), INT_MAX);
-  EXPECT_EQ(level->totalxpText->text(), std::to_string(INT_MAX));
+  EXPECT_EQ(level->dialogs.totalxpText->text(), std::to_string(INT_MAX));
 }
 
 TEST_F(LevelOutcomeTest, DoubleCashAddsItsOwnThreeHundredEvenWhenTheCountUpsOverlap) {
@@ -177,8 +177,8 @@ TEST_F(LevelOutcomeTest, DoubleCashAddsItsOwnThreeHundredEvenWhenTheCountUpsOver
     level->WatchVideoClicked_DoubleReward();
     runFor(4.0);
     EXPECT_EQ(xp(), 1600);
-    EXPECT_EQ(level->totalxpText->text(), "1600");
-    EXPECT_EQ(level->xpText->text(), "300");
+    EXPECT_EQ(level->dialogs.totalxpText->text(), "1600");
+    EXPECT_EQ(level->dialogs.xpText->text(), "300");
     EXPECT_EQ(level->pendingCountUps(), 0);
   }
 }
@@ -204,22 +204,22 @@ TEST_F(LevelOutcomeTest, TheRatePromptShowsTheCompleteDialogAgainWithoutPayingTw
   runFor(3.0);
   ASSERT_EQ(xp(), 300);
 
-  level->LevelCompleteDialog->setActive(false);
-  level->RateUsDialogue->setActive(true);
+  level->dialogs.LevelCompleteDialog->setActive(false);
+  level->dialogs.RateUsDialogue->setActive(true);
   level->NotNowClicked();
-  EXPECT_FALSE(active(level->RateUsDialogue));
-  EXPECT_TRUE(active(level->LevelCompleteDialog));
+  EXPECT_FALSE(active(level->dialogs.RateUsDialogue));
+  EXPECT_TRUE(active(level->dialogs.LevelCompleteDialog));
 
-  level->LevelCompleteDialog->setActive(false);
-  level->RateUsDialogue->setActive(true);
+  level->dialogs.LevelCompleteDialog->setActive(false);
+  level->dialogs.RateUsDialogue->setActive(true);
   level->RateUsCliShowLevelCompleteDialogcked();
-  EXPECT_TRUE(active(level->LevelCompleteDialog));
+  EXPECT_TRUE(active(level->dialogs.LevelCompleteDialog));
   ASSERT_EQ(links.opened.size(), 1u);
   EXPECT_NE(links.opened[0].find("id=com.example.busline"), std::string::npos);
 
-  level->RateUsDialogue->setActive(true);
+  level->dialogs.RateUsDialogue->setActive(true);
   level->DislikeClicked();
-  EXPECT_FALSE(active(level->RateUsDialogue));
+  EXPECT_FALSE(active(level->dialogs.RateUsDialogue));
 
   runFor(4.0);
   EXPECT_EQ(xp(), 300);
@@ -251,12 +251,12 @@ TEST_F(LevelOutcomeTest, FailureMessagesNameTheCause) {
     store->setInt(keys::kHitWithMan, c.hitWithMan ? 1 : 0);
     c.fail(*level);
     EXPECT_TRUE(level->isGameComplete);
-    EXPECT_TRUE(active(level->LevelFailDialog));
-    EXPECT_FALSE(active(level->truck));
+    EXPECT_TRUE(active(level->dialogs.LevelFailDialog));
+    EXPECT_FALSE(active(level->vehicles.truck));
     EXPECT_FALSE(engineSound->activeSelf());
-    EXPECT_TRUE(playing(level->LevelFailSound));
-    EXPECT_FALSE(playing(level->GPSound));
-    EXPECT_EQ(level->GameOverText->text(), c.message);
+    EXPECT_TRUE(playing(level->sounds.LevelFailSound));
+    EXPECT_FALSE(playing(level->sounds.GPSound));
+    EXPECT_EQ(level->dialogs.GameOverText->text(), c.message);
     EXPECT_EQ(store->getInt(keys::kHitWithMan, -1), 0);
   }
 }
@@ -265,8 +265,8 @@ TEST_F(LevelOutcomeTest, AFailureWithSoundEffectsOffIsSilent) {
   PlayerPrefTags::isMusicOn = false;
   startRunning();
   level->Gameover_HitMan();
-  EXPECT_FALSE(playing(level->LevelFailSound));
-  EXPECT_TRUE(active(level->LevelFailDialog));
+  EXPECT_FALSE(playing(level->sounds.LevelFailSound));
+  EXPECT_TRUE(active(level->dialogs.LevelFailDialog));
 }
 
 TEST_F(LevelOutcomeTest, OutcomeEventsCarryTheStoredLevel) {
@@ -318,11 +318,11 @@ TEST_F(LevelOutcomeTest, TheCheckpointSurvivesARestartButNotCompletionOrHome) {
 TEST_F(LevelOutcomeTest, AnEndedLevelIgnoresTheClocksLaterEnds) {
   startRunning();
   level->GameComplete();
-  level->GasFiller->setFillAmount(0.0f);
+  level->hud.GasFiller->setFillAmount(0.0f);
   level->totalTime = -1.0f;
   level->cross();
   runFor(1.0);
-  EXPECT_FALSE(active(level->LevelFailDialog));
+  EXPECT_FALSE(active(level->dialogs.LevelFailDialog));
   EXPECT_EQ(countEvents("User_Failed_LevelNo_1"), 0);
 }
 

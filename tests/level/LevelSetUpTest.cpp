@@ -1,8 +1,14 @@
 // Level set-up: which level is played, where the vehicle starts, lighting by level, the level-3 intro, the minimap
 // and the far clip, and damaged saves.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <spdlog/sinks/ostream_sink.h>
+
+#include <sstream>
+
+#include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "tests/support/LevelFixture.h"
 
@@ -34,23 +40,24 @@ TEST_F(LevelSetUpTest, LightingFollowsTheLevelNumber) {
     setup.level = c.level;
     GameConstant::sceneChange = 7;  // shows whether the set-up wrote it
     startLevel();
-    EXPECT_EQ(active(level->ObjectiveDialog), c.objective);
+    EXPECT_EQ(active(level->dialogs.ObjectiveDialog), c.objective);
     if (c.objective) {
-      EXPECT_EQ(level->objectiveText->text(), "Objective " + std::to_string(c.level));
+      EXPECT_EQ(level->dialogs.objectiveText->text(), "Objective " + std::to_string(c.level));
     }
     EXPECT_EQ(GameConstant::sceneChange, c.light == Light::Unchanged ? 7 : c.light == Light::Night ? 1 : 0);
-    EXPECT_EQ(active(level->directionallight_day), c.light == Light::Day);
-    EXPECT_EQ(active(level->directionalLight_night), c.light == Light::Night);
-    EXPECT_EQ(playing(level->rainsound), c.rain);
-    EXPECT_EQ(level->rainEffect->isPlaying(), c.rain);
-    EXPECT_EQ(level->sceneEnvironment->settings().fog.enabled, c.rain);
-    EXPECT_EQ(level->sceneEnvironment->sky().get(), c.sky);
+    EXPECT_EQ(active(level->lighting.directionallight_day), c.light == Light::Day);
+    EXPECT_EQ(active(level->lighting.directionalLight_night), c.light == Light::Night);
+    EXPECT_EQ(playing(level->sounds.rainsound), c.rain);
+    EXPECT_EQ(level->lighting.rainEffect->isPlaying(), c.rain);
+    EXPECT_EQ(level->lighting.sceneEnvironment->settings().fog.enabled, c.rain);
+    EXPECT_EQ(level->lighting.sceneEnvironment->sky().get(), c.sky);
     if (c.light != Light::Unchanged) {
-      EXPECT_EQ(level->GPSound->clip(), c.light == Light::Night ? level->GPSound2 : level->GPSound1);
-      EXPECT_TRUE(playing(level->GPSound));
+      EXPECT_EQ(level->sounds.GPSound->clip(),
+                c.light == Light::Night ? level->sounds.GPSound2 : level->sounds.GPSound1);
+      EXPECT_TRUE(playing(level->sounds.GPSound));
     }
     if (c.light == Light::Night) {
-      EXPECT_FLOAT_EQ(level->GPSound->volume(), GameplayScript::kNightAmbienceVolume);
+      EXPECT_FLOAT_EQ(level->sounds.GPSound->volume(), GameplayScript::kNightAmbienceVolume);
     }
   }
 }
@@ -59,8 +66,8 @@ TEST_F(LevelSetUpTest, AmbienceStaysSilentWithMusicOffButRainStillPlays) {
   PlayerPrefTags::isSoundOn = false;
   setup.level = 5;
   startLevel();
-  EXPECT_FALSE(playing(level->GPSound));
-  EXPECT_TRUE(playing(level->rainsound));
+  EXPECT_FALSE(playing(level->sounds.GPSound));
+  EXPECT_TRUE(playing(level->sounds.rainsound));
 }
 
 TEST_F(LevelSetUpTest, BigVehiclesPlayLevelTwoInsteadOfTheBusLevels) {
@@ -81,10 +88,10 @@ TEST_F(LevelSetUpTest, BigVehiclesPlayLevelTwoInsteadOfTheBusLevels) {
     startLevel();
     EXPECT_EQ(level->levelNumber, c.played);
     EXPECT_EQ(store->getInt(keys::kCurrentLevel, 0), c.stored);
-    EXPECT_TRUE(active(&child(level->Modes[0], c.played - 1)));
+    EXPECT_TRUE(active(&child(level->levels.Modes[0], c.played - 1)));
     for (int other = 1; other <= 10; ++other) {
       if (other != c.played) {
-        EXPECT_FALSE(active(&child(level->Modes[0], other - 1)));
+        EXPECT_FALSE(active(&child(level->levels.Modes[0], other - 1)));
       }
     }
     GameObject* driven = level->drivenVehicle();
@@ -93,9 +100,9 @@ TEST_F(LevelSetUpTest, BigVehiclesPlayLevelTwoInsteadOfTheBusLevels) {
     EXPECT_NEAR(glm::distance(driven->transform().position(), spawnPosition(0, c.played)), 0.0f, 1e-4f);
     EXPECT_NEAR(driven->transform().eulerAngles().y, static_cast<float>(c.played) * 10.0f, 1e-3f);
     const bool woodLevel = c.played == 8;
-    EXPECT_EQ(active(level->woodlogs), woodLevel);
-    EXPECT_EQ(active(level->sidecollider_1truck), woodLevel);
-    EXPECT_EQ(active(level->sidecollider_3truck), woodLevel);
+    EXPECT_EQ(active(level->cargo.woodlogs), woodLevel);
+    EXPECT_EQ(active(level->cargo.sidecollider_1truck), woodLevel);
+    EXPECT_EQ(active(level->cargo.sidecollider_3truck), woodLevel);
   }
   const std::vector<std::string> events = analyticsEvents();
   ASSERT_EQ(events.size(), std::size(cases));
@@ -106,7 +113,7 @@ TEST_F(LevelSetUpTest, BigVehiclesPlayLevelTwoInsteadOfTheBusLevels) {
 TEST_F(LevelSetUpTest, TheClockStartsFromTheLevelsLimitWhenTheObjectiveIsConfirmed) {
   setup.level = 6;
   startLevel();
-  level->levelTime[5] = 0.0f;  // only the value read at start counts
+  level->levels.levelTime[5] = 0.0f;  // only the value read at start counts
   EXPECT_FLOAT_EQ(level->totalTime, setup.timeLimit);
   EXPECT_FALSE(level->IsGameStarted);
   runFor(1.0);
@@ -115,31 +122,31 @@ TEST_F(LevelSetUpTest, TheClockStartsFromTheLevelsLimitWhenTheObjectiveIsConfirm
 
   confirmObjective();
   EXPECT_TRUE(level->IsGameStarted);
-  EXPECT_FALSE(active(level->ObjectiveDialog));
+  EXPECT_FALSE(active(level->dialogs.ObjectiveDialog));
   EXPECT_FALSE(body(bus).isKinematic());
   runFor(1.0);
   EXPECT_NEAR(level->totalTime, setup.timeLimit - 1.0f, 0.05f);
   // The driving controls come with the engine start, not with the objective.
-  EXPECT_FALSE(active(level->controls[0]));
+  EXPECT_FALSE(active(level->hud.controls[0]));
 }
 
 TEST_F(LevelSetUpTest, LevelThreeOpensWithItsIntroAndShowsTheObjectiveAfterIt) {
   setup.level = 3;
   setup.vehicle = 4;
   startLevel();
-  GameObject& rig = child(level->Modes_Anim_camears[0], 0);
+  GameObject& rig = child(level->levels.Modes_Anim_camears[0], 0);
   EXPECT_TRUE(rig.activeSelf());
-  EXPECT_FALSE(active(level->Canvas));
-  EXPECT_FALSE(active(level->ObjectiveDialog));
+  EXPECT_FALSE(active(level->hud.Canvas));
+  EXPECT_FALSE(active(level->dialogs.ObjectiveDialog));
   EXPECT_EQ(GameConstant::sceneChange, 1);
 
   runFor(6.2);
   EXPECT_TRUE(rig.activeSelf());
   runFor(0.2);
   EXPECT_FALSE(rig.activeSelf());
-  EXPECT_TRUE(active(level->Canvas));
-  EXPECT_TRUE(active(level->ObjectiveDialog));
-  EXPECT_EQ(level->ObjectiveText->text(), "The truck is out of order. Go and help your fellow.");
+  EXPECT_TRUE(active(level->hud.Canvas));
+  EXPECT_TRUE(active(level->dialogs.ObjectiveDialog));
+  EXPECT_EQ(level->dialogs.ObjectiveText->text(), "The truck is out of order. Go and help your fellow.");
 }
 
 TEST_F(LevelSetUpTest, ChapterOneWidensTheMinimap) {
@@ -147,11 +154,11 @@ TEST_F(LevelSetUpTest, ChapterOneWidensTheMinimap) {
     setup.chapter = chapter;
     startLevel();
     const bool wide = chapter == 1;
-    EXPECT_FLOAT_EQ(level->Minimapcam->settings().orthographicSize, wide ? 147.89f : 60.0f);
-    EXPECT_FLOAT_EQ(level->playerdot[0]->transform().localScale().x, wide ? 140.274f : 1.0f);
-    EXPECT_TRUE(active(level->env[chapter]));
-    EXPECT_FALSE(active(level->env[1 - chapter]));
-    EXPECT_TRUE(active(&child(level->Modes[chapter], 0)));
+    EXPECT_FLOAT_EQ(level->hud.Minimapcam->settings().orthographicSize, wide ? 147.89f : 60.0f);
+    EXPECT_FLOAT_EQ(level->hud.playerdot[0]->transform().localScale().x, wide ? 140.274f : 1.0f);
+    EXPECT_TRUE(active(level->levels.env[chapter]));
+    EXPECT_FALSE(active(level->levels.env[1 - chapter]));
+    EXPECT_TRUE(active(&child(level->levels.Modes[chapter], 0)));
     EXPECT_NEAR(glm::distance(bus->transform().position(), spawnPosition(chapter, 1)), 0.0f, 1e-4f);
   }
 }
@@ -168,7 +175,7 @@ TEST_F(LevelSetUpTest, FarClipFollowsTheGraphicsMemory) {
     Device device(engine, settings);
     engine.services().provide<Device>(&device);
     startLevel();
-    EXPECT_FLOAT_EQ(level->vehicleCam->getComponent<Camera>()->settings().farClip, c.farClip) << c.memoryMb;
+    EXPECT_FLOAT_EQ(level->vehicles.vehicleCam->getComponent<Camera>()->settings().farClip, c.farClip) << c.memoryMb;
     engine.scenes().unloadAll();
     engine.services().provide<Device>(nullptr);
   }
@@ -182,8 +189,8 @@ TEST_F(LevelSetUpTest, TheTestSwitchIgnoresTheStoredLevelAndSetsTheChapterForThe
   startLevel();
   EXPECT_EQ(level->levelNumber, 6);
   EXPECT_EQ(GameConstant::currentChapter, 1);
-  EXPECT_TRUE(active(level->env[1]));
-  EXPECT_TRUE(active(&child(level->Modes[1], 5)));
+  EXPECT_TRUE(active(level->levels.env[1]));
+  EXPECT_TRUE(active(&child(level->levels.Modes[1], 5)));
 }
 
 TEST_F(LevelSetUpTest, DamagedSavesFallBackToTheirDefaults) {
@@ -204,11 +211,11 @@ TEST_F(LevelSetUpTest, DamagedSavesFallBackToTheirDefaults) {
     startLevel();
     EXPECT_EQ(level->levelNumber, c.playedLevel);
     EXPECT_EQ(GameConstant::currentChapter, c.playedChapter);
-    EXPECT_TRUE(active(&child(level->Modes[c.playedChapter], c.playedLevel - 1)));
+    EXPECT_TRUE(active(&child(level->levels.Modes[c.playedChapter], c.playedLevel - 1)));
     const int scheme = c.controls == 2 ? 2 : 1;
     EXPECT_EQ(level->currentControls(), scheme);
     EXPECT_EQ(store->getInt(keys::kSelectedControls, 0), scheme);
-    EXPECT_TRUE(active(level->controlsArr[scheme - 1]));
+    EXPECT_TRUE(active(level->hud.controlsArr[scheme - 1]));
   }
 }
 
@@ -219,6 +226,36 @@ TEST_F(LevelSetUpTest, PublishesItselfAtCreationAndLeavesNothingBehindItsScene) 
   engine.scenes().unloadAll();
   EXPECT_FALSE(GameplayScript::gsh.valid());
   EXPECT_FALSE(FinalSelectedBus::Sbh.valid());
+}
+
+// A handle the builder forgot is named at creation, not discovered when a button or a sound does nothing.
+TEST_F(LevelSetUpTest, CreationNamesEveryRequiredFieldLeftUnwired) {
+  using ::testing::ElementsAre;
+  using ::testing::IsEmpty;
+  std::ostringstream lines;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_st>(lines);
+  bl::log::get().sinks().push_back(sink);
+  rewire = [](GameplayScript& g) {
+    g.hud.TimeText = {};
+    g.dialogs.LevelCompleteDialog = {};
+    g.sounds.coinssound = {};
+    g.levels.Modes[1] = {};
+    g.hud.controls.clear();
+    g.hud.mirror = {};                 // optional: found by its tag
+    g.lighting.sceneEnvironment = {};  // optional: found in the scene
+  };
+  startLevel();
+  bl::log::get().sinks().pop_back();
+  EXPECT_THAT(level->unwiredFields(), ElementsAre("levels.Modes[1]", "dialogs.LevelCompleteDialog", "hud.TimeText",
+                                                  "hud.controls", "sounds.coinssound"));
+  for (const char* field :
+       {"levels.Modes[1]", "dialogs.LevelCompleteDialog", "hud.TimeText", "hud.controls", "sounds.coinssound"}) {
+    EXPECT_NE(lines.str().find(std::string("GameplayScript: ") + field + " is not wired"), std::string::npos) << field;
+  }
+
+  rewire = nullptr;
+  startLevel();
+  EXPECT_THAT(level->unwiredFields(), IsEmpty()) << "the fixture wires everything";
 }
 
 }  // namespace

@@ -63,9 +63,9 @@ struct Loading : CargoMissionsTest {
     bus->addComponent<BoxCollider>(BoxColliderSettings{.size = {2, 2, 8}, .isTrigger = true});
     bus->transform().setPosition(kAway);
     cargo = &bus->addComponent<SetCargoOntrucks>();
-    cargo->truck = level->BUS;
-    cargo->ObjectiveDialog = level->ObjectiveDialog;
-    cargo->objectivetext = level->objectiveText;
+    cargo->truck = level->vehicles.BUS;
+    cargo->ObjectiveDialog = level->dialogs.ObjectiveDialog;
+    cargo->objectivetext = level->dialogs.objectiveText;
     cargo->gameplayscript = &level->gameObject();
     brokenDownDrums = &engine.createObject("Drums on the broken-down truck");
     glow = &engine.createObject("Glow");
@@ -104,15 +104,15 @@ TEST_F(Loading, TheTruckTakesTheDrumsOverAtTheLoadingPointOfLevel3) {
   EXPECT_FALSE(child(stops, 2).activeSelf());  // level 3's stop marker
   EXPECT_TRUE(child(stops, 1).activeSelf());
   EXPECT_FALSE(glow->activeSelf());
-  EXPECT_TRUE(active(level->sidecollider_1truck) && active(level->sidecollider_2truck) &&
-              active(level->sidecollider_3truck));
-  EXPECT_TRUE(active(level->ObjectiveDialog));
-  EXPECT_EQ(level->objectiveText->text(), SetCargoOntrucks::kCargoObjective);
+  EXPECT_TRUE(active(level->cargo.sidecollider_1truck) && active(level->cargo.sidecollider_2truck) &&
+              active(level->cargo.sidecollider_3truck));
+  EXPECT_TRUE(active(level->dialogs.ObjectiveDialog));
+  EXPECT_EQ(level->dialogs.objectiveText->text(), SetCargoOntrucks::kCargoObjective);
   EXPECT_EQ(targetChanges, 1);
-  EXPECT_FALSE(active(level->drums));  // they arrive after the 2 s of loading
+  EXPECT_FALSE(active(level->cargo.drums));  // they arrive after the 2 s of loading
 
   runFor(SetCargoOntrucks::kLoadingSeconds + 0.1);
-  EXPECT_TRUE(active(level->drums));
+  EXPECT_TRUE(active(level->cargo.drums));
   EXPECT_FALSE(person->activeSelf());
   EXPECT_TRUE(person->getComponent<Animator>()->getBool("Isidle"));
 
@@ -136,8 +136,8 @@ TEST_F(Loading, NothingButTheLoadingPointOfLevel3Loads) {
     EXPECT_FALSE(frozen());
     EXPECT_TRUE(other.activeSelf());
     EXPECT_TRUE(brokenDownDrums->activeSelf());
-    EXPECT_FALSE(active(level->drums));
-    EXPECT_FALSE(active(level->sidecollider_1truck));
+    EXPECT_FALSE(active(level->cargo.drums));
+    EXPECT_FALSE(active(level->cargo.sidecollider_1truck));
     EXPECT_EQ(targetChanges, 0);
   }
 }
@@ -212,8 +212,8 @@ TEST_F(Hitch, TheTrailerHitchesOnceAndGoOnStoresTheCheckpoint) {
   EXPECT_NEAR(glm::distance(tractor->transform().position(), pose->transform().position()), 0.0f, 1e-4f);
   EXPECT_FALSE(trailer->activeSelf());
   EXPECT_TRUE(hitched->activeSelf());
-  EXPECT_TRUE(active(level->ObjectiveDialog));
-  EXPECT_EQ(level->objectiveText->text(), JointScript::kHitchedObjective);
+  EXPECT_TRUE(active(level->dialogs.ObjectiveDialog));
+  EXPECT_EQ(level->dialogs.objectiveText->text(), JointScript::kHitchedObjective);
   EXPECT_TRUE(level->isTrailerAttached);
   EXPECT_EQ(engine.find("Chekpoint"), nullptr);
   EXPECT_FALSE(level->isForwardGear());
@@ -262,30 +262,30 @@ struct LoadLoss : CargoMissionsTest {
 TEST_F(LoadLoss, TheFirstLossOffersOneReviveAndTheSecondFails) {
   startAt(3);
   wire();
-  level->drums->setActive(true);
+  level->cargo.drums->setActive(true);
   lose();
   EXPECT_TRUE(level->cargofalls);
-  EXPECT_TRUE(active(level->RewardedVideoDialogue_cargofall));
-  EXPECT_FALSE(active(level->drums));
+  EXPECT_TRUE(active(level->dialogs.RewardedVideoDialogue_cargofall));
+  EXPECT_FALSE(active(level->cargo.drums));
   EXPECT_TRUE(body(bus).isKinematic());
 
   // While the offer is open more losses change nothing.
   lose();
-  EXPECT_FALSE(active(level->LevelFailDialog));
-  EXPECT_TRUE(active(level->RewardedVideoDialogue_cargofall));
+  EXPECT_FALSE(active(level->dialogs.LevelFailDialog));
+  EXPECT_TRUE(active(level->dialogs.RewardedVideoDialogue_cargofall));
 
   level->WatchVideoClicked_CargoFall();
   EXPECT_FALSE(level->cargofalls);
   EXPECT_TRUE(level->afterreward_cargofal);
-  EXPECT_FALSE(active(level->RewardedVideoDialogue_cargofall));
-  EXPECT_TRUE(active(level->drums_reward));
+  EXPECT_FALSE(active(level->dialogs.RewardedVideoDialogue_cargofall));
+  EXPECT_TRUE(active(level->cargo.drums_reward));
   EXPECT_FALSE(body(bus).isKinematic());
   EXPECT_FALSE(level->isGameComplete);
 
   lose();
   EXPECT_TRUE(level->isGameComplete);
-  EXPECT_TRUE(active(level->LevelFailDialog));
-  EXPECT_FALSE(active(level->RewardedVideoDialogue_cargofall));
+  EXPECT_TRUE(active(level->dialogs.LevelFailDialog));
+  EXPECT_FALSE(active(level->dialogs.RewardedVideoDialogue_cargofall));
   EXPECT_EQ(countEvents("User_Failed_LevelNo_3"), 1);
 }
 
@@ -300,7 +300,7 @@ TEST_F(LoadLoss, TheOfferFreezesOnlyTheBusBody) {
     wire();
     body(bus).setKinematic(false);
     lose();
-    EXPECT_TRUE(active(level->RewardedVideoDialogue_cargofall));
+    EXPECT_TRUE(active(level->dialogs.RewardedVideoDialogue_cargofall));
     EXPECT_EQ(body(bus).isKinematic(), c.frozen);
   }
 }
@@ -318,7 +318,7 @@ TEST_F(LoadLoss, AContactWithTheGroundLosesTheLoad) {
   log.addComponent<CargoFallScript>();
   runFor(2.0);
   EXPECT_TRUE(level->cargofalls);
-  EXPECT_TRUE(active(level->RewardedVideoDialogue_cargofall));
+  EXPECT_TRUE(active(level->dialogs.RewardedVideoDialogue_cargofall));
 }
 
 // ---- hurdles
@@ -343,7 +343,7 @@ TEST_F(Hurdle, AHurdleFailsTheLevelAtOnceAndShowsTheFailure) {
   load->transform().setPosition(kVolume);
   runFrames(3);
   EXPECT_TRUE(level->isGameComplete);
-  EXPECT_TRUE(active(level->LevelFailDialog));
+  EXPECT_TRUE(active(level->dialogs.LevelFailDialog));
   EXPECT_EQ(countEvents("User_Failed_LevelNo_8"), 1);
   EXPECT_FALSE(load.valid());
   EXPECT_TRUE(dropSound->getComponent<AudioSource>()->isPlaying());
@@ -353,10 +353,10 @@ TEST_F(Hurdle, AHurdleAfterTheEndDoesNothing) {
   startAt(8);
   wire();
   level->GameComplete();
-  ASSERT_TRUE(active(level->LevelCompleteDialog));
+  ASSERT_TRUE(active(level->dialogs.LevelCompleteDialog));
   load->transform().setPosition(kVolume);
   runFrames(3);
-  EXPECT_FALSE(active(level->LevelFailDialog));
+  EXPECT_FALSE(active(level->dialogs.LevelFailDialog));
   EXPECT_TRUE(load.valid());
   EXPECT_FALSE(dropSound->getComponent<AudioSource>()->isPlaying());
   EXPECT_EQ(countEvents("User_Failed_LevelNo_8"), 0);

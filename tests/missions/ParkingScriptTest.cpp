@@ -71,7 +71,7 @@ TEST_F(ParkingScriptTest, TheDestinationCompletesOnceTheBusHasStoppedInside) {
   store->setFloat(keys::kCarSpeed, 0.4f);
   runFrames(2);
   EXPECT_TRUE(level->isGameComplete);
-  EXPECT_TRUE(active(level->LevelCompleteDialog));
+  EXPECT_TRUE(active(level->dialogs.LevelCompleteDialog));
   EXPECT_FALSE(bay.valid());  // gone in the frame it completed
   runFor(4.0);
   EXPECT_EQ(xp(), 300);
@@ -86,8 +86,8 @@ TEST_F(ParkingScriptTest, ADestinationReachedAfterAFailureOnlyHoldsTheClock) {
   runFor(1.0);
   EXPECT_TRUE(level->isTimeStoped);
   EXPECT_TRUE(bay.valid());
-  EXPECT_FALSE(active(level->LevelCompleteDialog));
-  EXPECT_TRUE(active(level->LevelFailDialog));
+  EXPECT_FALSE(active(level->dialogs.LevelCompleteDialog));
+  EXPECT_TRUE(active(level->dialogs.LevelFailDialog));
   EXPECT_EQ(countEvents("User_Completed_LevelNo_1"), 0);
 }
 

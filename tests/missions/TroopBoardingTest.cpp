@@ -55,7 +55,7 @@ class TroopBoardingTest : public LevelFixture {
       troop->mainCamera = driveCamera;
       troop->OtherCamera = boardCamera;
       troop->controls = controls;
-      troop->truck = level->BUS;
+      troop->truck = level->vehicles.BUS;
       stop = &engine.createObject("Stop", &group.transform());
       stop->transform().setPosition({0.0f, 0.0f, 200.0f});
       stop->addComponent<BoxCollider>(BoxColliderSettings{.size = {4, 3, 8}, .isTrigger = true});

@@ -4,6 +4,7 @@
 // in-memory store, physics, the vehicle kit, input, a ready test-ads service attached to the facade, analytics on a
 // temporary file). Tests set `setup` and the store, then startLevel().
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +85,8 @@ class LevelFixture : public EngineFixture {
   std::shared_ptr<const AudioClip> clip =
       std::make_shared<AudioClip>("tone", 8000, std::vector<float>(8000 * 20, 0.0f));  // 20 s
   LevelSetup setup;
+  // Runs after the fixture's wiring, before the scene's components are created: tests take wiring away here.
+  std::function<void(GameplayScript&)> rewire;
 
   GameplayScript* level = nullptr;
   FinalSelectedBus* selection = nullptr;
@@ -243,7 +246,7 @@ class LevelFixture : public EngineFixture {
     if (setup.istesting) g.levelNumber = setup.testingLevel;
     for (int c = 0; c < setup.chapters; ++c) {
       const std::string chapter = std::to_string(c);
-      g.env.push_back(object("Environment " + chapter, nullptr, false));
+      g.levels.env.push_back(object("Environment " + chapter, nullptr, false));
       GameObject& modes = object("Modes " + chapter);
       GameObject& spawns = object("Spawn points " + chapter);
       for (int i = 1; i <= setup.levels; ++i) {
@@ -252,105 +255,106 @@ class LevelFixture : public EngineFixture {
         spawn.transform().setPosition(spawnPosition(c, i));
         spawn.transform().setEulerAngles({0.0f, static_cast<float>(i) * 10.0f, 0.0f});
       }
-      g.Modes.push_back(modes);
-      g.modesSpawnpoints.push_back(spawns);
+      g.levels.Modes.push_back(modes);
+      g.levels.modesSpawnpoints.push_back(spawns);
       GameObject& revive3 = object("Revive 3 " + chapter);
       revive3.transform().setPosition(revive3Position(c));
       GameObject& revive8 = object("Revive 8 " + chapter);
       revive8.transform().setPosition(revive8Position(c));
       revive8.transform().setEulerAngles({0.0f, 90.0f, 0.0f});
-      g.SpownPoint_3rdLevel.push_back(revive3);
-      g.SpownPoint_8rdLevel.push_back(revive8);
+      g.levels.SpownPoint_3rdLevel.push_back(revive3);
+      g.levels.SpownPoint_8rdLevel.push_back(revive8);
       GameObject& cams = object("Intro cameras " + chapter);
       object("Intro rig", &cams, false);
-      g.Modes_Anim_camears.push_back(cams);
+      g.levels.Modes_Anim_camears.push_back(cams);
     }
     for (int i = 1; i <= setup.levels; ++i) {
-      g.levelTime.push_back(setup.timeLimit);
-      g.levelobj.push_back("Objective " + std::to_string(i));
+      g.levels.levelTime.push_back(setup.timeLimit);
+      g.levels.levelobj.push_back("Objective " + std::to_string(i));
     }
 
-    g.BUS = busBody;
-    g.truck = busBody;
-    g.vehicleCam = vehicleCamera;
-    g.mobileButtonsHandler = object("Mobile input").addComponent<MobileInput>();
+    g.vehicles.BUS = busBody;
+    g.vehicles.truck = busBody;
+    g.vehicles.vehicleCam = vehicleCamera;
+    g.vehicles.mobileButtonsHandler = object("Mobile input").addComponent<MobileInput>();
 
-    g.ObjectiveDialog = object("Objective dialog", nullptr, false);
-    g.objectiveText = text("Objective text");
-    g.ObjectiveText = g.objectiveText;
-    g.Canvas = object("Canvas");
-    g.pauseDialog = object("Pause dialog", nullptr, false);
-    g.LevelFailDialog = object("Fail dialog", nullptr, false);
-    g.LevelCompleteDialog = object("Complete dialog", nullptr, false);
-    g.RateUsDialogue = object("Rate dialog", nullptr, false);
-    g.RewardedVideoDialogue = object("Time offer", nullptr, false);
-    g.RewardedVideoDialogue_health = object("Health offer", nullptr, false);
-    g.RewardedVideoDialogue_cargofall = object("Cargo offer", nullptr, false);
-    g.NotEnoughCash = object("Not enough cash", nullptr, false);
-    g.GameOverText = text("Game over text", "Level Failed");
-    g.TimeBar = object("Time bar");
-    g.TimeText = text("Time text");
-    g.healthBar = gauge("Health");
-    g.GasFiller = gauge("Fuel");
-    g.xpText = text("Earned");
-    g.totalxpText = text("Total");
-    g.Animation_Coins = object("Coins", nullptr, false);
-    g.Animation_TotalCash = object("Total cash", nullptr, false);
-    g.completePackage = object("Complete package", nullptr, false);
+    g.dialogs.ObjectiveDialog = object("Objective dialog", nullptr, false);
+    g.dialogs.objectiveText = text("Objective text");
+    g.dialogs.ObjectiveText = g.dialogs.objectiveText;
+    g.hud.Canvas = object("Canvas");
+    g.dialogs.pauseDialog = object("Pause dialog", nullptr, false);
+    g.dialogs.LevelFailDialog = object("Fail dialog", nullptr, false);
+    g.dialogs.LevelCompleteDialog = object("Complete dialog", nullptr, false);
+    g.dialogs.RateUsDialogue = object("Rate dialog", nullptr, false);
+    g.dialogs.RewardedVideoDialogue = object("Time offer", nullptr, false);
+    g.dialogs.RewardedVideoDialogue_health = object("Health offer", nullptr, false);
+    g.dialogs.RewardedVideoDialogue_cargofall = object("Cargo offer", nullptr, false);
+    g.dialogs.NotEnoughCash = object("Not enough cash", nullptr, false);
+    g.dialogs.GameOverText = text("Game over text", "Level Failed");
+    g.hud.TimeBar = object("Time bar");
+    g.hud.TimeText = text("Time text");
+    g.hud.healthBar = gauge("Health");
+    g.hud.GasFiller = gauge("Fuel");
+    g.dialogs.xpText = text("Earned");
+    g.dialogs.totalxpText = text("Total");
+    g.dialogs.Animation_Coins = object("Coins", nullptr, false);
+    g.dialogs.Animation_TotalCash = object("Total cash", nullptr, false);
+    g.dialogs.completePackage = object("Complete package", nullptr, false);
+    g.dialogs.doubleCashButton = object("Double cash button");
     for (int i = 1; i <= 2; ++i) {
-      g.controls.push_back(object("Controls " + std::to_string(i), nullptr, false));
-      g.controlsArr.push_back(object("Layout " + std::to_string(i), nullptr, false));
+      g.hud.controls.push_back(object("Controls " + std::to_string(i), nullptr, false));
+      g.hud.controlsArr.push_back(object("Layout " + std::to_string(i), nullptr, false));
     }
-    g.remainingControls.push_back(object("Gear and camera", nullptr, false));
+    g.hud.remainingControls.push_back(object("Gear and camera", nullptr, false));
     GameObject& controlsButton = object("Controls button");
     controlsButton.addComponent<Image>();
-    g.ControlsButton = controlsButton;
-    g.control1 = sprites[0];
-    g.control2 = sprites[1];
-    g.GearButton = object("Gear button").addComponent<Image>();
-    g.gearF = sprites[2];
-    g.gearR = sprites[3];
+    g.hud.ControlsButton = controlsButton;
+    g.hud.control1 = sprites[0];
+    g.hud.control2 = sprites[1];
+    g.hud.GearButton = object("Gear button").addComponent<Image>();
+    g.hud.gearF = sprites[2];
+    g.hud.gearR = sprites[3];
     GameObject& handbrake = object("Handbrake");
     object("Off face", &handbrake);
     object("On face", &handbrake, false);
-    g.handBrakToogle = handbrake;
-    g.PauseButton = object("Pause button");
+    g.hud.handBrakToogle = handbrake;
+    g.hud.PauseButton = object("Pause button");
     object("Mirror").setTag("mirror");  // found by its tag
-    g.mirror_bg = object("Mirror frame", nullptr, false);
-    g.sliding_menu = object("Sliding menu");
-    g.playerdot.push_back(object("Player dot"));
-    g.Minimapcam =
+    g.hud.mirror_bg = object("Mirror frame", nullptr, false);
+    g.hud.sliding_menu = object("Sliding menu");
+    g.hud.playerdot.push_back(object("Player dot"));
+    g.hud.Minimapcam =
         object("Minimap camera")
             .addComponent<Camera>(CameraSettings{.projection = Projection::Orthographic, .orthographicSize = 60.0f});
 
-    g.DaySkyBox = daySky;
-    g.nightSkyBox = nightSky;
-    g.rainySkyBox = rainSky;
-    g.directionallight_day = object("Sun", nullptr, false);
-    g.directionalLight_night = object("Moon", nullptr, false);
-    g.sceneEnvironment = object("Environment").addComponent<SceneEnvironment>();
+    g.lighting.DaySkyBox = daySky;
+    g.lighting.nightSkyBox = nightSky;
+    g.lighting.rainySkyBox = rainSky;
+    g.lighting.directionallight_day = object("Sun", nullptr, false);
+    g.lighting.directionalLight_night = object("Moon", nullptr, false);
+    g.lighting.sceneEnvironment = object("Environment").addComponent<SceneEnvironment>();
     GameObject& rain = object("Rain", nullptr, false);
-    g.rainEffect = rain.addComponent<ParticleSystem>(ParticleSettings::rain());
-    g.GPSound = sound("Ambience");
-    g.GPSound1 = std::make_shared<AudioClip>("day", 8000, std::vector<float>(8000, 0.0f));
-    g.GPSound2 = std::make_shared<AudioClip>("night", 8000, std::vector<float>(8000, 0.0f));
-    g.rainsound = sound("Rain sound");
-    g.buttonClickSound = sound("Click");
-    g.LevelCompeleteSound = sound("Complete jingle");
-    g.LevelFailSound = sound("Fail jingle");
-    g.brakesound = sound("Air brake");
-    g.coinssound = sound("Coins");
-    g.warninigSound = sound("Warning");
-    g.checkpointSound = sound("Checkpoint");
-    g.deathsound = sound("Death");
+    g.lighting.rainEffect = rain.addComponent<ParticleSystem>(ParticleSettings::rain());
+    g.sounds.GPSound = sound("Ambience");
+    g.sounds.GPSound1 = std::make_shared<AudioClip>("day", 8000, std::vector<float>(8000, 0.0f));
+    g.sounds.GPSound2 = std::make_shared<AudioClip>("night", 8000, std::vector<float>(8000, 0.0f));
+    g.sounds.rainsound = sound("Rain sound");
+    g.sounds.buttonClickSound = sound("Click");
+    g.sounds.LevelCompeleteSound = sound("Complete jingle");
+    g.sounds.LevelFailSound = sound("Fail jingle");
+    g.sounds.brakesound = sound("Air brake");
+    g.sounds.coinssound = sound("Coins");
+    g.sounds.warninigSound = sound("Warning");
+    g.sounds.checkpointSound = sound("Checkpoint");
+    g.sounds.deathsound = sound("Death");
 
-    g.drums = object("Drums", nullptr, false);
-    g.woodlogs = object("Logs", nullptr, false);
-    g.drums_reward = object("Fresh drums", nullptr, false);
-    g.woodlogs_reward = object("Fresh logs", nullptr, false);
-    g.sidecollider_1truck = object("Side wall 1", nullptr, false);
-    g.sidecollider_2truck = object("Side wall 2", nullptr, false);
-    g.sidecollider_3truck = object("Side wall 3", nullptr, false);
+    g.cargo.drums = object("Drums", nullptr, false);
+    g.cargo.woodlogs = object("Logs", nullptr, false);
+    g.cargo.drums_reward = object("Fresh drums", nullptr, false);
+    g.cargo.woodlogs_reward = object("Fresh logs", nullptr, false);
+    g.cargo.sidecollider_1truck = object("Side wall 1", nullptr, false);
+    g.cargo.sidecollider_2truck = object("Side wall 2", nullptr, false);
+    g.cargo.sidecollider_3truck = object("Side wall 3", nullptr, false);
 
     GameObject& engines = object("Engine sounds");
     AllEngineSounds& all = engines.addComponent<AllEngineSounds>();
@@ -358,6 +362,7 @@ class LevelFixture : public EngineFixture {
     engineObject.addComponent<AudioSource>().setClip(clip);
     all.engineSounds.push_back(engineObject);
     engineSound = &engineObject;
+    if (rewire) rewire(g);
   }
 };
 

@@ -37,7 +37,7 @@ class VehicleStandInTest : public LevelFixture {
       level->GameOver();
     }
     runFrames(1);
-    ASSERT_FALSE(active(level->truck));
+    ASSERT_FALSE(active(level->vehicles.truck));
     GameObject* copy = standIn->standIn();
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->activeInHierarchy());

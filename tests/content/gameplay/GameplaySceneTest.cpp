@@ -1,6 +1,7 @@
 // The gameplay scene as the game builds it: what it wires, the nine vehicles, level substitution, bad level data,
 // and a level driven through its own buttons and the player's axes.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -33,7 +34,7 @@ bool isBelow(const GameObject& object, const GameObject& ancestor) {
 }
 
 glm::vec3 spawnOf(const GameplayScript& g, int chapter, int level) {
-  return g.modesSpawnpoints[static_cast<std::size_t>(chapter)]
+  return g.levels.modesSpawnpoints[static_cast<std::size_t>(chapter)]
       ->transform()
       .child(static_cast<std::size_t>(level - 1))
       .position();
@@ -44,21 +45,21 @@ class GameplaySceneTest : public GameplaySceneFixture {};
 TEST_F(GameplaySceneTest, WiresEveryChapterAndLevelOfTheLevelFiles) {
   ASSERT_TRUE(enter({.chapter = 1, .level = 2, .vehicle = 1}).ok());
   GameplayScript& g = level();
-  ASSERT_EQ(g.env.size(), 2u);
-  for (const auto* list :
-       {&g.Modes, &g.modesSpawnpoints, &g.SpownPoint_3rdLevel, &g.SpownPoint_8rdLevel, &g.Modes_Anim_camears}) {
+  ASSERT_EQ(g.levels.env.size(), 2u);
+  for (const auto* list : {&g.levels.Modes, &g.levels.modesSpawnpoints, &g.levels.SpownPoint_3rdLevel,
+                           &g.levels.SpownPoint_8rdLevel, &g.levels.Modes_Anim_camears}) {
     ASSERT_EQ(list->size(), 2u);
     for (const auto& entry : *list) EXPECT_TRUE(entry.valid());
   }
-  EXPECT_TRUE(g.env[1]->activeSelf()) << "the chosen chapter's world is on";
-  EXPECT_FALSE(g.env[0]->activeSelf());
-  ASSERT_EQ(g.levelTime.size(), 10u);
-  ASSERT_EQ(g.levelobj.size(), 10u);
+  EXPECT_TRUE(g.levels.env[1]->activeSelf()) << "the chosen chapter's world is on";
+  EXPECT_FALSE(g.levels.env[0]->activeSelf());
+  ASSERT_EQ(g.levels.levelTime.size(), 10u);
+  ASSERT_EQ(g.levels.levelobj.size(), 10u);
   for (std::size_t chapter = 0; chapter < 2; ++chapter) {
-    const Transform& modes = g.Modes[chapter]->transform();
+    const Transform& modes = g.levels.Modes[chapter]->transform();
     ASSERT_EQ(modes.childCount(), 10u) << "chapter " << chapter;
-    EXPECT_EQ(g.modesSpawnpoints[chapter]->transform().childCount(), 10u);
-    ASSERT_GE(g.Modes_Anim_camears[chapter]->transform().childCount(), 1u) << "the level-3 intro rig";
+    EXPECT_EQ(g.levels.modesSpawnpoints[chapter]->transform().childCount(), 10u);
+    ASSERT_GE(g.levels.Modes_Anim_camears[chapter]->transform().childCount(), 1u) << "the level-3 intro rig";
     for (std::size_t i = 0; i < modes.childCount(); ++i) {
       int destinations = 0;
       const Transform& levelObject = modes.child(i);
@@ -76,20 +77,22 @@ TEST_F(GameplaySceneTest, WiresEveryChapterAndLevelOfTheLevelFiles) {
     }
   }
   // The level played is on, the others are off; the interface starts with the objective only.
-  EXPECT_TRUE(g.Modes[1]->transform().child(1).gameObject().activeSelf());
-  EXPECT_FALSE(g.Modes[1]->transform().child(0).gameObject().activeSelf());
-  EXPECT_TRUE(g.ObjectiveDialog->activeInHierarchy());
+  EXPECT_TRUE(g.levels.Modes[1]->transform().child(1).gameObject().activeSelf());
+  EXPECT_FALSE(g.levels.Modes[1]->transform().child(0).gameObject().activeSelf());
+  EXPECT_TRUE(g.dialogs.ObjectiveDialog->activeInHierarchy());
   for (const auto* dialog :
-       {&g.pauseDialog, &g.LevelFailDialog, &g.LevelCompleteDialog, &g.RateUsDialogue, &g.RewardedVideoDialogue,
-        &g.RewardedVideoDialogue_health, &g.RewardedVideoDialogue_cargofall, &g.NotEnoughCash}) {
+       {&g.dialogs.pauseDialog, &g.dialogs.LevelFailDialog, &g.dialogs.LevelCompleteDialog, &g.dialogs.RateUsDialogue,
+        &g.dialogs.RewardedVideoDialogue, &g.dialogs.RewardedVideoDialogue_health,
+        &g.dialogs.RewardedVideoDialogue_cargofall, &g.dialogs.NotEnoughCash}) {
     ASSERT_TRUE(dialog->valid());
     EXPECT_FALSE((*dialog)->activeInHierarchy()) << (*dialog)->name();
   }
-  EXPECT_EQ(g.controls.size(), 2u);
-  EXPECT_EQ(g.controlsArr.size(), 2u);
-  EXPECT_EQ(g.handBrakToogle->transform().childCount(), 2u);
-  EXPECT_EQ(g.playerdot.size(), 7u) << "one dot on the shared bus and one on each own vehicle";
-  EXPECT_TRUE(g.Minimapcam.valid());
+  EXPECT_EQ(g.hud.controls.size(), 2u);
+  EXPECT_EQ(g.hud.controlsArr.size(), 2u);
+  EXPECT_EQ(g.hud.handBrakToogle->transform().childCount(), 2u);
+  EXPECT_EQ(g.hud.playerdot.size(), 7u) << "one dot on the shared bus and one on each own vehicle";
+  EXPECT_TRUE(g.hud.Minimapcam.valid());
+  EXPECT_THAT(g.unwiredFields(), ::testing::IsEmpty());
 }
 
 TEST_F(GameplaySceneTest, EveryVehicleDrivesWithItsLampsSoundAndBusColliders) {
@@ -100,7 +103,7 @@ TEST_F(GameplaySceneTest, EveryVehicleDrivesWithItsLampsSoundAndBusColliders) {
     GameObject* driven = FinalSelectedBus::drivenVehicle();
     ASSERT_NE(driven, nullptr);
     EXPECT_TRUE(driven->activeInHierarchy());
-    EXPECT_EQ(driven == g.BUS.get(), vehicle <= 3);
+    EXPECT_EQ(driven == g.vehicles.BUS.get(), vehicle <= 3);
     EXPECT_LT(glm::length(driven->transform().position() - spawnOf(g, 0, 2)), 0.5f)
         << "placed on level 2's spawn point";
     const auto* controller = driven->getComponent<VehicleController>();
@@ -140,8 +143,8 @@ TEST_F(GameplaySceneTest, LevelThreeWithAnOwnVehiclePlaysLevelTwoAndKeepsTheStor
   GameplayScript& g = level();
   EXPECT_EQ(g.levelNumber, 2);
   EXPECT_EQ(store->getInt(keys::kCurrentLevel, 0), 3);
-  EXPECT_TRUE(g.Modes[0]->transform().child(1).gameObject().activeSelf());
-  EXPECT_FALSE(g.Modes[0]->transform().child(2).gameObject().activeSelf());
+  EXPECT_TRUE(g.levels.Modes[0]->transform().child(1).gameObject().activeSelf());
+  EXPECT_FALSE(g.levels.Modes[0]->transform().child(2).gameObject().activeSelf());
   EXPECT_LT(glm::length(FinalSelectedBus::drivenVehicle()->transform().position() - spawnOf(g, 0, 2)), 0.5f);
 }
 
@@ -241,7 +244,7 @@ TEST_F(GameplaySceneTest, ALevelIsPlayedThroughItsButtonsAndThePlayersAxes) {
   const glm::vec3 start = bus.transform().position();
 
   // Before the engine runs the throttle does nothing.
-  click(*g.ObjectiveDialog, "Card/OK Button");
+  click(*g.dialogs.ObjectiveDialog, "Card/OK Button");
   ASSERT_TRUE(g.IsGameStarted);
   input.virtualInput().setAxis(Axis::Throttle, 1.0f);
   runFor(2.0);
@@ -260,7 +263,7 @@ TEST_F(GameplaySceneTest, ALevelIsPlayedThroughItsButtonsAndThePlayersAxes) {
   input.virtualInput().setAxis(Axis::Brake, 1.0f);
   runFor(3.0);
   input.virtualInput().setAxis(Axis::Brake, 0.0f);
-  click(g.GearButton->gameObject(), "");
+  click(g.hud.GearButton->gameObject(), "");
   EXPECT_FALSE(g.isForwardGear());
   input.virtualInput().setAxis(Axis::Throttle, 1.0f);
   runFor(4.0);
@@ -276,10 +279,10 @@ TEST_F(GameplaySceneTest, KeysPressTheButtonsThatAreShowing) {
   EXPECT_TRUE(g.IsGameStarted) << "Enter confirms the objective";
   input.virtualInput().press(Action::Pause);
   runFrames(2);
-  EXPECT_TRUE(g.pauseDialog->activeInHierarchy());
+  EXPECT_TRUE(g.dialogs.pauseDialog->activeInHierarchy());
   input.virtualInput().press(Action::Confirm);
   runFrames(2);
-  EXPECT_FALSE(g.pauseDialog->activeInHierarchy()) << "Enter resumes";
+  EXPECT_FALSE(g.dialogs.pauseDialog->activeInHierarchy()) << "Enter resumes";
   const auto* dashboard = engine.findObjectOfType<DashBoardControls>();
   input.virtualInput().press(Action::IndicatorLeft);
   runFrames(2);
@@ -294,15 +297,15 @@ TEST_F(GameplaySceneTest, PauseAndBackKeysResumeAsWellAsPause) {
     SCOPED_TRACE(std::string(actionName(key)));
     ASSERT_TRUE(enter({.chapter = 0, .level = 2, .vehicle = 1}).ok());
     GameplayScript& g = level();
-    click(*g.ObjectiveDialog, "Card/OK Button");
+    click(*g.dialogs.ObjectiveDialog, "Card/OK Button");
     for (int round = 0; round < 2; ++round) {
       input.virtualInput().press(key);
       runFrames(2);
-      EXPECT_TRUE(g.pauseDialog->activeInHierarchy());
+      EXPECT_TRUE(g.dialogs.pauseDialog->activeInHierarchy());
       EXPECT_FLOAT_EQ(engine.time().timeScale(), GameplayScript::kPausedTimeScale);
       input.virtualInput().press(key);
       runFrames(2);
-      EXPECT_FALSE(g.pauseDialog->activeInHierarchy()) << "the second press resumes";
+      EXPECT_FALSE(g.dialogs.pauseDialog->activeInHierarchy()) << "the second press resumes";
       EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
     }
   }
@@ -323,11 +326,11 @@ TEST_F(GameplaySceneTest, TheHandbrakeButtonAndItsKeyReachTheSameState) {
     SCOPED_TRACE(way.name);
     ASSERT_TRUE(enter({.chapter = 0, .level = 2, .vehicle = 1}).ok());
     GameplayScript& g = level();
-    click(*g.ObjectiveDialog, "Card/OK Button");
+    click(*g.dialogs.ObjectiveDialog, "Card/OK Button");
     const auto* dashboard = engine.findObjectOfType<DashBoardControls>();
     click(*dashboard->engineStarUi, "");
     const Rigidbody& body = *kit.drivenVehicle()->rigidbody();
-    const Transform& toggle = g.handBrakToogle->transform();
+    const Transform& toggle = g.hud.handBrakToogle->transform();
     auto state = [&] {
       return State{body.isKinematic(), toggle.child(1).gameObject().activeSelf(),
                    toggle.child(0).gameObject().activeSelf()};
@@ -352,7 +355,7 @@ TEST_F(GameplaySceneTest, TheHandbrakeButtonAndItsKeyReachTheSameState) {
 TEST_F(GameplaySceneTest, KeysDoNotPressButtonsUnderADialog) {
   ASSERT_TRUE(enter({.chapter = 0, .level = 2, .vehicle = 1}).ok());
   GameplayScript& g = level();
-  click(*g.ObjectiveDialog, "Card/OK Button");
+  click(*g.dialogs.ObjectiveDialog, "Card/OK Button");
   click(*engine.findObjectOfType<DashBoardControls>()->engineStarUi, "");
   g.pauseButtonClicked();
   runFrames(2);
@@ -367,26 +370,27 @@ TEST_F(GameplaySceneTest, TheDashboardSlideCompletesWhilePaused) {
   ASSERT_TRUE(enter({.chapter = 0, .level = 2, .vehicle = 1}).ok());
   GameplayScript& g = level();
   auto* dashboard = engine.findObjectOfType<DashBoardControls>();
-  const float shownX = g.sliding_menu->transform().localPosition().x;
+  const float shownX = g.hud.sliding_menu->transform().localPosition().x;
   dashboard->PlayoutANim();
   runFrames(3);
   g.pauseButtonClicked();
   runFor(1.0);
-  const float hiddenX = g.sliding_menu->transform().localPosition().x;
+  const float hiddenX = g.hud.sliding_menu->transform().localPosition().x;
   EXPECT_LT(hiddenX, 0.0f) << "slid out to its tab";
   dashboard->PlayinANim();
   runFor(1.0);
-  EXPECT_FLOAT_EQ(g.sliding_menu->transform().localPosition().x, shownX) << "and back in, paused all along";
+  EXPECT_FLOAT_EQ(g.hud.sliding_menu->transform().localPosition().x, shownX) << "and back in, paused all along";
 }
 
 TEST_F(GameplaySceneTest, EveryDialogDimsAndBlocksTheWholeScreenBeneathIt) {
   ASSERT_TRUE(enter({.chapter = 0, .level = 2, .vehicle = 1}).ok());
   GameplayScript& g = level();
-  click(*g.ObjectiveDialog, "Card/OK Button");
+  click(*g.dialogs.ObjectiveDialog, "Card/OK Button");
   click(*engine.findObjectOfType<DashBoardControls>()->engineStarUi, "");
   const Rect screen{0.0f, 0.0f, 1280.0f, 720.0f};
-  for (const Handle<GameObject>* dialog : {&g.pauseDialog, &g.LevelFailDialog, &g.LevelCompleteDialog,
-                                           &g.RateUsDialogue, &g.RewardedVideoDialogue, &g.NotEnoughCash}) {
+  for (const Handle<GameObject>* dialog :
+       {&g.dialogs.pauseDialog, &g.dialogs.LevelFailDialog, &g.dialogs.LevelCompleteDialog, &g.dialogs.RateUsDialogue,
+        &g.dialogs.RewardedVideoDialogue, &g.dialogs.NotEnoughCash}) {
     GameObject& d = **dialog;
     SCOPED_TRACE(d.name());
     d.setActive(true);
@@ -397,8 +401,8 @@ TEST_F(GameplaySceneTest, EveryDialogDimsAndBlocksTheWholeScreenBeneathIt) {
     EXPECT_EQ(d.getComponent<RectTransform>()->screenRect(), screen);
     // Every corner and edge of the screen, and every control beneath, is the dialog's.
     for (const glm::vec2 at : {glm::vec2(2, 2), glm::vec2(1278, 2), glm::vec2(2, 718), glm::vec2(1278, 718),
-                               glm::vec2(640, 4), g.PauseButton->getComponent<RectTransform>()->screenCenter(),
-                               g.handBrakToogle->getComponent<RectTransform>()->screenCenter()}) {
+                               glm::vec2(640, 4), g.hud.PauseButton->getComponent<RectTransform>()->screenCenter(),
+                               g.hud.handBrakToogle->getComponent<RectTransform>()->screenCenter()}) {
       const GameObject* hit = ui.raycast(at);
       ASSERT_NE(hit, nullptr);
       EXPECT_TRUE(hit == &d || hit->transform().isChildOf(d.transform()))
@@ -417,13 +421,13 @@ TEST_F(GameplaySceneTest, TheRatePromptOpensOverTheCompleteDialogOfLevelThreeOnl
     runFor(8.0);  // past the level-3 intro
     g.GameComplete();
     runFor(5.0);
-    EXPECT_TRUE(g.LevelCompleteDialog->activeInHierarchy());
-    EXPECT_EQ(g.RateUsDialogue->activeInHierarchy(), levelNumber == 3);
+    EXPECT_TRUE(g.dialogs.LevelCompleteDialog->activeInHierarchy());
+    EXPECT_EQ(g.dialogs.RateUsDialogue->activeInHierarchy(), levelNumber == 3);
     if (levelNumber != 3) continue;
-    click(*g.RateUsDialogue, "Card/Not Now Button");
+    click(*g.dialogs.RateUsDialogue, "Card/Not Now Button");
     runFor(3.0);
-    EXPECT_FALSE(g.RateUsDialogue->activeInHierarchy());
-    EXPECT_TRUE(g.LevelCompleteDialog->activeInHierarchy()) << "the player ends on the complete dialog";
+    EXPECT_FALSE(g.dialogs.RateUsDialogue->activeInHierarchy());
+    EXPECT_TRUE(g.dialogs.LevelCompleteDialog->activeInHierarchy()) << "the player ends on the complete dialog";
     EXPECT_EQ(store->getInt(keys::kXp, 0), 300) << "dismissing the prompt pays nothing more";
   }
 }
@@ -434,7 +438,7 @@ TEST_F(GameplaySceneTest, DoubleCashPaysOncePerCompleteDialog) {
   GameplayScript& g = level();
   g.GameComplete();
   runFor(0.5);
-  Transform* button = g.LevelCompleteDialog->transform().find("Card/Double Cash Button");
+  Transform* button = g.dialogs.LevelCompleteDialog->transform().find("Card/Double Cash Button");
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->gameObject().activeInHierarchy());
   for (int press = 0; press < 5; ++press) {
@@ -444,25 +448,25 @@ TEST_F(GameplaySceneTest, DoubleCashPaysOncePerCompleteDialog) {
   }
   runFor(4.0);
   EXPECT_EQ(store->getInt(keys::kXp, 0), 600) << "the level's 300 and one double";
-  EXPECT_EQ(g.totalxpText->text(), "600");
+  EXPECT_EQ(g.dialogs.totalxpText->text(), "600");
 }
 
 TEST_F(GameplaySceneTest, TheBackKeyWaitsForTheLevelThreeIntroThatHidesTheCanvas) {
   ASSERT_TRUE(enter({.chapter = 0, .level = 3, .vehicle = 1}).ok());
   GameplayScript& g = level();
-  ASSERT_FALSE(g.Canvas->activeSelf()) << "the fly-over runs";
+  ASSERT_FALSE(g.hud.Canvas->activeSelf()) << "the fly-over runs";
   input.virtualInput().press(Action::Back);
   runFrames(2);
   EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f) << "paused behind the hidden canvas";
-  EXPECT_FALSE(g.pauseDialog->activeSelf());
+  EXPECT_FALSE(g.dialogs.pauseDialog->activeSelf());
 
   runFor(7.0);  // the intro lasts 6.3 s of game time
-  EXPECT_TRUE(g.Canvas->activeSelf());
-  EXPECT_TRUE(g.ObjectiveDialog->activeInHierarchy());
+  EXPECT_TRUE(g.hud.Canvas->activeSelf());
+  EXPECT_TRUE(g.dialogs.ObjectiveDialog->activeInHierarchy());
   input.virtualInput().press(Action::Back);
   runFrames(2);
-  EXPECT_TRUE(g.pauseDialog->activeInHierarchy()) << "after the intro the back key pauses";
-  click(*g.pauseDialog, "Card/Resume Button");
+  EXPECT_TRUE(g.dialogs.pauseDialog->activeInHierarchy()) << "after the intro the back key pauses";
+  click(*g.dialogs.pauseDialog, "Card/Resume Button");
   EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
 }
 
@@ -473,7 +477,7 @@ TEST_F(GameplaySceneTest, TheDashboardTabsFollowTheAutomaticSlideOut) {
   ASSERT_NE(dashboard, nullptr);
   const Transform& menu = dashboard->SlidingMenu->transform();
   const float inX = menu.localPosition().x;
-  click(*g.ObjectiveDialog, "Card/OK Button");
+  click(*g.dialogs.ObjectiveDialog, "Card/OK Button");
   EXPECT_TRUE(dashboard->OutButton->activeInHierarchy());
   EXPECT_FALSE(dashboard->InButton->activeSelf());
 

@@ -65,9 +65,9 @@ class HudBannerLayoutTest : public GameplaySceneFixture, public ::testing::WithP
     overlay->gameObject().setActive(false);
     std::vector<const GameObject*> controls;
     std::vector<Button*> buttons;
-    level().Canvas->getComponentsInChildren(buttons);
+    level().hud.Canvas->getComponentsInChildren(buttons);
     std::vector<EventTrigger*> holds;
-    level().Canvas->getComponentsInChildren(holds);
+    level().hud.Canvas->getComponentsInChildren(holds);
     std::vector<const GameObject*> candidates;
     for (const Button* b : buttons) candidates.push_back(&b->gameObject());
     for (const EventTrigger* t : holds) candidates.push_back(&t->gameObject());
@@ -109,7 +109,7 @@ TEST_P(HudBannerLayoutTest, NoControlLiesUnderAShownBannerInAnyStateOfALevel) {
   ASSERT_TRUE(enter({.chapter = 0, .level = 2, .vehicle = 1}).ok());
   GameplayScript& g = level();
   expectNoControlUnderABanner("objective");
-  click(*g.ObjectiveDialog, "Card/OK Button");
+  click(*g.dialogs.ObjectiveDialog, "Card/OK Button");
   click(*engine.findObjectOfType<DashBoardControls>()->engineStarUi, "");
   expectNoControlUnderABanner("driving");
   for (int scheme = 0; scheme < 2; ++scheme) {
@@ -127,7 +127,7 @@ TEST_P(HudBannerLayoutTest, NoControlLiesUnderAShownBannerInAnyStateOfALevel) {
   expectNoControlUnderABanner("failed");
 
   ASSERT_TRUE(enter({.chapter = 0, .level = 2, .vehicle = 1}).ok());
-  click(*level().ObjectiveDialog, "Card/OK Button");
+  click(*level().dialogs.ObjectiveDialog, "Card/OK Button");
   level().GameComplete();
   runFor(3.0);
   expectNoControlUnderABanner("completed");
@@ -139,10 +139,10 @@ TEST_P(HudBannerLayoutTest, NoControlLiesUnderAShownBannerInAnyStateOfALevel) {
 TEST_P(HudBannerLayoutTest, NoControlCoversTheMinimapWhileDriving) {
   ASSERT_TRUE(enter({.chapter = 0, .level = 2, .vehicle = 1}).ok());
   GameplayScript& g = level();
-  click(*g.ObjectiveDialog, "Card/OK Button");
+  click(*g.dialogs.ObjectiveDialog, "Card/OK Button");
   click(*engine.findObjectOfType<DashBoardControls>()->engineStarUi, "");
   runFor(0.5);
-  const Transform* map = g.Canvas->transform().find("Minimap");
+  const Transform* map = g.hud.Canvas->transform().find("Minimap");
   ASSERT_NE(map, nullptr);
   ASSERT_TRUE(map->gameObject().activeInHierarchy());
   const Rect mapRect = map->gameObject().getComponent<RectTransform>()->screenRect();
