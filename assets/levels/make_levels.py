@@ -182,7 +182,43 @@ class World:
         return centre
 
 
-def level(world, legs, cautious_seconds, objective, stops=(), revive=None, missions=None):
+def lane_pose(lane, s):
+    """Position and yaw on the lane at arc length s."""
+    p = at_arc(lane, s)
+    q = at_arc(lane, s + 1.0)
+    return {"position": [r1(p[0]), 0, r1(p[1])], "yawDegrees": r1(yaw_of(norm((q[0] - p[0], q[1] - p[1]))))}
+
+
+def lane_bay(lane, s):
+    bay = lane_pose(lane, s)
+    bay["size"] = BAY_SIZE
+    return bay
+
+
+def arc_of(lane, where):
+    """Arc length of a place given as a point (projected on the lane) or as metres before the end (negative)."""
+    length = arc_lengths(lane)[-1]
+    return length + where if isinstance(where, (int, float)) else project(lane, where)
+
+
+# The passengers' bays, the police car's chase and the scenes' clock: the cautious style stops in both bays until
+# their scenes end, so their seconds (filling, boarding, the police camera) count on the clock too.
+PASSENGER_CLOCK_SECONDS = 22.0
+POLICE_BEHIND = 40.0      # metres behind the drop-off bay where the police car waits
+POLICE_SHORT_OF_END = 30.0
+
+
+def passengers(lane, pick_up, drop_off):
+    s_pick, s_drop = arc_of(lane, pick_up), arc_of(lane, drop_off)
+    s_police = max(0.0, s_drop - POLICE_BEHIND)
+    chase = sub_polyline(lane, s_police, arc_lengths(lane)[-1] - POLICE_SHORT_OF_END)
+    return {"kind": "passengers", "pickUp": lane_bay(lane, s_pick), "dropOff": lane_bay(lane, s_drop),
+            "police": lane_pose(lane, s_police), "policeRoute": [[r1(x), r1(z)] for x, z in chase],
+            "policeSpeedKmh": 36}
+
+
+def level(world, legs, cautious_seconds, objective, stops=(), revive=None, missions=None, passenger_stops=None,
+          hint=None, hint_image=None):
     centre = world.route(legs)
     lane = offset_right(centre, LANE)
     length = arc_lengths(lane)[-1]
@@ -210,7 +246,22 @@ def level(world, legs, cautious_seconds, objective, stops=(), revive=None, missi
         s = project(lane, p)
         a, b = at_arc(lane, s), at_arc(lane, s + 1.0)
         data["revive"] = {"position": [r1(a[0]), 0, r1(a[1])], "yawDegrees": r1(yaw_of(norm((b[0] - a[0], b[1] - a[1]))))}
-    data["missions"] = missions or []
+    missions = list(missions or [])
+    first_goal = data["destination"]["position"]
+    if passenger_stops is not None:
+        entry = passengers(lane, *passenger_stops)
+        missions.append(entry)
+        first_goal = entry["pickUp"]["position"]
+        data["cautiousSeconds"] = cautious_seconds + PASSENGER_CLOCK_SECONDS
+    elif stops:
+        first_goal = data["stops"][0]["position"]
+    # The guidance arrow points at the level's first goal, then (when a mission turns it) at the destination.
+    missions.append({"kind": "arrow", "stop": first_goal, "destination": data["destination"]["position"]})
+    if hint is not None:
+        missions.append({"kind": "typedHint", "text": hint})
+    if hint_image is not None:
+        missions.append({"kind": "hintImage", "text": hint_image})
+    data["missions"] = missions
     return data, length
 
 
@@ -284,9 +335,10 @@ def harbour_city():
 
     levels = [
         level(world, grid((-175, -100), (100, -100), (100, 0), (0, 0), (0, 100), (55, 100)), 79.8,
-              "Start the engine, leave the depot and park at the bus station."),
+              "Start the engine, leave the depot and park at the bus station.",
+              hint="Follow the arrow over the bus to the station.", hint_image="Start the engine, then follow the arrow"),
         level(world, grid((0, -160), (0, 100), (200, 100), (200, 200), (130, 200)), 77.3,
-              "Pick up the passenger and drop her at the airport.", stops=[(0, -60)]),
+              "Pick up the passenger and drop her at the airport.", passenger_stops=((0, -60), (200, 150))),
         level(world, grid((-160, 200), (-100, 200), (-100, -100), (100, -100), (100, -200), (160, -200)), 86.8,
               "Load the drums from the broken-down truck and deliver them to the port.", stops=[(-100, 50)],
               revive=(-100, 50)),
@@ -340,9 +392,10 @@ def mountain_pass():
     top = at_arc(pas, arc_lengths(pas)[-1] - 22)
     levels = [
         level(world, [("valley", (400, -330), (-180, -345))], 58.1,
-              "Drive down the valley and stop at the village."),
+              "Drive down the valley and stop at the village.", hint="Stay on the valley road down to the village."),
         level(world, [("valley", (-380, -335), (0, -330)), ("pass", (0, -330), top)], 154.1,
-              "Pick up the hikers at the trailhead and drop them at the lodge.", stops=[(-130, -338)]),
+              "Pick up the hikers at the trailhead and drop them at the lodge.",
+              passenger_stops=((-130, -338), -150.0)),
         level(world, [("river road", (-380, 62), (0, 60)), ("pass", (0, 60), (0, -330)),
                       ("valley", (0, -330), (250, -318)), ("east bridge", (250, -318), (250, -200))], 133.3,
               "The tanker is stranded: take over its drums and bring them down safely.", stops=[(-140, 70)],

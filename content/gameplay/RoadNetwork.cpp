@@ -46,6 +46,22 @@ float distanceToPolyline(const std::vector<glm::vec2>& points, glm::vec2 p, glm:
   return best;
 }
 
+float arcLengthAt(const std::vector<glm::vec2>& points, glm::vec2 p) {
+  float best = std::numeric_limits<float>::max();
+  float bestArc = 0.0f;
+  float arc = 0.0f;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    glm::vec2 q;
+    const float d = distanceToSegment(p, points[i - 1], points[i], &q);
+    if (d < best) {
+      best = d;
+      bestArc = arc + glm::length(q - points[i - 1]);
+    }
+    arc += glm::length(points[i] - points[i - 1]);
+  }
+  return bestArc;
+}
+
 float polylineLength(const std::vector<glm::vec2>& points) {
   float total = 0.0f;
   for (std::size_t i = 1; i < points.size(); ++i) total += glm::length(points[i] - points[i - 1]);

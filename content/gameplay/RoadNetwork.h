@@ -56,6 +56,8 @@ class RoadNetwork {
 
 // Distance from p to the polyline, and the closest point on it.
 float distanceToPolyline(const std::vector<glm::vec2>& points, glm::vec2 p, glm::vec2* closest = nullptr);
+// How far along the polyline (metres from its start) its point closest to p lies.
+float arcLengthAt(const std::vector<glm::vec2>& points, glm::vec2 p);
 // Total length of a polyline, metres.
 float polylineLength(const std::vector<glm::vec2>& points);
 

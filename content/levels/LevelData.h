@@ -4,7 +4,7 @@
 // Loading checks every field it reads (its type, that a number is finite and in range, that a place lies on the
 // environment's ground); the first problem stops the load with a message that names the file, the level and the
 // field, e.g. `levels/chapter0.json: level 2: "timeLimit" must be a number`. The text is parsed with a bounded depth
-// (kMaxJsonDepth). Mission objects of a level are kept as raw JSON for the builders that place them.
+// (kMaxJsonDepth). A level's "missions" entries are typed by their "kind" (MissionData.h).
 //
 // Coordinates are metres on the ground plane: x east, z north, y up; a yaw of 0 faces +z (north) and positive yaw
 // turns towards +x (east). Routes and bays lie in the right-hand lane.
@@ -15,11 +15,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "content/levels/MissionData.h"
+#include "content/levels/PlaceData.h"
 #include "platform/core/Result.h"
 
 namespace bl::content {
@@ -42,17 +45,6 @@ inline constexpr std::size_t kMaxLevels = 100;
 inline constexpr std::size_t kMaxStops = 32;
 inline constexpr std::size_t kMaxMissions = 256;
 inline constexpr std::int64_t kMaxChapter = 999;
-
-struct PoseData {
-  glm::vec3 position{0.0f};
-  float yawDegrees = 0.0f;
-};
-
-// A parking bay: a pad on the ground, centred on its pose, `size` = (width, length) in metres.
-struct BayData {
-  PoseData pose;
-  glm::vec2 size{5.0f, 14.0f};
-};
 
 // A road: a polyline on the ground (x, z) with a width in metres. Water (a river, a harbour basin) is given the
 // same way: a ribbon of that width along the points.
@@ -94,8 +86,18 @@ struct LevelData {
   std::vector<glm::vec2> route;  // the autopilot's way points (x, z), from the spawn to the destination
   // Where a lost cargo load is brought back (the cargo levels 3 and 8 must have one).
   std::optional<PoseData> revive;
-  nlohmann::json missions = nlohmann::json::array();  // mission objects, placed by their builders
+  // The "missions" list, typed and checked (MissionData.h); placed by the mission builders.
+  std::vector<MissionEntry> missionEntries;
 };
+
+// The first mission entry of kind T in a level, or null.
+template <class T>
+const T* findMission(const LevelData& level) {
+  for (const MissionEntry& entry : level.missionEntries) {
+    if (const T* found = std::get_if<T>(&entry)) return found;
+  }
+  return nullptr;
+}
 
 // Levels whose cargo can be revived, and so need a "revive" pose.
 inline constexpr bool levelNeedsRevive(int level) { return level == 3 || level == 8; }

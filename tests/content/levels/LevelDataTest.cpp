@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "content/levels/LevelData.h"
+#include "content/levels/MissionData.h"
 #include "tests/support/TempDir.h"
 
 namespace bl::content {
@@ -59,6 +60,84 @@ TEST(LevelDataTest, BadDataNamesTheFileTheLevelAndTheField) {
   }
   EXPECT_TRUE(parseChapter("{", "levels/chapter1.json").error().starts_with("levels/chapter1.json: not valid JSON: "));
   EXPECT_EQ(loadChapter("/nonexistent", 3).error(), "levels/chapter3.json: cannot be read from /nonexistent");
+}
+
+// kGoodLevel with a "missions" list.
+std::string levelWithMissions(const std::string& missions) {
+  const std::string level = kGoodLevel;
+  return level.substr(0, level.size() - 1) + R"(, "missions": )" + missions + "}";
+}
+
+constexpr const char* kPassengers = R"({"kind": "passengers", "pickUp": {"position": [20, 0, 0]},
+  "dropOff": {"position": [60, 0, 5], "yawDegrees": 30, "size": [6, 18]}, "police": {"position": [40, 0, 0]},
+  "policeRoute": [[40, 0], [100, 20]], "policeSpeedKmh": 30})";
+
+TEST(LevelDataTest, ReadsTypedMissionEntries) {
+  const std::string missions = std::string("[") + kPassengers +
+                               R"(, {"kind": "arrow", "stop": [20, 0, 0], "destination": [100, 0, 20]},
+      {"kind": "typedHint", "text": "Go"}, {"kind": "hintImage", "text": "Look"}])";
+  auto chapter = parseChapter(chapterWith(levelWithMissions(missions)), "levels/chapter0.json");
+  ASSERT_TRUE(chapter.ok()) << chapter.error();
+  const LevelData& level = chapter.value().levels[1];
+  ASSERT_EQ(level.missionEntries.size(), 4u);
+  const auto* passengers = findMission<PassengerStopMission>(level);
+  ASSERT_NE(passengers, nullptr);
+  EXPECT_EQ(passengers->pickUp.pose.position, glm::vec3(20, 0, 0));
+  EXPECT_EQ(passengers->pickUp.size, BayData{}.size);
+  EXPECT_FLOAT_EQ(passengers->dropOff.pose.yawDegrees, 30.0f);
+  EXPECT_EQ(passengers->dropOff.size, glm::vec2(6, 18));
+  EXPECT_EQ(passengers->police.position, glm::vec3(40, 0, 0));
+  EXPECT_EQ(passengers->policeRoute.size(), 2u);
+  EXPECT_FLOAT_EQ(passengers->policeSpeedKmh, 30.0f);
+  EXPECT_EQ(findMission<GuidanceArrowMission>(level)->destination, glm::vec3(100, 0, 20));
+  EXPECT_EQ(findMission<TypedHintMission>(level)->text, "Go");
+  EXPECT_EQ(findMission<HintImageMission>(level)->text, "Look");
+  EXPECT_TRUE(chapter.value().levels[0].missionEntries.empty());
+}
+
+TEST(LevelDataTest, BadMissionEntriesNameTheEntryAndTheField) {
+  struct Case {
+    std::string missions;
+    std::string message;
+  };
+  const std::string at = R"(levels/chapter0.json: level 2: "missions"[0]: )";
+  const std::string passengers = kPassengers;
+  const auto without = [&passengers](const std::string& field, const std::string& replacement) {
+    std::string text = passengers;
+    text.replace(text.find(field), field.size(), replacement);
+    return "[" + text + "]";
+  };
+  const Case cases[] = {
+      {R"([{"kind": "foo"}])", at + R"("kind" "foo" is unknown)"},
+      {R"([{"text": "Go"}])", at + R"("kind" is missing)"},
+      {R"([{"kind": 3}])", at + R"("kind" must be a string)"},
+      {R"(["arrow"])", at + "must be an object"},
+      {R"({"kind": "arrow"})", R"(levels/chapter0.json: level 2: "missions" must be a list)"},
+      {R"([{"kind": "arrow", "stop": [20, 0, 0]}])", at + R"("destination" is missing)"},
+      {R"([{"kind": "arrow", "stop": [20, 0], "destination": [1, 0, 1]}])",
+       at + R"("stop" must be a list of 3 numbers)"},
+      {R"([{"kind": "arrow", "stop": [900, 0, 0], "destination": [1, 0, 1]}])",
+       at + R"("stop" must lie within the ground (x and z within 200 and 200 metres of the centre, y within 100))"},
+      {without(R"("pickUp": {"position": [20, 0, 0]},)", ""), at + R"("pickUp" is missing)"},
+      {without(R"("size": [6, 18])", R"("size": [6, 0])"), at + R"("dropOff": "size" must be positive)"},
+      {without(R"("police": {"position": [40, 0, 0]})", R"("police": {"position": [40, 0, 0], "yawDegrees": 400})"),
+       at + R"("police": "yawDegrees" must be between -360 and 360)"},
+      {without(R"([[40, 0], [100, 20]])", "[[40, 0]]"), at + R"("policeRoute" must be a list of at least 2 points)"},
+      {without(R"("policeSpeedKmh": 30)", R"("policeSpeedKmh": 0)"),
+       at + R"("policeSpeedKmh" must be between 1 and 150)"},
+      {R"([{"kind": "typedHint", "text": ""}])", at + R"("text" must not be empty)"},
+      {R"([{"kind": "hintImage", "text": 5}])", at + R"("text" must be a string)"},
+      {R"([{"kind": "typedHint", "text": ")" + std::string(kMaxHintLetters + 1, 'a') + R"("}])",
+       at + R"("text" must be at most 200 characters)"},
+      {R"([{"kind": "typedHint", "text": "Go"}, {"kind": "bar"}])",
+       R"(levels/chapter0.json: level 2: "missions"[1]: "kind" "bar" is unknown)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.missions);
+    auto chapter = parseChapter(chapterWith(levelWithMissions(c.missions)), "levels/chapter0.json");
+    ASSERT_FALSE(chapter.ok()) << c.message;
+    EXPECT_EQ(chapter.error(), c.message);
+  }
 }
 
 TEST(LevelDataTest, ReadsTheEnvironmentsLandmarksWaterAndRevivePoints) {

@@ -6,6 +6,7 @@
 
 #include "content/gameplay/RoadNetwork.h"
 #include "content/levels/LevelData.h"
+#include "content/levels/MissionData.h"
 
 namespace bl::content {
 namespace {
@@ -34,6 +35,12 @@ TEST(ShippedLevelsTest, BaysSpawnsAndRoutesLieOnTheRoads) {
       EXPECT_LT(glm::length(level.route.back() - ground(level.destination.pose.position)), 1.0f)
           << "the route ends in the destination";
       std::vector<const BayData*> bays{&level.destination};
+      if (const auto* passengers = findMission<PassengerStopMission>(level)) {
+        for (const BayData* bay : {&passengers->pickUp, &passengers->dropOff}) {
+          bays.push_back(bay);
+          EXPECT_LT(distanceToPolyline(level.route, ground(bay->pose.position)), 1.0f) << "the route passes the bay";
+        }
+      }
       for (const BayData& stop : level.stops) {
         bays.push_back(&stop);
         EXPECT_LT(distanceToPolyline(level.route, ground(stop.pose.position)), 1.0f) << "the route passes the stop";
@@ -65,6 +72,33 @@ TEST(ShippedLevelsTest, BaysSpawnsAndRoutesLieOnTheRoads) {
           EXPECT_GT(roads.distanceToRoadEdge(p), 1.0f) << areaKindName(area.kind) << " stands on a road";
         }
       }
+    }
+  }
+}
+
+TEST(ShippedLevelsTest, EveryLevelHasItsArrowAndThePassengerLevelsTheirBays) {
+  auto chapters = loadChapters(BUSLINE_SOURCE_ASSETS);
+  ASSERT_TRUE(chapters.ok()) << chapters.error();
+  for (const ChapterData& chapter : chapters.value()) {
+    for (const LevelData& level : chapter.levels) {
+      SCOPED_TRACE("chapter " + std::to_string(chapter.chapter) + " level " + std::to_string(level.number));
+      const auto* arrow = findMission<GuidanceArrowMission>(level);
+      ASSERT_NE(arrow, nullptr);
+      EXPECT_EQ(arrow->destination, level.destination.pose.position);
+      const auto* passengers = findMission<PassengerStopMission>(level);
+      EXPECT_EQ(passengers != nullptr, level.number == 2);
+      if (passengers != nullptr) {
+        EXPECT_EQ(arrow->stop, passengers->pickUp.pose.position) << "the arrow shows the pick-up first";
+        // The drop-off comes after the pick-up, and the police car waits behind it.
+        EXPECT_LT(arcLengthAt(level.route, ground(passengers->pickUp.pose.position)),
+                  arcLengthAt(level.route, ground(passengers->dropOff.pose.position)));
+        EXPECT_LT(distanceToPolyline(level.route, ground(passengers->police.position)), 1.0f);
+      } else if (!level.stops.empty()) {
+        EXPECT_EQ(arrow->stop, level.stops.front().pose.position);
+      } else {
+        EXPECT_EQ(arrow->stop, level.destination.pose.position);
+      }
+      EXPECT_EQ(findMission<TypedHintMission>(level) != nullptr, level.number == 1);
     }
   }
 }
