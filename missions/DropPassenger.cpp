@@ -55,10 +55,11 @@ void DropPassenger::StartRunning() {
   const int pick = engine().random().range(1, 5);
   if (GameplayScript* level = GameplayScript::gsh.get()) {
     level->ShowObjectiveDialog();
-    if (Text* text = level->objectiveText.get()) text->setText(kObjectives[static_cast<std::size_t>(pick - 1)]);
+    if (Text* text = level->dialogs.objectiveText.get()) text->setText(kObjectives[static_cast<std::size_t>(pick - 1)]);
   }
   setActive(PoliceCamera, false);
   setActive(MainCamera, true);
+  sceneFinished_ = true;
 }
 
 }  // namespace bl

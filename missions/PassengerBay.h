@@ -25,6 +25,12 @@ class PassengerBay : public Component {
   bool isParked = false;      // the scene has started: the bay never fills again
   Handle<Image> parkingfill;
 
+  // The bay's scene and what follows it (the dialog it opens) are over: a driver may go on.
+  bool sceneFinished() const { return sceneFinished_; }
+
+  // How long a bay's scene lasts: the length of clip "Take 001" on the scripted copy's Animation; 0 without one.
+  static float sceneSeconds(const Handle<GameObject>& fakeCar);
+
   void onEnable() override;
   void onTriggerEnter(const Collider& other) override;
   void onTriggerExit(const Collider& other) override;
@@ -37,10 +43,10 @@ class PassengerBay : public Component {
   // Freezes or releases the vehicle: the rigid body nearest above the visible body (its parent's).
   static void freezeVehicle(const Handle<GameObject>& playerTaxi, bool frozen);
   static void setActive(const Handle<GameObject>& object, bool active);
-  // The length of clip "Take 001" on the object's Animation; 0 when it has none.
-  static float sceneSeconds(const Handle<GameObject>& fakeCar);
   // Switches off the bay's own mesh renderer: the marker disappears.
   void hideMarker();
+
+  bool sceneFinished_ = false;
 };
 
 }  // namespace bl

@@ -41,8 +41,9 @@ void PassengerPicking::PassengerPickingComplete() {
   const int pick = engine().random().range(1, 5);
   if (GameplayScript* level = GameplayScript::gsh.get()) {
     level->ShowObjectiveDialog();
-    if (Text* text = level->objectiveText.get()) text->setText(kObjectives[static_cast<std::size_t>(pick - 1)]);
+    if (Text* text = level->dialogs.objectiveText.get()) text->setText(kObjectives[static_cast<std::size_t>(pick - 1)]);
   }
+  sceneFinished_ = true;
   engine().destroy(gameObject());
 }
 

@@ -1,12 +1,16 @@
 #include "content/autopilot/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
 
 #include "content/autopilot/RoutePlan.h"
 #include "content/gameplay/LevelCatalog.h"
+#include "content/gameplay/RoadNetwork.h"
+#include "content/levels/MissionData.h"
 #include "level/GameplayScript.h"
+#include "missions/PassengerBay.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/store/Store.h"
@@ -55,7 +59,30 @@ std::string number(double value) {
   return text;
 }
 
+// The level's bays in the order the route passes them: its stops and the passengers' pick-up and drop-off.
+std::vector<glm::vec2> stopsInDrivingOrder(const LevelData& level) {
+  std::vector<glm::vec2> stops;
+  const auto add = [&stops](const BayData& bay) { stops.emplace_back(bay.pose.position.x, bay.pose.position.z); };
+  for (const BayData& stop : level.stops) add(stop);
+  if (const auto* passengers = findMission<PassengerStopMission>(level)) {
+    add(passengers->pickUp);
+    add(passengers->dropOff);
+  }
+  std::stable_sort(stops.begin(), stops.end(), [&level](glm::vec2 a, glm::vec2 b) {
+    return arcLengthAt(level.route, a) < arcLengthAt(level.route, b);
+  });
+  return stops;
+}
+
 }  // namespace
+
+PassengerBay* Autopilot::passengerBayAt(const glm::vec3& position) const {
+  for (PassengerBay* bay : engine_.findObjectsOfType<PassengerBay>()) {
+    const glm::vec3 d = bay->transform().position() - position;
+    if (!bay->sceneFinished() && glm::length(glm::vec2(d.x, d.z)) < kPassengerBayReachMetres) return bay;
+  }
+  return nullptr;
+}
 
 Autopilot::Autopilot(Engine& engine, LevelChoice choice, std::ostream& out)
     : engine_(engine), choice_(choice), out_(out) {
@@ -97,9 +124,7 @@ bool Autopilot::levelReady() {
                       std::to_string(level->levelNumber));
     return false;
   }
-  std::vector<glm::vec2> stops;
-  for (const BayData& stop : data->stops) stops.emplace_back(stop.pose.position.x, stop.pose.position.z);
-  legs_ = routeLegs(data->route, stops);
+  legs_ = routeLegs(data->route, stopsInDrivingOrder(*data));
   leg_ = 0;
   timeLimit_ = data->timeLimitSeconds;
   startTime_ = gameTime();
@@ -199,8 +224,14 @@ void Autopilot::drive() {
     input.setAxis(Axis::Throttle, 0.0f);
     input.setAxis(Axis::Brake, 1.0f);
     input.setAxis(Axis::Steer, 0.0f);
-    // Scripted scenes of a bay (boarding) clear IsGameStarted until they are over.
-    if (now - phaseTime_ >= kBayDwellSeconds && level->IsGameStarted) {
+    // A passenger bay fills, plays its scene and opens its dialog before the driver may go on; the scenes of other
+    // bays clear IsGameStarted until they are over.
+    const PassengerBay* bay = passengerBayAt(position);
+    if (bay != nullptr && now - phaseTime_ > kPassengerSceneSeconds) {
+      finish(false, bay->isParked ? "the passenger scene did not end" : "the passenger bay did not fill");
+      return;
+    }
+    if (now - phaseTime_ >= kBayDwellSeconds && level->IsGameStarted && bay == nullptr) {
       ++leg_;
       driver_.reset();
       phase_ = Phase::Drive;

@@ -2,8 +2,9 @@
 // Autopilot: plays one level by itself, as a player would. It writes the chosen chapter, level and vehicle the way
 // the menus do, and once the gameplay scene runs it confirms the objective and starts the engine by clicking the
 // real buttons (the UI's virtual pointer), drives the level's route through the same axes as the keyboard (the
-// virtual input device), stops in each bay until it has been held there (or filled), declines the offers a failing
-// level makes, and waits for the outcome's stored effects (the cash count-up, the unlock) before it ends the run.
+// virtual input device), stops in each bay until it has been held there (or filled; a passenger bay until its scene
+// has ended), confirms the objective dialogs the missions open, declines the offers a failing level makes (it takes
+// none), and waits for the outcome's stored effects (the cash count-up, the unlock) before it ends the run.
 //
 // Its last act is one line of JSON on `out`:
 //   {"outcome": "completed"|"failed", "cause": TEXT, "chapter": C, "level": L, "vehicle": V, "game_seconds": S,
@@ -28,8 +29,9 @@
 #include "platform/core/Handle.h"
 
 namespace bl {
+class PassengerBay;
 class VirtualPointer;
-}
+}  // namespace bl
 
 namespace bl::content {
 
@@ -38,6 +40,10 @@ class Autopilot : public EngineSystem {
   static constexpr double kGiveUpSeconds = 150.0;
   // How long it stands in an intermediate bay that has nothing to fill.
   static constexpr double kBayDwellSeconds = 1.5;
+  // A passenger bay within this of where it stopped holds it until the bay's scene and dialog are over; one that has
+  // not got there within kPassengerSceneSeconds fails the run with the cause.
+  static constexpr float kPassengerBayReachMetres = 20.0f;
+  static constexpr double kPassengerSceneSeconds = 40.0;
 
   Autopilot(Engine& engine, LevelChoice choice, std::ostream& out);
   ~Autopilot() override;
@@ -73,6 +79,7 @@ class Autopilot : public EngineSystem {
   void handleDialogs();
   void finish(bool completed, const std::string& cause);
   bool click(const Handle<GameObject>& root, const char* path);
+  PassengerBay* passengerBayAt(const glm::vec3& position) const;
   double gameTime() const;
 
   Engine& engine_;

@@ -10,10 +10,12 @@
 #include "content/gameplay/HudBuilder.h"
 #include "content/gameplay/LevelCatalog.h"
 #include "content/gameplay/LevelObjects.h"
+#include "content/gameplay/MissionBuilders.h"
 #include "content/gameplay/UiKit.h"
 #include "content/gameplay/VehiclePrefabs.h"
 #include "content/levels/LevelData.h"
 #include "level/ClockPreview.h"
+#include "level/ControlsAfterObjective.h"
 #include "level/GameplayScript.h"
 #include "level/PlayerDriving.h"
 #include "level/RatePromptOpener.h"
@@ -39,7 +41,6 @@
 #include "vehicle/FinalSelectedBus.h"
 #include "vehicle/ImpactFeedback.h"
 #include "vehicle/VehicleStandIn.h"
-#include "world/MinimapFollow.h"
 #include "world/MinimapMarkers.h"
 #include "world/NightLook.h"
 #include "world/RearView.h"
@@ -202,8 +203,8 @@ Cameras buildCameras(Context& c, GameObject& bus) {
   main.addComponent<AudioListener>();
   cameras.main = &main;
 
+  // Its follow of the driven vehicle is the guidance builder's.
   GameObject& map = c.scene.createObject("Minimap Camera");
-  map.setTag("mapfollow");
   cameras.minimap = &map.addComponent<Camera>(CameraSettings{.projection = Projection::Orthographic,
                                                              .orthographicSize = 100.0f,
                                                              .nearClip = 1.0f,
@@ -212,7 +213,6 @@ Cameras buildCameras(Context& c, GameObject& bus) {
                                                              .clear = ClearMode::SolidColour,
                                                              .background = {0.45f, 0.68f, 0.34f, 1.0f},
                                                              .fog = false});
-  map.addComponent<MinimapFollow>();
 
   GameObject& mirror = c.scene.createObject("Rear View Mirror");
   mirror.setTag("mirror");
@@ -355,6 +355,18 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
   shown.insert(shown.end(), gameplay.hud.remainingControls.begin(), gameplay.hud.remainingControls.end());
   dashboard.controls = shown;
   bindShortcuts(driving, hud);
+  if (hud.objectiveOk != nullptr) {
+    auto& controlsBack = game.addComponent<ControlsAfterObjective>();
+    controlsBack.engineStart = driving.engineStart;
+    hud.objectiveOk->onClick.add(controlsBack, &ControlsAfterObjective::confirmed);
+  }
+  UiKit missionKit(scene, ui != nullptr ? ui->sprites() : ownSprites);
+  MissionContext missions{scene,        gameplay, *palette, c.clips, missionKit, hud.missionLayer,
+                          cameras.main, {},       {},       {},      {}};
+  std::vector<GameObject*> vehicleRoots{fleet.bus};
+  for (std::size_t v = 4; v < fleet.vehicles.size(); ++v) vehicleRoots.push_back(fleet.vehicles[v]);
+  buildGuidance(missions, *chapters, cameras.minimap->gameObject(), vehicleRoots);
+  buildPassengers(missions, *chapters);
   buildRoadRescue(scene, ui != nullptr ? ui->sprites() : ownSprites, game, hud, *chapters);
 
   auto& mapView = cameras.minimap->gameObject().addComponent<ScreenViewport>();

@@ -660,6 +660,8 @@ Hud buildHud(Scene& scene, SpriteLibrary& sprites, FontLibrary* fonts, GameplayS
   buildTopBar(b, root);
   buildDrivingControls(b, root);
   buildDashboard(b, root);
+  // Under the dialogs, so that a dialog covers what the missions show.
+  b.hud.missionLayer = &b.kit.stretch(root, "Mission HUD").transform();
   buildDialogs(b, root);
   return b.hud;
 }

@@ -36,6 +36,8 @@ struct Hud {
   MinimapMarkers* minimapMarkers = nullptr;  // its camera is wired by the scene builder
   GameObject* mirrorFrame = nullptr;
   Speedometer* speedometer = nullptr;
+  // Where the mission builders put what they show: above the HUD, under the dialogs.
+  Transform* missionLayer = nullptr;
   // The buttons the keyboard and the autopilot press, by role.
   Button* objectiveOk = nullptr;
   Button* engineStart = nullptr;

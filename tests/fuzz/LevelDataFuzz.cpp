@@ -21,7 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& level = levels[i];
     fuzzCheck(level.number == static_cast<int>(i) + 1, "levels are numbered from 1 in file order");
     fuzzCheck(level.route.size() >= 2, "a route has at least two points");
-    fuzzCheck(level.missions.is_array(), "missions are a list");
+    fuzzCheck(level.missionEntries.size() <= bl::content::kMaxMissions, "missions are bounded");
+    for (const auto& entry : level.missionEntries) {
+      if (const auto* passengers = std::get_if<bl::content::PassengerStopMission>(&entry)) {
+        fuzzCheck(passengers->policeRoute.size() >= 2, "a police route has at least two points");
+        fuzzCheck(passengers->policeSpeedKmh > 0.0f, "the police car moves");
+      }
+      if (const auto* hint = std::get_if<bl::content::TypedHintMission>(&entry)) {
+        fuzzCheck(!hint->text.empty() && hint->text.size() <= bl::content::kMaxHintLetters, "a hint is bounded");
+      }
+    }
     fuzzCheck(!bl::content::levelNeedsRevive(level.number) || level.revive.has_value(),
               "a cargo level has its revive pose");
   }

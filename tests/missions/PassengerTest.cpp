@@ -107,7 +107,7 @@ class PassengerTest : public LevelFixture {
     while (!picking().isParked) runFrames(1);
   }
   bool oneOf(const auto& texts) const {
-    const std::string shown = level->objectiveText->text();
+    const std::string shown = level->dialogs.objectiveText->text();
     return std::find(texts.begin(), texts.end(), shown) != texts.end();
   }
 };
@@ -179,7 +179,7 @@ TEST_F(PassengerTest, TheBoardingSceneLastsTheFakeCarsClipAndTheClockKeepsRunnin
   EXPECT_FALSE(active(arrow));
   EXPECT_FALSE(pickUp->getComponent<MeshRenderer>()->enabled());
   EXPECT_TRUE(passenger->getComponent<Animation>()->isPlaying(PassengerBay::kSceneClip));
-  EXPECT_FALSE(level->controls[0]->activeSelf());
+  EXPECT_FALSE(level->hud.controls[0]->activeSelf());
 
   // Past the passenger's walk, short of the fake car's clip: still boarding.
   runFor(kFakeCarSeconds - 0.2);
@@ -198,7 +198,7 @@ TEST_F(PassengerTest, TheBoardingSceneLastsTheFakeCarsClipAndTheClockKeepsRunnin
   EXPECT_FALSE(active(sceneCamera));
   EXPECT_TRUE(active(arrow));
   EXPECT_TRUE(active(dropOff));
-  EXPECT_TRUE(active(level->ObjectiveDialog));
+  EXPECT_TRUE(active(level->dialogs.ObjectiveDialog));
   EXPECT_TRUE(oneOf(PassengerPicking::kObjectives));
 }
 
@@ -229,12 +229,12 @@ TEST_F(PassengerTest, TheClockStopsOnlyDuringTheDropOffScene) {
   EXPECT_FALSE(active(mainCamera));
   EXPECT_FALSE(active(sceneCamera));
   EXPECT_FALSE(vehicleFrozen());
-  EXPECT_FALSE(active(level->ObjectiveDialog));
+  EXPECT_FALSE(active(level->dialogs.ObjectiveDialog));
   const float clockReleased = level->totalTime;
 
   runFor(DropPassenger::kPoliceCameraSeconds);
   EXPECT_LT(level->totalTime, clockReleased - 2.5f);  // the police camera's seconds count
-  EXPECT_TRUE(active(level->ObjectiveDialog));
+  EXPECT_TRUE(active(level->dialogs.ObjectiveDialog));
   EXPECT_TRUE(oneOf(DropPassenger::kObjectives));
   EXPECT_TRUE(active(mainCamera));
   EXPECT_FALSE(active(policeCamera));

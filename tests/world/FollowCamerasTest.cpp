@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "missions/followMiniMap.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Store.h"
@@ -15,7 +16,6 @@
 #include "state/GameConstant.h"
 #include "tests/support/PhysicsFixture.h"
 #include "vehicle/FinalSelectedBus.h"
-#include "world/MinimapFollow.h"
 #include "world/RearView.h"
 #include "world/ScreenViewport.h"
 
@@ -60,21 +60,24 @@ class FollowCamerasTest : public PhysicsFixture {
 };
 
 TEST_F(FollowCamerasTest, TheMinimapCameraHangsAboveTheDrivenVehicleLookingDownNorthUp) {
+  // The scene's builder turns the camera to look down, north up, and gives each vehicle the mark it follows.
+  engine.createObject("Map Follow", &bus->transform()).setTag("mapfollow");
   GameObject& map = engine.createObject("Minimap Camera");
-  auto& follow = map.addComponent<MinimapFollow>();
+  map.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
+  map.addComponent<followMiniMap>();
   bus->transform().setPosition({30.0f, 2.0f, -40.0f});
   bus->transform().setEulerAngles({0.0f, 70.0f, 0.0f});
   runFrames(1);
-  expectNear(map.transform().position(), {30.0f, follow.heightMetres, -40.0f}, "above the bus");
+  expectNear(map.transform().position(), {30.0f, 2.0f + followMiniMap::kHeight, -40.0f}, "above the bus");
   expectNear(map.transform().forward(), {0.0f, -1.0f, 0.0f}, "looking straight down");
   expectNear(map.transform().up(), {0.0f, 0.0f, 1.0f}, "north at the top, whatever the heading");
   bus->transform().setPosition({-5.0f, 0.0f, 12.0f});
   runFrames(1);
-  expectNear(map.transform().position(), {-5.0f, follow.heightMetres, 12.0f}, "followed");
+  expectNear(map.transform().position(), {-5.0f, followMiniMap::kHeight, 12.0f}, "followed");
   // With no driven vehicle the camera stays where it was.
   engine.destroy(*bus);
   runFrames(2);
-  expectNear(map.transform().position(), {-5.0f, follow.heightMetres, 12.0f}, "kept");
+  expectNear(map.transform().position(), {-5.0f, followMiniMap::kHeight, 12.0f}, "kept");
 }
 
 TEST_F(FollowCamerasTest, TheMirrorSitsOnTheBackOfTheRoofLookingBackAndMeasuresEachVehicle) {
