@@ -87,8 +87,8 @@ void buildTargets(MissionContext& c, const std::vector<ChapterData>& chapters, A
       for (const auto& [holder, at, label] :
            {std::tuple{&stops, stop, "Stop"}, std::tuple{&destinations, destination, "Destination"}}) {
         GameObject& target = c.scene.createObject(label + name, &holder->transform());
-        // Aimed at a little above the ground, so that the arrow tips down towards a near goal.
-        target.transform().setPosition(at + glm::vec3(0.0f, 1.0f, 0.0f));
+        // Aimed at about the arrow's own height, so that it stays level until the goal is close.
+        target.transform().setPosition(at + glm::vec3(0.0f, 3.0f, 0.0f));
         target.setActive(false);
       }
     }
