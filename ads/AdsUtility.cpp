@@ -23,31 +23,13 @@ void openLink(LinkHandler* links, const std::string& url) {
 
 // ---- attachment
 
-AdsUtility::Attachment::~Attachment() { release(); }
-
-AdsUtility::Attachment::Attachment(Attachment&& other) noexcept : generation_(std::exchange(other.generation_, 0)) {}
-
-AdsUtility::Attachment& AdsUtility::Attachment::operator=(Attachment&& other) noexcept {
-  if (this != &other) {
-    release();
-    generation_ = std::exchange(other.generation_, 0);
-  }
-  return *this;
-}
-
-void AdsUtility::Attachment::release() {
-  // Only the live attachment detaches; a replaced one has nothing left to undo.
-  if (generation_ != 0 && generation_ == AdsUtility::liveGeneration_) AdsUtility::detach();
-  generation_ = 0;
-}
-
 AdsUtility::Attachment AdsUtility::attach(AdService& service, LinkHandler& links, AdsSettings settings) {
   detach();
   service_ = &service;
   links_ = &links;
   settings_ = std::move(settings);
   if (settings_.platformName.empty()) settings_.platformName = runningPlatformName();
-  return Attachment(++liveGeneration_);
+  return attachment_.attach();
 }
 
 void AdsUtility::detach() {
@@ -59,6 +41,7 @@ void AdsUtility::detach() {
 }
 
 void AdsUtility::reset() {
+  attachment_.forget();
   detach();
   ad_Counter = 0;
   settings_ = {};

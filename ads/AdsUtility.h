@@ -18,6 +18,7 @@
 
 #include "ads/LinkHandler.h"
 #include "platform/adservice/AdService.h"
+#include "platform/core/Attachment.h"
 
 namespace bl {
 
@@ -32,21 +33,8 @@ struct AdsSettings {
 
 class AdsUtility {
  public:
-  class [[nodiscard]] Attachment {
-   public:
-    Attachment() = default;
-    ~Attachment();
-    Attachment(Attachment&& other) noexcept;
-    Attachment& operator=(Attachment&& other) noexcept;
-    Attachment(const Attachment&) = delete;
-    Attachment& operator=(const Attachment&) = delete;
-
-   private:
-    friend class AdsUtility;
-    explicit Attachment(std::uint64_t generation) : generation_(generation) {}
-    void release();
-    std::uint64_t generation_ = 0;  // 0: none
-  };
+  // Ends the attachment when destroyed or disconnected (platform/core/Attachment.h).
+  using Attachment = Connection;
 
   // The service and the opener must outlive the returned guard. Attaching again replaces the earlier attachment,
   // whose guard then does nothing.
@@ -87,11 +75,11 @@ class AdsUtility {
  private:
   static void detach();
 
-  inline static int ad_Counter = 0;                 // NOLINT(readability-identifier-naming)
-  inline static std::uint64_t liveGeneration_ = 0;  // of the live attachment
+  inline static int ad_Counter = 0;  // NOLINT(readability-identifier-naming)
   inline static AdService* service_ = nullptr;
   inline static LinkHandler* links_ = nullptr;
   inline static AdsSettings settings_;
+  inline static AttachmentPoint attachment_{[] { detach(); }};
 };
 
 }  // namespace bl

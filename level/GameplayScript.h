@@ -36,10 +36,10 @@
 #include "level/GameplayWiring.h"
 #include "level/WatchVideoType.h"
 #include "platform/adservice/AdPlacement.h"
-#include "platform/adservice/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Signal.h"
 
 namespace bl {
 

@@ -15,7 +15,7 @@
 
 #include "menus/DailyRewardsCore.h"
 #include "menus/Reward.h"
-#include "platform/adservice/Signal.h"
+#include "platform/core/Signal.h"
 
 namespace bl {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "menus/LocalDateTime.h"
-#include "platform/adservice/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Signal.h"
 
 namespace bl {
 

@@ -27,11 +27,11 @@
 #include <vector>
 
 #include "platform/adservice/AdPlacement.h"
-#include "platform/adservice/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Signal.h"
 
 namespace bl {
 

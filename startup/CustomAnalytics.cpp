@@ -10,31 +10,13 @@
 
 namespace bl {
 
-CustomAnalytics::Attachment::~Attachment() { release(); }
-
-CustomAnalytics::Attachment::Attachment(Attachment&& other) noexcept
-    : generation_(std::exchange(other.generation_, 0)) {}
-
-CustomAnalytics::Attachment& CustomAnalytics::Attachment::operator=(Attachment&& other) noexcept {
-  if (this != &other) {
-    release();
-    generation_ = std::exchange(other.generation_, 0);
-  }
-  return *this;
-}
-
-void CustomAnalytics::Attachment::release() {
-  // Only the live attachment detaches; a replaced one has nothing left to undo.
-  if (generation_ != 0 && generation_ == CustomAnalytics::liveGeneration_) service_ = nullptr;
-  generation_ = 0;
-}
-
 CustomAnalytics::Attachment CustomAnalytics::attach(AnalyticsService& service) {
   service_ = &service;
-  return Attachment(++liveGeneration_);
+  return attachment_.attach();
 }
 
 void CustomAnalytics::reset() {
+  attachment_.forget();
   service_ = nullptr;
   AnalyticsOKToUse = false;
 }

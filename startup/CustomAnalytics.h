@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/analytics/AnalyticsService.h"
+#include "platform/core/Attachment.h"
 
 namespace bl {
 
@@ -24,21 +25,8 @@ class CustomAnalytics {
  public:
   inline static std::atomic<bool> AnalyticsOKToUse{false};  // NOLINT(readability-identifier-naming)
 
-  class [[nodiscard]] Attachment {
-   public:
-    Attachment() = default;
-    ~Attachment();
-    Attachment(Attachment&& other) noexcept;
-    Attachment& operator=(Attachment&& other) noexcept;
-    Attachment(const Attachment&) = delete;
-    Attachment& operator=(const Attachment&) = delete;
-
-   private:
-    friend class CustomAnalytics;
-    explicit Attachment(std::uint64_t generation) : generation_(generation) {}
-    void release();
-    std::uint64_t generation_ = 0;  // 0: none
-  };
+  // Ends the attachment when destroyed or disconnected (platform/core/Attachment.h).
+  using Attachment = Connection;
 
   // The service must outlive the returned guard. Attaching again replaces the earlier attachment, whose guard then
   // does nothing.
@@ -55,7 +43,7 @@ class CustomAnalytics {
 
  private:
   inline static AnalyticsService* service_ = nullptr;
-  inline static std::uint64_t liveGeneration_ = 0;  // of the live attachment
+  inline static AttachmentPoint attachment_{[] { service_ = nullptr; }};
 };
 
 }  // namespace bl

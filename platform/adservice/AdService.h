@@ -27,8 +27,8 @@
 
 #include "platform/adservice/AdPlacement.h"
 #include "platform/adservice/AdServiceSettings.h"
-#include "platform/adservice/Signal.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Signal.h"
 
 namespace bl {
 

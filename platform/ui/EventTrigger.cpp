@@ -3,7 +3,7 @@
 namespace bl {
 
 UiEvent<PointerEventData&>& EventTrigger::addEntry(EventTriggerType type) {
-  entries_.push_back({type, {}});
+  entries_.emplace_back(type);
   return entries_.back().callback;
 }
 

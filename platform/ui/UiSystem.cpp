@@ -160,16 +160,61 @@ void execute(GameObject* object, Call call) {
 
 }  // namespace
 
+// The registered drawers, in drawing order. While they draw, a removal only marks its entry and an addition waits
+// in `incoming`, so the walk sees every remaining drawer once; settle() applies both when the walk ends.
+struct UiSystem::DrawerList final : ConnectionTarget {
+  struct Entry {
+    std::uint64_t id;
+    GuiDrawer* drawer;
+    int order;
+    bool live;
+  };
+  std::vector<Entry> entries;
+  std::vector<Entry> incoming;
+  std::uint64_t nextId = 1;
+  bool drawing = false;
+
+  void disconnect(std::uint64_t id) override {
+    for (auto* list : {&entries, &incoming}) {
+      for (Entry& entry : *list) {
+        if (entry.id == id) entry.live = false;
+      }
+    }
+    if (!drawing) settle();
+  }
+  bool isConnected(std::uint64_t id) const override {
+    for (const auto* list : {&entries, &incoming}) {
+      for (const Entry& entry : *list) {
+        if (entry.id == id) return entry.live;
+      }
+    }
+    return false;
+  }
+  void insert(const Entry& entry) {
+    const auto at = std::upper_bound(entries.begin(), entries.end(), entry.order,
+                                     [](int o, const Entry& e) { return o < e.order; });
+    entries.insert(at, entry);
+  }
+  void settle() {
+    std::erase_if(entries, [](const Entry& entry) { return !entry.live; });
+    for (const Entry& entry : incoming) {
+      if (entry.live) insert(entry);
+    }
+    incoming.clear();
+  }
+};
+
 UiSystem::UiSystem(Engine& engine, UiSettings settings)
     : engine_(engine),
       settings_(std::move(settings)),
       fonts_(std::make_unique<FontLibrary>(settings_.fonts)),
       textures_(std::make_unique<ui_detail::TextureCache>()),
-      guiTexts_(std::make_unique<ui_detail::GuiTextCache>()) {
+      guiTexts_(std::make_unique<ui_detail::GuiTextCache>()),
+      drawers_(std::make_shared<DrawerList>()) {
   canvases_.reserve(16);
   pointers_.reserve(16);
   injected_.reserve(16);
-  drawers_.reserve(8);
+  drawers_->entries.reserve(8);
 }
 
 UiSystem::~UiSystem() = default;
@@ -345,32 +390,13 @@ void UiSystem::release(PointerState& state, glm::vec2 position, bool click) {
 // ---- drawing
 
 UiSystem::GuiConnection UiSystem::addGuiDrawer(GuiDrawer& drawer, int order) {
-  const auto at = std::upper_bound(drawers_.begin(), drawers_.end(), order,
-                                   [](int o, const DrawerEntry& entry) { return o < entry.order; });
-  drawers_.insert(at, {&drawer, order});
-  return GuiConnection(*this, drawer);
-}
-
-void UiSystem::removeGuiDrawer(GuiDrawer& drawer) {
-  std::erase_if(drawers_, [&](const DrawerEntry& entry) { return entry.drawer == &drawer; });
-}
-
-UiSystem::GuiConnection::GuiConnection(GuiConnection&& other) noexcept
-    : system_(std::move(other.system_)), ui_(other.ui_), drawer_(std::exchange(other.drawer_, nullptr)) {}
-
-UiSystem::GuiConnection& UiSystem::GuiConnection::operator=(GuiConnection&& other) noexcept {
-  if (this != &other) {
-    disconnect();
-    system_ = std::move(other.system_);
-    ui_ = other.ui_;
-    drawer_ = std::exchange(other.drawer_, nullptr);
+  const DrawerList::Entry entry{drawers_->nextId++, &drawer, order, true};
+  if (drawers_->drawing) {
+    drawers_->incoming.push_back(entry);
+  } else {
+    drawers_->insert(entry);
   }
-  return *this;
-}
-
-void UiSystem::GuiConnection::disconnect() {
-  if (drawer_ != nullptr && !system_.expired()) ui_->removeGuiDrawer(*drawer_);
-  drawer_ = nullptr;
+  return GuiConnection(drawers_, entry.id);
 }
 
 void UiSystem::onFrameRender(Engine& engine) {
@@ -401,12 +427,14 @@ void UiSystem::onFrameRender(Engine& engine) {
 }
 
 void UiSystem::drawGui(OverlayTarget& target) {
-  if (drawers_.empty()) return;
+  DrawerList& list = *drawers_;
+  if (list.entries.empty()) return;
   const glm::vec2 screen = glm::vec2(target.framebufferSize());
   ui_detail::OverlayBuilder out(target.overlay(), screen);
-  // By index: a drawer may register or remove drawers.
-  for (std::size_t i = 0; i < drawers_.size(); ++i) {
-    GuiDrawer* drawer = drawers_[i].drawer;
+  list.drawing = true;
+  for (const DrawerList::Entry& entry : list.entries) {
+    if (!entry.live) continue;
+    GuiDrawer* drawer = entry.drawer;
     if (const auto* component = dynamic_cast<const Component*>(drawer);
         component != nullptr && !component->isActiveAndEnabled()) {
       continue;
@@ -418,6 +446,8 @@ void UiSystem::drawGui(OverlayTarget& target) {
       log::warn("ui: an immediate drawer left {} group(s) open; they were closed", gui.groupDepth());
     }
   }
+  list.drawing = false;
+  list.settle();
 }
 
 }  // namespace bl

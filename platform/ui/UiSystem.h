@@ -22,6 +22,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Signal.h"
 #include "platform/input/Pointer.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Gui.h"
@@ -72,25 +73,9 @@ class UiSystem : public EngineSystem, public Object {
   void injectPointer(int pointerId, PointerPhase phase, glm::vec2 screenPoint);
   bool isPointerDown(int pointerId) const;
 
-  // Keeps a drawer registered while it lives; drawers draw in ascending order (ties: in the order added).
-  class [[nodiscard]] GuiConnection {
-   public:
-    GuiConnection() = default;
-    GuiConnection(GuiConnection&& other) noexcept;
-    GuiConnection& operator=(GuiConnection&& other) noexcept;
-    GuiConnection(const GuiConnection&) = delete;
-    GuiConnection& operator=(const GuiConnection&) = delete;
-    ~GuiConnection() { disconnect(); }
-    void disconnect();
-    bool connected() const { return drawer_ != nullptr && !system_.expired(); }
-
-   private:
-    friend class UiSystem;
-    GuiConnection(UiSystem& system, GuiDrawer& drawer) : system_(system.lifeToken()), ui_(&system), drawer_(&drawer) {}
-    std::weak_ptr<char> system_;
-    UiSystem* ui_ = nullptr;
-    GuiDrawer* drawer_ = nullptr;
-  };
+  // Keeps a drawer registered while it lives; drawers draw in ascending order (ties: in the order added). A drawer
+  // may add or remove drawers while drawing: one added draws from the next frame, one removed draws no more.
+  using GuiConnection = Connection;
   GuiConnection addGuiDrawer(GuiDrawer& drawer, int order = 0);
 
   // Canvases register themselves while enabled.
@@ -110,16 +95,12 @@ class UiSystem : public EngineSystem, public Object {
     PointerPhase phase;
     glm::vec2 position;
   };
-  struct DrawerEntry {
-    GuiDrawer* drawer;
-    int order;
-  };
+  struct DrawerList;
 
   void sortCanvases();
   PointerState& pointer(int id);
   void dispatch(int id, PointerPhase phase, glm::vec2 position);
   void release(PointerState& state, glm::vec2 position, bool click);
-  void removeGuiDrawer(GuiDrawer& drawer);
   void drawGui(OverlayTarget& target);
 
   Engine& engine_;
@@ -131,7 +112,7 @@ class UiSystem : public EngineSystem, public Object {
   std::vector<Handle<Canvas>> canvases_;
   std::vector<PointerState> pointers_;
   std::vector<Injected> injected_;
-  std::vector<DrawerEntry> drawers_;
+  std::shared_ptr<DrawerList> drawers_;
   std::uint64_t renderedFrames_ = 0;
   bool warnedUnclosedGroup_ = false;
 };

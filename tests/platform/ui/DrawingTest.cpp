@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Text.h"
@@ -246,6 +248,38 @@ TEST_F(DrawingTest, DrawerStopsDrawingWhenItsConnectionEnds) {
   const auto headless = ui.addGuiDrawer(counter);
   runFrames(1);
   EXPECT_EQ(counter.calls, 1) << "headless draws nothing";
+}
+
+TEST_F(DrawingTest, DrawersMayEndOrStartConnectionsWhileDrawing) {
+  // The first drawer ends its own connection and starts a new drawer's: every other drawer of the frame still
+  // draws once, the new one from the next frame.
+  struct Recorder : GuiDrawer {
+    std::function<void()> action;
+    int calls = 0;
+    void onGui(Gui&) override {
+      ++calls;
+      if (action) action();
+    }
+  } first, second, third, late;
+  makeCanvas();
+  UiSystem::GuiConnection firstConnection = ui.addGuiDrawer(first);
+  const auto secondConnection = ui.addGuiDrawer(second);
+  const auto thirdConnection = ui.addGuiDrawer(third, 5);
+  UiSystem::GuiConnection lateConnection;
+  first.action = [&] {
+    firstConnection.disconnect();
+    lateConnection = ui.addGuiDrawer(late, -1);
+  };
+  drawFrame();
+  EXPECT_EQ(first.calls, 1);
+  EXPECT_EQ(second.calls, 1) << "the drawer after a removed one is not skipped";
+  EXPECT_EQ(third.calls, 1);
+  EXPECT_EQ(late.calls, 0);
+  drawFrame();
+  EXPECT_EQ(first.calls, 1);
+  EXPECT_EQ(second.calls, 2);
+  EXPECT_EQ(late.calls, 1);
+  EXPECT_TRUE(lateConnection.connected());
 }
 
 }  // namespace

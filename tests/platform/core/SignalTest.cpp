@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/adservice/Signal.h"
+#include "platform/core/Signal.h"
 
 namespace bl {
 namespace {
@@ -72,6 +72,25 @@ TEST(SignalTest, SubscriberMayEndItsOwnSubscriptionOrTheSignal) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(signal, nullptr);
   EXPECT_FALSE(destroyer.connected());  // outlived its signal: does nothing, also when it ends
+}
+
+TEST(SignalTest, ConnectionsThatOutliveTheirSignalStaySafe) {
+  Connection kept;
+  Connection assigned;
+  {
+    Signal<int> signal;
+    kept = signal.connect([](int) {});
+    assigned = signal.connect([](int) {});
+    EXPECT_EQ(signal.subscriberCount(), 2u);
+  }
+  EXPECT_FALSE(kept.connected());
+  kept.disconnect();
+  Signal<int> next;
+  int calls = 0;
+  assigned = next.connect([&](int) { ++calls; });  // ends the orphan, then holds the new one
+  next.raise(1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(assigned.connected());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // Signal<Args...>: subscribers called in the order they subscribed. connect() returns a Connection that
-// unsubscribes in its destructor, so a subscription ends with whoever holds it.
+// unsubscribes in its destructor, so a subscription ends with whoever holds it. Every scoped subscription of the
+// engine and the game is a Connection: a signal's, an immediate drawer's (UiSystem), a facade's attachment
+// (Attachment.h). Anything else that hands out subscriptions implements ConnectionTarget.
 //
 // Contract
 // - A subscriber connected while the signal is being raised is first called by the next raise; one disconnected
@@ -18,18 +20,20 @@
 
 namespace bl {
 
-namespace detail {
-class SignalCore {
+// What a Connection ends. Held by shared_ptr by its owner; connections keep only a weak_ptr, so one that outlives
+// its target does nothing. disconnect() may be called while the target is dispatching and must then defer erasing.
+class ConnectionTarget {
  public:
-  virtual ~SignalCore() = default;
+  virtual ~ConnectionTarget() = default;
   virtual void disconnect(std::uint64_t id) = 0;
   virtual bool isConnected(std::uint64_t id) const = 0;
 };
-}  // namespace detail
 
 class [[nodiscard]] Connection {
  public:
   Connection() = default;
+  // For a ConnectionTarget's own subscribe operation; id 0 means none.
+  Connection(std::weak_ptr<ConnectionTarget> target, std::uint64_t id) : core_(std::move(target)), id_(id) {}
   ~Connection() { disconnect(); }
   Connection(Connection&& other) noexcept : core_(std::move(other.core_)), id_(std::exchange(other.id_, 0)) {}
   Connection& operator=(Connection&& other) noexcept {
@@ -44,21 +48,17 @@ class [[nodiscard]] Connection {
   Connection& operator=(const Connection&) = delete;
 
   void disconnect() {
-    if (auto core = core_.lock()) core->disconnect(id_);
+    if (auto core = core_.lock(); core != nullptr && id_ != 0) core->disconnect(id_);
     core_.reset();
     id_ = 0;
   }
   bool connected() const {
     auto core = core_.lock();
-    return core != nullptr && core->isConnected(id_);
+    return core != nullptr && id_ != 0 && core->isConnected(id_);
   }
 
  private:
-  template <class...>
-  friend class Signal;
-  Connection(std::weak_ptr<detail::SignalCore> core, std::uint64_t id) : core_(std::move(core)), id_(id) {}
-
-  std::weak_ptr<detail::SignalCore> core_;
+  std::weak_ptr<ConnectionTarget> core_;
   std::uint64_t id_ = 0;
 };
 
@@ -97,7 +97,7 @@ class Signal {
     Slot call;
     bool live;
   };
-  struct Core final : detail::SignalCore {
+  struct Core final : ConnectionTarget {
     std::vector<Entry> slots;
     std::vector<Entry> incoming;
     std::uint64_t nextId = 1;
