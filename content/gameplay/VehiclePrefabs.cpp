@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/gameplay/StaticBatch.h"
+#include "content/vehicles/VehicleCatalogue.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -240,57 +241,28 @@ void busShell(BodyMesh& b, const Paint& p, const Lamps& l, const Dimensions& d, 
   b.box(l.amber, {0.0f, windowTop + 0.28f, halfL + 0.03f}, {size.x * 0.6f, 0.28f, 0.05f});
 }
 
+// A vehicle of the catalogue and how its body is dressed.
 struct VehicleModel {
-  const char* name;
-  VehicleShape shape;
-  VehicleTuning tuning;
-  VehicleCameraConfigSettings camera;
+  const CatalogueVehicle& vehicle;
   std::function<void(BodyMesh&, const Lamps&, const Dimensions&)> dress;
 };
 
-// Built field by field: g++ 12 misreads designated initialisers of a struct holding a string inside a braced list.
-VehicleShape shapeOf(glm::vec3 body, float clearance, float wheelRadius, float wheelBase, float track,
-                     float axleOffset) {
-  VehicleShape shape;
-  shape.bodySize = body;
-  shape.groundClearance = clearance;
-  shape.wheelRadius = wheelRadius;
-  shape.wheelBase = wheelBase;
-  shape.track = track;
-  shape.axleOffset = axleOffset;
-  return shape;
-}
-
-VehicleTuning tuned(const std::function<void(VehicleTuning&)>& change) {
-  VehicleTuning t = VehicleTuning::cityBus();
-  change(t);
-  return t;
-}
-
 std::vector<VehicleModel> ownVehicles(const WorldPalette& palette) {
-  const Paint coach{Material::lit(rgb(0.96f, 0.96f, 0.95f), "coach white"), palette.darkMetal,
+  const Paint coach{Material::lit(catalogueVehicle(4).livery.body, "coach white"), palette.darkMetal,
                     Material::lit(rgb(0.16f, 0.35f, 0.75f), "coach blue"), palette.metal};
-  const Paint decker{Material::lit(rgb(0.82f, 0.12f, 0.12f), "decker red"), palette.darkMetal,
-                     Material::lit(rgb(0.98f, 0.85f, 0.25f), "decker gold"), Material::lit(rgb(0.82f, 0.12f, 0.12f))};
-  const Paint mini{Material::lit(rgb(0.25f, 0.66f, 0.35f), "minibus green"), palette.darkMetal, palette.signWhite,
+  const Paint decker{Material::lit(catalogueVehicle(5).livery.body, "decker red"), palette.darkMetal,
+                     Material::lit(rgb(0.98f, 0.85f, 0.25f), "decker gold"),
+                     Material::lit(catalogueVehicle(5).livery.body)};
+  const Paint mini{Material::lit(catalogueVehicle(6).livery.body, "minibus green"), palette.darkMetal,
+                   palette.signWhite, palette.signWhite};
+  const Paint city{Material::lit(catalogueVehicle(7).livery.body, "city blue"), palette.darkMetal, palette.signWhite,
                    palette.signWhite};
-  const Paint city{Material::lit(rgb(0.20f, 0.45f, 0.85f), "city blue"), palette.darkMetal, palette.signWhite,
-                   palette.signWhite};
-  const Paint truck{Material::lit(rgb(0.96f, 0.52f, 0.12f), "truck orange"), palette.darkMetal, palette.darkMetal,
-                    palette.wood};
-  const Paint tanker{Material::lit(rgb(0.80f, 0.82f, 0.85f), "tank silver"), palette.darkMetal,
+  const Paint truck{Material::lit(catalogueVehicle(8).livery.body, "truck orange"), palette.darkMetal,
+                    palette.darkMetal, palette.wood};
+  const Paint tanker{Material::lit(catalogueVehicle(9).livery.body, "tank silver"), palette.darkMetal,
                      Material::lit(rgb(0.85f, 0.18f, 0.15f), "tanker red"), palette.metal};
   std::vector<VehicleModel> models;
-  models.push_back({"Coach",
-                    shapeOf({2.55f, 3.3f, 12.6f}, 0.45f, 0.52f, 7.0f, 2.1f, 0.3f),
-                    tuned([](VehicleTuning& t) {
-                      t.massKg = 13500.0f;
-                      t.enginePowerWatts = 260000.0f;
-                      t.maxDriveForceNewtons = 30000.0f;
-                      t.topSpeedKmh = 100.0f;
-                    }),
-                    {.distance = 8.0f, .height = 3.0f},
-                    [coach](BodyMesh& b, const Lamps& l, const Dimensions& d) {
+  models.push_back({catalogueVehicle(4), [coach](BodyMesh& b, const Lamps& l, const Dimensions& d) {
                       busShell(b, coach, l, d, 1.9f, 3.3f);
                       b.box(coach.stripe, {0.0f, 1.5f, 0.0f}, {d.body.x + 0.04f, 0.22f, d.body.z - 0.3f});
                       b.box(coach.stripe, {0.0f, 3.55f, 0.0f}, {d.body.x + 0.02f, 0.12f, d.body.z - 0.3f});
@@ -298,63 +270,24 @@ std::vector<VehicleModel> ownVehicles(const WorldPalette& palette) {
                         b.box(coach.trim, {0.0f, 0.8f, z}, {d.body.x + 0.03f, 0.6f, 1.8f});
                     }});
   models.push_back(
-      {"Double Decker",
-       shapeOf({2.5f, 4.0f, 10.6f}, 0.35f, 0.5f, 5.9f, 2.1f, 0.2f),
-       tuned([](VehicleTuning& t) {
-         t.massKg = 12500.0f;
-         t.centerOfMass = {0.0f, 0.75f, 0.1f};
-         t.antiRollNmPerRad = 400000.0f;
-         t.topSpeedKmh = 80.0f;
-       }),
-       {.distance = 8.0f, .height = 4.0f, .cabOffset = {0.0f, 2.0f, 4.3f}},
-       [decker](BodyMesh& b, const Lamps& l, const Dimensions& d) {
+      {catalogueVehicle(5), [decker](BodyMesh& b, const Lamps& l, const Dimensions& d) {
          busShell(b, decker, l, d, 1.3f, 2.2f);
          b.box(l.glassDark, {0.0f, 3.35f, 0.0f}, {d.body.x + 0.04f, 0.85f, d.body.z - 0.8f});
          for (const float z : {1.0f, -1.0f})
            b.box(l.glassDark, {0.0f, 3.35f, z * (d.body.z * 0.5f + 0.02f)}, {d.body.x - 0.3f, 0.85f, 0.06f});
          b.box(decker.stripe, {0.0f, 2.55f, 0.0f}, {d.body.x + 0.04f, 0.16f, d.body.z - 0.3f});
        }});
-  models.push_back({"Minibus",
-                    shapeOf({2.1f, 2.4f, 7.0f}, 0.35f, 0.4f, 4.1f, 1.8f, 0.3f),
-                    tuned([](VehicleTuning& t) {
-                      t.massKg = 5000.0f;
-                      t.enginePowerWatts = 120000.0f;
-                      t.maxDriveForceNewtons = 13000.0f;
-                      t.topSpeedKmh = 100.0f;
-                      t.brakeForceNewtons = 26000.0f;
-                      t.handbrakeForceNewtons = 18000.0f;
-                      t.springNPerM = 110000.0f;
-                      t.damperNsPerM = 10000.0f;
-                      t.antiRollNmPerRad = 110000.0f;
-                      t.dragArea = 3.5f;
-                      t.centerOfMass = {0.0f, 0.6f, 0.1f};
-                    }),
-                    {.distance = 5.5f, .height = 2.2f, .cabOffset = {0.0f, 1.8f, 2.6f}},
-                    [mini](BodyMesh& b, const Lamps& l, const Dimensions& d) {
+  models.push_back({catalogueVehicle(6), [mini](BodyMesh& b, const Lamps& l, const Dimensions& d) {
                       busShell(b, mini, l, d, 1.35f, 2.3f);
                       b.wedge(mini.body, {0.0f, 2.45f, d.body.z * 0.5f - 0.6f}, {d.body.x - 0.1f, 0.3f, 1.2f}, 180.0f);
                     }});
-  models.push_back({"City Bus",
-                    shapeOf({2.55f, 3.0f, 12.0f}, 0.4f, 0.5f, 6.5f, 2.1f, 0.4f),
-                    VehicleTuning::cityBus(),
-                    {.distance = 7.5f, .height = 2.8f},
-                    [city](BodyMesh& b, const Lamps& l, const Dimensions& d) {
+  models.push_back({catalogueVehicle(7), [city](BodyMesh& b, const Lamps& l, const Dimensions& d) {
                       busShell(b, city, l, d, 1.5f, 2.9f);
                       // The bellows of an articulated bus, in dark rubber, a third of the way back.
                       b.box(l.tyre, {0.0f, 1.9f, -2.0f}, {d.body.x + 0.06f, 2.6f, 0.6f});
                       b.box(city.roof, {0.0f, 3.55f, 2.0f}, {1.6f, 0.3f, 3.0f});
                     }});
-  models.push_back({"Truck",
-                    shapeOf({2.5f, 2.9f, 9.0f}, 0.5f, 0.55f, 5.2f, 2.0f, 0.3f),
-                    tuned([](VehicleTuning& t) {
-                      t.massKg = 9000.0f;
-                      t.enginePowerWatts = 220000.0f;
-                      t.maxDriveForceNewtons = 24000.0f;
-                      t.topSpeedKmh = 95.0f;
-                      t.centerOfMass = {0.0f, 0.75f, 0.6f};
-                    }),
-                    {.distance = 7.5f, .height = 3.0f, .cabOffset = {0.0f, 2.4f, 3.6f}},
-                    [truck](BodyMesh& b, const Lamps& l, const Dimensions& d) {
+  models.push_back({catalogueVehicle(8), [truck](BodyMesh& b, const Lamps& l, const Dimensions& d) {
                       const float halfL = d.body.z * 0.5f;
                       // Cab at the front, a flatbed with low sides behind.
                       b.box(truck.body, {0.0f, 1.9f, halfL - 1.3f}, {d.body.x, 2.8f, 2.6f});
@@ -369,16 +302,7 @@ std::vector<VehicleModel> ownVehicles(const WorldPalette& palette) {
                       b.box(l.bumper, {0.0f, d.clearance + 0.1f, -halfL - 0.08f}, {d.body.x + 0.08f, 0.3f, 0.22f});
                       rearFace(b, l, d.body, d.clearance, 0.0f, 0.0f);
                     }});
-  models.push_back({"Tanker",
-                    shapeOf({2.5f, 3.1f, 10.0f}, 0.5f, 0.55f, 6.0f, 2.0f, 0.2f),
-                    tuned([](VehicleTuning& t) {
-                      t.massKg = 14000.0f;
-                      t.enginePowerWatts = 240000.0f;
-                      t.maxDriveForceNewtons = 30000.0f;
-                      t.topSpeedKmh = 85.0f;
-                    }),
-                    {.distance = 8.5f, .height = 3.2f, .cabOffset = {0.0f, 2.4f, 4.1f}},
-                    [tanker](BodyMesh& b, const Lamps& l, const Dimensions& d) {
+  models.push_back({catalogueVehicle(9), [tanker](BodyMesh& b, const Lamps& l, const Dimensions& d) {
                       const float halfL = d.body.z * 0.5f;
                       b.box(tanker.stripe, {0.0f, 1.9f, halfL - 1.2f}, {d.body.x, 2.8f, 2.4f});
                       b.box(l.glassDark, {0.0f, 2.6f, halfL + 0.02f}, {d.body.x - 0.3f, 1.0f, 0.06f});
@@ -394,16 +318,18 @@ std::vector<VehicleModel> ownVehicles(const WorldPalette& palette) {
 }
 
 GameObject& buildOne(Scene& scene, Transform& parent, const WorldPalette& palette, const Lamps& lamps,
-                     const VehicleModel& model, const std::shared_ptr<const AudioClip>& engineClip, Fleet& fleet,
-                     const MeshPtr& dotMesh, bool dressBody) {
-  GameObject& root = buildVehicle(scene, {.name = model.name,
-                                          .tuning = model.tuning,
-                                          .shape = model.shape,
+                     std::string_view name, const VehicleModel& model,
+                     const std::shared_ptr<const AudioClip>& engineClip, Fleet& fleet, const MeshPtr& dotMesh,
+                     bool dressBody) {
+  const CatalogueVehicle& vehicle = model.vehicle;
+  GameObject& root = buildVehicle(scene, {.name = std::string(name),
+                                          .tuning = vehicle.tuning,
+                                          .shape = vehicle.shape,
                                           .playerControlled = true,
                                           .kinematic = true,
-                                          .camera = model.camera});
+                                          .camera = vehicle.camera});
   root.transform().setParent(&parent, false);
-  const Dimensions d{model.shape.bodySize, model.shape.groundClearance};
+  const Dimensions d{vehicle.shape.bodySize, vehicle.shape.groundClearance};
   // The roof carries the "Car" tag that the landslides and rock strikes look for; the body carries "Bus".
   GameObject& roof = scene.createObject("Roof", &root.transform());
   roof.setTag("Car");
@@ -418,7 +344,7 @@ GameObject& buildOne(Scene& scene, Transform& parent, const WorldPalette& palett
     body.build(scene, root.transform());
   }
   addLamps(scene, root.transform(), palette.shapes, lamps, d);
-  addWheels(scene, root, palette.shapes, lamps, model.shape.wheelRadius, 0.4f, d.body.x * 0.5f);
+  addWheels(scene, root, palette.shapes, lamps, vehicle.shape.wheelRadius, 0.4f, d.body.x * 0.5f);
   fleet.engineSounds.emplace_back(&addEngineSound(scene, root, engineClip));
   fleet.minimapDots.emplace_back(&addShadowAndDot(scene, root, palette.shapes, lamps, d, dotMesh));
   root.setActive(false);
@@ -433,16 +359,16 @@ Fleet buildFleet(Scene& scene, Transform& parent, WorldPalette& palette, std::sh
   const MeshPtr dotMesh = Mesh::cylinder(0.05f, 0.002f, 16);
 
   // Vehicles 1-3: one body, three looks.
-  const VehicleModel shared{"Bus", VehicleShape::cityBus(), VehicleTuning::cityBus(), {}, nullptr};
-  GameObject& bus = buildOne(scene, parent, palette, lamps, shared, engineClip, fleet, dotMesh, false);
+  const VehicleModel shared{catalogueVehicle(1), nullptr};
+  GameObject& bus = buildOne(scene, parent, palette, lamps, "Bus", shared, engineClip, fleet, dotMesh, false);
   fleet.bus = &bus;
-  const Dimensions d{shared.shape.bodySize, shared.shape.groundClearance};
-  const Paint looks[3] = {
-      {Material::lit(rgb(0.98f, 0.76f, 0.10f), "bus yellow"), palette.darkMetal, palette.signWhite, palette.signWhite},
-      {Material::lit(rgb(0.18f, 0.36f, 0.72f), "express blue"), palette.darkMetal, palette.signWhite,
-       palette.signWhite},
-      {Material::lit(rgb(0.30f, 0.70f, 0.45f), "hybrid green"), palette.darkMetal,
-       Material::lit(rgb(0.16f, 0.45f, 0.30f), "hybrid dark green"), palette.signWhite}};
+  const Dimensions d{shared.vehicle.shape.bodySize, shared.vehicle.shape.groundClearance};
+  const Paint looks[3] = {{Material::lit(catalogueVehicle(1).livery.body, "bus yellow"), palette.darkMetal,
+                           palette.signWhite, palette.signWhite},
+                          {Material::lit(catalogueVehicle(2).livery.body, "express blue"), palette.darkMetal,
+                           palette.signWhite, palette.signWhite},
+                          {Material::lit(catalogueVehicle(3).livery.body, "hybrid green"), palette.darkMetal,
+                           Material::lit(rgb(0.16f, 0.45f, 0.30f), "hybrid dark green"), palette.signWhite}};
   const char* names[3] = {"Bus Body 1", "Bus Body 2", "Bus Body 3"};
   for (int v = 0; v < 3; ++v) {
     GameObject& variant = scene.createObject(names[v], &bus.transform());
@@ -462,7 +388,8 @@ Fleet buildFleet(Scene& scene, Transform& parent, WorldPalette& palette, std::sh
 
   const std::vector<VehicleModel> models = ownVehicles(palette);
   for (std::size_t i = 0; i < models.size(); ++i) {
-    fleet.vehicles[i + 4] = &buildOne(scene, parent, palette, lamps, models[i], engineClip, fleet, dotMesh, true);
+    fleet.vehicles[i + 4] =
+        &buildOne(scene, parent, palette, lamps, models[i].vehicle.name, models[i], engineClip, fleet, dotMesh, true);
   }
   return fleet;
 }

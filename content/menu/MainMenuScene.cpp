@@ -5,8 +5,8 @@
 #include "content/menu/MainMenuScene.h"
 
 #include "content/levels/LevelData.h"
-#include "content/menu/GarageCatalogue.h"
 #include "content/menu/MenuBuild.h"
+#include "content/vehicles/VehicleCatalogue.h"
 #include "menus/MainMenuScript.h"
 #include "menus/NextAnim.h"
 #include "menus/btnShine.h"
@@ -213,7 +213,7 @@ Status buildMainMenuScene(Scene& scene, const MainMenuSceneSettings& settings) {
   script.vehiclestuff = *world.vehiclestuff;
   script.buses = *world.buses;
   for (GameObject* record : world.states) script.states.emplace_back(record);
-  for (const GarageVehicle& vehicle : kGarageVehicles) script.cost.push_back(vehicle.price);
+  for (const CatalogueVehicle& vehicle : vehicleCatalogue()) script.cost.push_back(vehicle.price);
 
   const ClipLibrary* clips = engine.services().get<ClipLibrary>();
   MenuArt art(ui->sprites(), ui->fonts());

@@ -1,8 +1,8 @@
 // The daily-reward window: five day cards (600 cash, the Express Bus, 1500 cash, the Double-Decker, 3000 cash), the
 // countdown, Claim or Close, the reward message, coins that fly to the balance after a cash day, and the debug panel.
 
-#include "content/menu/GarageCatalogue.h"
 #include "content/menu/MenuBuild.h"
+#include "content/vehicles/VehicleCatalogue.h"
 #include "menus/CurrencyTweener.h"
 #include "menus/DailyRewardUI.h"
 #include "menus/DailyRewards.h"
@@ -42,11 +42,11 @@ void buildDailyRewards(MenuBuild& b) {
   const std::shared_ptr<const Sprite> cash = b.art.cashPile();
   rewards.rewards = {
       {"Cash", 600, cash},
-      {std::string(garageVehicle(DailyRewardsInterface::kDay2Vehicle).name), 0,
-       b.art.busPicture(garageVehicle(2).body, garageVehicle(2).stripe, false)},
+      {std::string(catalogueVehicle(DailyRewardsInterface::kDay2Vehicle).name), 0,
+       b.art.busPicture(catalogueVehicle(2).livery.body, catalogueVehicle(2).livery.stripe, false)},
       {"Cash", 1500, cash},
-      {std::string(garageVehicle(DailyRewardsInterface::kDay4Vehicle).name), 0,
-       b.art.busPicture(garageVehicle(5).body, garageVehicle(5).stripe, true)},
+      {std::string(catalogueVehicle(DailyRewardsInterface::kDay4Vehicle).name), 0,
+       b.art.busPicture(catalogueVehicle(5).livery.body, catalogueVehicle(5).livery.stripe, true)},
       {"Cash", 3000, cash},
   };
   auto& window = root.addComponent<DailyRewardsInterface>();

@@ -1,8 +1,8 @@
 // The garage's screen over the showroom: the vehicle's name, the arrows, its statistics, Select or the price with
 // Buy, the bus-only notice, the cash video and the not-enough-cash dialog.
 
-#include "content/menu/GarageCatalogue.h"
 #include "content/menu/MenuBuild.h"
+#include "content/vehicles/VehicleCatalogue.h"
 #include "menus/GarageNameplate.h"
 #include "menus/MainMenuScript.h"
 #include "menus/NextAnim.h"
@@ -47,7 +47,7 @@ void buildGarageScreen(MenuBuild& b) {
         FontStyle::Bold, palette::kTextMuted);
   auto& nameplate = plate.root.addComponent<GarageNameplate>();
   nameplate.menu = m;
-  for (const GarageVehicle& vehicle : kGarageVehicles) nameplate.names.emplace_back(vehicle.name);
+  for (const CatalogueVehicle& vehicle : vehicleCatalogue()) nameplate.names.emplace_back(vehicle.name);
   nameplate.label =
       label(plate.root.transform(), "Vehicle", anchored({0.5f, 0}, {0, 6}, {540, 56}), "", 34, FontStyle::Bold);
   addIntro(plate.root, true, [relay = Handle<NextAnim>(b.relay)] {

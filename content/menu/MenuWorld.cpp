@@ -7,8 +7,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "content/menu/GarageCatalogue.h"
 #include "content/menu/ShowroomVehicles.h"
+#include "content/vehicles/VehicleCatalogue.h"
 #include "menus/CutsceneTweener.h"
 #include "menus/HudRotateCoin.h"
 #include "menus/PathTweener.h"
@@ -296,14 +296,14 @@ void buildShowroom(Scene& scene, MenuWorld& world, const Look& look) {
           .setLocalEulerAngles({0, 0, -turn});
     }
   }
-  for (int n = 1; n <= static_cast<int>(kGarageVehicles.size()); ++n) {
+  for (int n = 1; n <= kVehicleCount; ++n) {
     GameObject& slot = scene.createObject("Vehicle " + std::to_string(n), &row.transform());
     slot.transform().setLocalPosition({10.0f * static_cast<float>(n - 1), -1, 0});
     // Fronts towards the camera, turned a little to show a side.
     slot.transform().setLocalEulerAngles({0, 198, 0});
     buildShowroomVehicle(scene, slot.transform(), n, g);
     auto& stats = slot.addComponent<StatesHandler>();
-    const GarageVehicle& v = garageVehicle(n);
+    const VehicleStatistics v = statisticsOf(catalogueVehicle(n).tuning);
     stats.sterngth = v.strength;
     stats.speed = v.speed;
     stats.handling = v.handling;

@@ -6,7 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "content/menu/GarageCatalogue.h"
+#include "content/vehicles/VehicleCatalogue.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -120,9 +120,9 @@ void cab(Model& m, const Trim& t, const MaterialPtr& paint, float width, float z
 }  // namespace
 
 GameObject& buildShowroomVehicle(Scene& scene, Transform& parent, int n, std::uint32_t layers) {
-  const GarageVehicle& look = garageVehicle(n);
-  const MaterialPtr body = Material::lit(look.body, std::string(look.name) + " paint");
-  const MaterialPtr stripe = Material::lit(look.stripe, std::string(look.name) + " stripe");
+  const CatalogueVehicle& look = catalogueVehicle(n);
+  const MaterialPtr body = Material::lit(look.livery.body, std::string(look.name) + " paint");
+  const MaterialPtr stripe = Material::lit(look.livery.stripe, std::string(look.name) + " stripe");
   Trim t;
   Model m;
   switch (n) {
@@ -201,7 +201,7 @@ GameObject& buildShowroomVehicle(Scene& scene, Transform& parent, int n, std::ui
       break;
     }
   }
-  return m.build(scene, parent, look.name.data(), layers);
+  return m.build(scene, parent, std::string(look.name).c_str(), layers);
 }
 
 }  // namespace bl::content::menu

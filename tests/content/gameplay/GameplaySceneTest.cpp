@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "content/gameplay/LevelCatalog.h"
+#include "content/vehicles/VehicleCatalogue.h"
 #include "missions/ParkingScript.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/vehiclekit/VehicleCamera.h"
+#include "platform/vehiclekit/VehicleCameraConfig.h"
 #include "platform/vehiclekit/VehicleController.h"
 #include "tests/content/gameplay/GameplaySceneFixture.h"
 #include "tests/support/TempDir.h"
@@ -109,6 +111,16 @@ TEST_F(GameplaySceneTest, EveryVehicleDrivesWithItsLampsSoundAndBusColliders) {
     const auto* controller = driven->getComponent<VehicleController>();
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(kit.drivenVehicle(), controller);
+    // Built from the one catalogue the garage shows.
+    const content::CatalogueVehicle& entry = content::catalogueVehicle(vehicle);
+    EXPECT_EQ(controller->tuning().massKg, entry.tuning.massKg);
+    EXPECT_EQ(controller->tuning().topSpeedKmh, entry.tuning.topSpeedKmh);
+    if (vehicle > 3) {  // the shared bus body's camera is FinalSelectedBus's per look
+      const auto* framing = driven->getComponent<VehicleCameraConfig>();
+      ASSERT_NE(framing, nullptr);
+      EXPECT_EQ(framing->distance(), entry.camera.distance);
+      EXPECT_EQ(driven->name(), entry.name);
+    }
     std::vector<Collider*> colliders;
     driven->getComponentsInChildren(colliders);
     bool busTagged = false;
