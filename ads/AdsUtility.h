@@ -41,8 +41,8 @@ class AdsUtility {
   static Attachment attach(AdService& service, LinkHandler& links, AdsSettings settings);
 
   // Created by initBannerObjects; empty before. They belong to the attached service and are cleared when it goes.
-  inline static std::optional<BannerView> BannerViewNormal;        // NOLINT(readability-identifier-naming)
-  inline static std::optional<BannerView> BigBannerViewRectangle;  // NOLINT(readability-identifier-naming)
+  inline static std::optional<BannerView> BannerViewNormal;
+  inline static std::optional<BannerView> BigBannerViewRectangle;
 
   // An interstitial at `placement` (or at the app-exit placement, see the frequency rule), then a preload.
   static void showAd(AdPlacement placement);
@@ -60,7 +60,7 @@ class AdsUtility {
   static void sendFeedbackEmail(std::string_view supportEmail);
   // Form encoding in UTF-8 (letters, digits and "*-._" stay, a space becomes "+", every other byte "%XX"), then
   // every "+" becomes "%20".
-  static std::string MyEscapeURL(std::string_view url);  // NOLINT(readability-identifier-naming)
+  static std::string MyEscapeURL(std::string_view url);
   // The debug log.
   static void log(std::string_view msg);
 
@@ -75,7 +75,7 @@ class AdsUtility {
  private:
   static void detach();
 
-  inline static int ad_Counter = 0;  // NOLINT(readability-identifier-naming)
+  inline static int ad_Counter = 0;
   inline static AdService* service_ = nullptr;
   inline static LinkHandler* links_ = nullptr;
   inline static AdsSettings settings_;

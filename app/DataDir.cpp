@@ -21,13 +21,13 @@ std::string errnoText() { return std::strerror(errno); }
 }  // namespace
 
 const ProbeFileOps& posixProbeFileOps() {
-  static constexpr ProbeFileOps ops{
+  static constexpr ProbeFileOps kPosixOps{
       .create = [](const char* path) { return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); },
       .write = [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
       .sync = [](int fd) { return ::fsync(fd); },
       .close = [](int fd) { return ::close(fd); },
   };
-  return ops;
+  return kPosixOps;
 }
 
 Status checkDataDir(const std::filesystem::path& dir, const ProbeFileOps& ops) {

@@ -101,11 +101,11 @@ class GameplayScript : public Component {
 
   float totalTime = 0.0f;       // seconds left on the clock
   bool isGameComplete = false;  // the level has ended or is being finished
-  bool IsGameStarted = false;   // NOLINT(readability-identifier-naming): the clock runs only while set
+  bool IsGameStarted = false;   // the clock runs only while set
   bool isTrailerAttached = false;
   bool isRewardedVideo = false;  // the time offer has been used in this level
   bool isTimeStoped = false;     // the vehicle stands in a bay: the countdown holds (fuel still drains)
-  WatchVideoType RewardType = WatchVideoType::TimeReward;  // NOLINT(readability-identifier-naming)
+  WatchVideoType RewardType = WatchVideoType::TimeReward;
   bool cargofalls = false;
   bool afterreward_cargofal = false;
   bool damageRewardo_once = false;
@@ -121,78 +121,78 @@ class GameplayScript : public Component {
 
   // ---- set-up
 
-  void ShowObjectiveDialog();  // NOLINT(readability-identifier-naming)
-  void HideObjectiveDialog();  // NOLINT(readability-identifier-naming)
+  void ShowObjectiveDialog();
+  void HideObjectiveDialog();
   void okButtonClicked();
-  void DayScene();    // NOLINT(readability-identifier-naming)
-  void NightScene();  // NOLINT(readability-identifier-naming)
-  void Raining();     // NOLINT(readability-identifier-naming)
+  void DayScene();
+  void NightScene();
+  void Raining();
 
   // ---- clock
 
-  void HideTimeBar();  // NOLINT(readability-identifier-naming)
+  void HideTimeBar();
   // Minutes, then " : " (seconds >= 10) or " : 0", then seconds; both truncated: 65 -> "1 : 05", 0.4 -> "0 : 00".
-  static std::string ToMinuteSeconds(float time);  // NOLINT(readability-identifier-naming)
+  static std::string ToMinuteSeconds(float time);
 
   // ---- outcomes (callers test isGameComplete first)
 
-  void GameComplete();             // NOLINT(readability-identifier-naming)
-  void ShowLevelCompleteDialog();  // NOLINT(readability-identifier-naming)
-  void ShowGameOverDialog();       // NOLINT(readability-identifier-naming)
-  void GameOver();                 // NOLINT(readability-identifier-naming)
-  void TimeOver();                 // NOLINT(readability-identifier-naming)
-  void Gameover_HitMan();          // NOLINT(readability-identifier-naming)
-  void Gameover_HealthLost();      // NOLINT(readability-identifier-naming)
-  void ShowRanOutFuelDialog();     // NOLINT(readability-identifier-naming)
+  void GameComplete();
+  void ShowLevelCompleteDialog();
+  void ShowGameOverDialog();
+  void GameOver();
+  void TimeOver();
+  void Gameover_HitMan();
+  void Gameover_HealthLost();
+  void ShowRanOutFuelDialog();
   // Starts the end-of-level interstitial routine: after 2 s, one request unless one was made since the pause
   // dialog last closed.
   void showAds();
-  void ShowGameGameOverAd();  // NOLINT(readability-identifier-naming)
-  void ShowGameCompleteAd();  // NOLINT(readability-identifier-naming)
+  void ShowGameGameOverAd();
+  void ShowGameCompleteAd();
 
   // ---- leaving the level, the rate prompt
 
-  void NextButtonClicked();  // NOLINT(readability-identifier-naming)
+  void NextButtonClicked();
   void restartButtonClicked();
   void homeButtonClicked();
-  void Respawn();                               // NOLINT(readability-identifier-naming)
-  void RateUsCliShowLevelCompleteDialogcked();  // NOLINT(readability-identifier-naming)
-  void NotNowClicked();                         // NOLINT(readability-identifier-naming)
-  void DislikeClicked();                        // NOLINT(readability-identifier-naming)
+  void Respawn();
+  void RateUsCliShowLevelCompleteDialogcked();
+  void NotNowClicked();
+  void DislikeClicked();
 
   // ---- pause and driving controls
 
   void pauseButtonClicked();
-  void ShowPauseDialog();  // NOLINT(readability-identifier-naming)
+  void ShowPauseDialog();
   void resumeButtonClicked();
-  void HidePauseDialog();     // NOLINT(readability-identifier-naming)
-  void VehiclePaused();       // NOLINT(readability-identifier-naming)
-  void VehicleResume();       // NOLINT(readability-identifier-naming)
-  void HandBrakeOn();         // NOLINT(readability-identifier-naming)
-  void HandBrakeOff();        // NOLINT(readability-identifier-naming)
-  void PressureBrakeSound();  // NOLINT(readability-identifier-naming)
-  void GearButtonClicked();   // NOLINT(readability-identifier-naming)
+  void HidePauseDialog();
+  void VehiclePaused();
+  void VehicleResume();
+  void HandBrakeOn();
+  void HandBrakeOff();
+  void PressureBrakeSound();
+  void GearButtonClicked();
   void changeCamera();
-  void ControlSelectedButtonClicked();  // NOLINT(readability-identifier-naming)
-  void HideControls();                  // NOLINT(readability-identifier-naming)
-  void ShowControls();                  // NOLINT(readability-identifier-naming)
-  void ShowEvadeUI();                   // NOLINT(readability-identifier-naming)
+  void ControlSelectedButtonClicked();
+  void HideControls();
+  void ShowControls();
+  void ShowEvadeUI();
   // For scene animation events of the evade sequence only: ends the level's running state, hides the controls.
-  void StartEvading();  // NOLINT(readability-identifier-naming)
+  void StartEvading();
 
   // ---- rewarded offers
 
-  void WatchVideoClicked_TimeEarn();      // NOLINT(readability-identifier-naming)
-  void WatchVideoClicked_GasFilling();    // NOLINT(readability-identifier-naming)
-  void WatchVideoClicked_PlayerHealth();  // NOLINT(readability-identifier-naming)
-  void WatchVideoClicked_DoubleReward();  // NOLINT(readability-identifier-naming)
-  void WatchVideoClicked_CargoFall();     // NOLINT(readability-identifier-naming)
-  void RewardedAd();                      // NOLINT(readability-identifier-naming)
+  void WatchVideoClicked_TimeEarn();
+  void WatchVideoClicked_GasFilling();
+  void WatchVideoClicked_PlayerHealth();
+  void WatchVideoClicked_DoubleReward();
+  void WatchVideoClicked_CargoFall();
+  void RewardedAd();
   // Applies the reward of RewardType; the placement is ignored.
-  void Reward(AdPlacement placement);  // NOLINT(readability-identifier-naming)
+  void Reward(AdPlacement placement);
   void cross();
-  void NotEnoughCashDialgueActive();    // NOLINT(readability-identifier-naming)
-  void NotEnoughCashDialgueDeActive();  // NOLINT(readability-identifier-naming)
+  void NotEnoughCashDialgueActive();
+  void NotEnoughCashDialgueDeActive();
 
   // ---- queries (autopilot, tests)
 
@@ -210,7 +210,7 @@ class GameplayScript : public Component {
  private:
   Store& store() const;
   VehicleKit* controlHandling() const;
-  void SetControls();  // NOLINT(readability-identifier-naming)
+  void SetControls();
   void setVehicleFrozen(bool frozen);
   void watchVideo(WatchVideoType type);
   void failWith(const char* message);
@@ -220,12 +220,12 @@ class GameplayScript : public Component {
   // The day and night presets differ only in these; the sky is kept when the preset has none wired.
   void applyLighting(const std::shared_ptr<Material>& sky, const std::array<glm::vec3, 3>& ambient, bool day);
   void placeVehicle(GameObject& vehicle, const GameObject& pose);
-  Routine Wait_for_3rdlevelAnim();  // NOLINT(readability-identifier-naming)
+  Routine Wait_for_3rdlevelAnim();
   Routine slideMenuOut();
   Routine showAdsRoutine();
   // The level's count-up shows the earned cash and the total; the double-cash one only the total.
   enum class CountUp { LevelCash, DoubleCash };
-  Routine CashCalculate(CountUp kind);  // NOLINT(readability-identifier-naming)
+  Routine CashCalculate(CountUp kind);
 
   bool isForward = true;
   int selectedControls = 1;

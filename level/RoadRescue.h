@@ -33,7 +33,7 @@ class RoadRescue : public Component {
 
   void onEnable() override;
   void onUpdate() override;
-  void ResetToRoad();  // NOLINT(readability-identifier-naming): named after its button
+  void ResetToRoad();  // named after its button
 
   // Where a vehicle at `at` goes back to on `route`: a point and the heading (radians, 0 along +z) there.
   struct Pose {

@@ -27,18 +27,18 @@ struct CardPicture {
 
 class CrossPromoCards : public Component {
  public:
-  std::vector<Handle<Image>> CardImages;      // NOLINT(readability-identifier-naming): in display order
-  std::vector<CardPicture> CardSourceImage1;  // NOLINT(readability-identifier-naming): entry i for card i
-  std::vector<CardPicture> CardSourceImage2;  // NOLINT(readability-identifier-naming)
-  std::vector<CardPicture> CardSourceImage3;  // NOLINT(readability-identifier-naming)
+  std::vector<Handle<Image>> CardImages;      // in display order
+  std::vector<CardPicture> CardSourceImage1;  // entry i for card i
+  std::vector<CardPicture> CardSourceImage2;
+  std::vector<CardPicture> CardSourceImage3;
   int randGen = 0;
   // Configuration: the store pages of games "1", "2" and "3".
   std::array<std::string, 3> storePages;
 
   void onEnable() override;
-  void PopulateImagesRandomly();  // NOLINT(readability-identifier-naming)
+  void PopulateImagesRandomly();
   // Bound to every card's button with the card's own object.
-  void CrosPromoSpecificButton(GameObject& CardItself);  // NOLINT(readability-identifier-naming)
+  void CrosPromoSpecificButton(GameObject& CardItself);
 
   // The name of the picture an image shows, or empty when it shows none of the sets' pictures.
   std::string pictureName(const Image& image) const;

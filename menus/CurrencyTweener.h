@@ -31,7 +31,7 @@ class CurrencyTweener : public Component {
   int currencyAmount = 0;
 
   void onEnable() override;
-  void AddCurrency();  // NOLINT(readability-identifier-naming)
+  void AddCurrency();
 
   std::size_t coinCount() const { return currencyPool.size(); }
 

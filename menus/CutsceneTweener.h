@@ -22,7 +22,7 @@ class CutsceneTweener : public Component {
   static constexpr float kHoldSeconds = 1.0f;
 
   Handle<GameObject> cameraObject;
-  std::vector<TransitionTween> CameraTransform;  // NOLINT(readability-identifier-naming): the cuts, in order
+  std::vector<TransitionTween> CameraTransform;  // the cuts, in order
 
   void onEnable() override;
   void onUpdate() override;

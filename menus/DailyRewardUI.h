@@ -25,16 +25,16 @@ class DailyRewardUI : public Component {
   Handle<Text> textReward;
   Handle<Image> imageRewardBackground;
   Handle<Image> imageReward;
-  glm::vec4 colorClaim{1.0f};                // read by no operation
-  std::shared_ptr<const Sprite> LockImage;   // NOLINT(readability-identifier-naming)
-  std::shared_ptr<const Sprite> ClaimImage;  // NOLINT(readability-identifier-naming)
+  glm::vec4 colorClaim{1.0f};  // read by no operation
+  std::shared_ptr<const Sprite> LockImage;
+  std::shared_ptr<const Sprite> ClaimImage;
   int day = 0;
   Reward reward;
   DailyRewardState state = DailyRewardState::UNCLAIMED_UNAVAILABLE;
 
   void onCreate() override;
-  void Initialize();  // NOLINT(readability-identifier-naming)
-  void Refresh();     // NOLINT(readability-identifier-naming)
+  void Initialize();
+  void Refresh();
 
   const glm::vec4& unclaimedColour() const { return colorUnclaimed; }
 

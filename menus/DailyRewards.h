@@ -36,16 +36,16 @@ class DailyRewards : public DailyRewardsCore {
 
   void onStart() override;
 
-  void CheckRewards();  // NOLINT(readability-identifier-naming)
+  void CheckRewards();
   // Claims availableReward (nothing when it is 0, or when now + debugTime is outside the stored years), then checks
   // again.
-  void ClaimPrize();  // NOLINT(readability-identifier-naming)
+  void ClaimPrize();
   // Entry day - 1; an empty reward (logged) for a day outside the list.
-  Reward GetReward(int day) const;  // NOLINT(readability-identifier-naming)
+  Reward GetReward(int day) const;
   // Time left until the next claim becomes possible; zero or less once it is.
-  Ticks GetTimeDifference() const;  // NOLINT(readability-identifier-naming)
+  Ticks GetTimeDifference() const;
   // Forgets every claim: the keys hold their defaults again, debugTime is 0, lastRewardTime the earliest moment.
-  void Reset();  // NOLINT(readability-identifier-naming)
+  void Reset();
 
  protected:
   void onResume() override { CheckRewards(); }

@@ -33,12 +33,12 @@ class DailyRewardsCore : public Component {
   void onApplicationPause(bool paused) override { OnApplicationPause(paused); }
 
   // now = the device's time; initialised.
-  void InitializeDate();  // NOLINT(readability-identifier-naming)
+  void InitializeDate();
   // Advances now by this frame's unscaled duration; the frame that initialised the clock adds nothing (its reading
   // is already current).
-  void TickTime();  // NOLINT(readability-identifier-naming)
+  void TickTime();
   // For the platform's pause and resume: a resume reads the device's time again, then onResume runs.
-  void OnApplicationPause(bool paused);  // NOLINT(readability-identifier-naming)
+  void OnApplicationPause(bool paused);
 
  protected:
   virtual void onResume() {}

@@ -71,8 +71,8 @@ class DailyRewardsInterface : public Component {
   Handle<MainMenuScript> mms;
   Handle<AudioSource> buttonClickSound;
   Handle<AudioSource> dialogueClickSound;
-  std::shared_ptr<const Sprite> WatchVideo;  // NOLINT(readability-identifier-naming): read by no operation
-  std::shared_ptr<const Sprite> Getit;       // NOLINT(readability-identifier-naming): read by no operation
+  std::shared_ptr<const Sprite> WatchVideo;  // read by no operation
+  std::shared_ptr<const Sprite> Getit;       // read by no operation
 
   void onCreate() override;
   void onEnable() override;
@@ -80,17 +80,17 @@ class DailyRewardsInterface : public Component {
   void onUpdate() override;
   void onDisable() override;
 
-  void UpdateUI();           // NOLINT(readability-identifier-naming)
-  void SnapToReward();       // NOLINT(readability-identifier-naming)
-  void RewardedVideoShow();  // NOLINT(readability-identifier-naming)
+  void UpdateUI();
+  void SnapToReward();
+  void RewardedVideoShow();
 
   bool isReadyToClaim() const { return readyToClaim; }
   const std::vector<Handle<DailyRewardUI>>& cards() const { return dailyRewardsUI; }
 
  private:
-  void OnClaimPrize(int day);                                      // NOLINT(readability-identifier-naming)
-  void OnInitialize(bool error, const std::string& errorMessage);  // NOLINT(readability-identifier-naming)
-  void GiveReward(AdPlacement placement);                          // NOLINT(readability-identifier-naming)
+  void OnClaimPrize(int day);
+  void OnInitialize(bool error, const std::string& errorMessage);
+  void GiveReward(AdPlacement placement);
   void countdown();
   void addCash(int amount);
   void attachButtons();

@@ -8,8 +8,8 @@ namespace bl {
 
 class ExitDialogHandler : public Component {
  public:
-  void ShowAd();        // NOLINT(readability-identifier-naming): quit
-  void ExitDialogue();  // NOLINT(readability-identifier-naming): stay
+  void ShowAd();        // quit
+  void ExitDialogue();  // stay
 };
 
 }  // namespace bl

@@ -20,12 +20,12 @@ class AudioSource;
 
 class LevelSelectionScript : public Component {
  public:
-  std::vector<Handle<GameObject>> Locks;  // NOLINT(readability-identifier-naming): the lock of level i + 1 at i
+  std::vector<Handle<GameObject>> Locks;  // the lock of level i + 1 at i
   Handle<AudioSource> buttonClickSound;
-  Handle<AudioSource> MM;             // NOLINT(readability-identifier-naming): the background track
-  Handle<GameObject> MainMenuScreen;  // NOLINT(readability-identifier-naming)
-  Handle<GameObject> LSSScreen;       // NOLINT(readability-identifier-naming)
-  Handle<GameObject> VehicleScreen;   // NOLINT(readability-identifier-naming)
+  Handle<AudioSource> MM;  // the background track
+  Handle<GameObject> MainMenuScreen;
+  Handle<GameObject> LSSScreen;
+  Handle<GameObject> VehicleScreen;
   Handle<GameObject> vehiclestuff;
   Handle<GameObject> menuLiveData;
   Handle<GameObject> loading;  // read by no operation
@@ -38,8 +38,8 @@ class LevelSelectionScript : public Component {
   void watchVideo();
   // One more level of the current chapter, then the scene "LevelSelection" again. The placement is ignored.
   void videoAdShown(AdPlacement name);
-  void LevelButtonClicked(int levelno);  // NOLINT(readability-identifier-naming)
-  void BackButtonClicked();              // NOLINT(readability-identifier-naming)
+  void LevelButtonClicked(int levelno);
+  void BackButtonClicked();
 
  private:
   Connection shownConnection_;

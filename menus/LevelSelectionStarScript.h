@@ -19,8 +19,8 @@ class LevelSelectionStarScript : public Component {
  public:
   static constexpr int kListedLevels = 10;
 
-  std::vector<Handle<GameObject>> Stars;  // NOLINT(readability-identifier-naming): holder of level i + 1 at i
-  int UnlockedLevels = 0;                 // NOLINT(readability-identifier-naming)
+  std::vector<Handle<GameObject>> Stars;  // holder of level i + 1 at i
+  int UnlockedLevels = 0;
 
   void onStart() override;
 };

@@ -56,33 +56,33 @@ class MainMenuScript : public Component {
 
   // ---- scene wiring: the shell
 
-  Handle<GameObject> MainMenuScreen;         // NOLINT(readability-identifier-naming): the design's names
-  Handle<GameObject> menuLiveData;           // the header shown with the title screen only
-  Handle<GameObject> ChappterSelection;      // NOLINT(readability-identifier-naming)
-  Handle<GameObject> LSSScreen;              // NOLINT(readability-identifier-naming)
+  Handle<GameObject> MainMenuScreen;
+  Handle<GameObject> menuLiveData;  // the header shown with the title screen only
+  Handle<GameObject> ChappterSelection;
+  Handle<GameObject> LSSScreen;
   std::vector<Handle<GameObject>> chapters;  // one level list per chapter
-  Handle<GameObject> VehicleScreen;          // NOLINT(readability-identifier-naming): the garage's 2D controls
+  Handle<GameObject> VehicleScreen;          // the garage's 2D controls
   Handle<GameObject> vehiclestuff;           // the garage's 3D set
-  Handle<GameObject> SettingDialogue;        // NOLINT(readability-identifier-naming)
+  Handle<GameObject> SettingDialogue;
   Handle<GameObject> soundOn;
   Handle<GameObject> soundOff;
   Handle<GameObject> musicOn;
   Handle<GameObject> musicOff;
   std::vector<Handle<GameObject>> qualitySettingTick;  // one per quality level
-  Handle<GameObject> ShowExitAd;                       // NOLINT(readability-identifier-naming): the exit prompt
-  Handle<GameObject> PlayButton;                       // NOLINT(readability-identifier-naming)
-  Handle<GameObject> SettingButton;                    // NOLINT(readability-identifier-naming)
-  Handle<Text> XPText;                                 // NOLINT(readability-identifier-naming): the balance
-  Handle<RectTransform> RectPos_Parent;  // NOLINT(readability-identifier-naming): the level list's content
-  float ScrolViewInitPosX = 0.0f;        // NOLINT(readability-identifier-naming): captured at creation
+  Handle<GameObject> ShowExitAd;                       // the exit prompt
+  Handle<GameObject> PlayButton;
+  Handle<GameObject> SettingButton;
+  Handle<Text> XPText;                   // the balance
+  Handle<RectTransform> RectPos_Parent;  // the level list's content
+  float ScrolViewInitPosX = 0.0f;        // captured at creation
   Handle<AudioSource> buttonClickSound;
-  Handle<AudioSource> MMSound;  // NOLINT(readability-identifier-naming): the looping menu track
+  Handle<AudioSource> MMSound;  // the looping menu track
   // Declared by the design and read by no operation.
   Handle<GameObject> noRewardedVideodialogue;
-  Handle<GameObject> RateButton;   // NOLINT(readability-identifier-naming)
-  Handle<GameObject> Loading;      // NOLINT(readability-identifier-naming)
-  Handle<GameObject> VideoButton;  // NOLINT(readability-identifier-naming)
-  Handle<AudioSource> SSsound;     // NOLINT(readability-identifier-naming)
+  Handle<GameObject> RateButton;
+  Handle<GameObject> Loading;
+  Handle<GameObject> VideoButton;
+  Handle<AudioSource> SSsound;
   bool editor = false;
 
   // ---- scene wiring: the garage
@@ -92,12 +92,12 @@ class MainMenuScript : public Component {
   bool truckLevel = false;                 // the chosen level admits only vehicles 1 to 3
   std::vector<int> cost;                   // price of vehicle n at n - 1
   std::vector<Handle<GameObject>> states;  // StatesHandler of vehicle n at n - 1
-  Handle<Image> Strength;                  // NOLINT(readability-identifier-naming)
-  Handle<Image> Speed;                     // NOLINT(readability-identifier-naming)
-  Handle<Image> Handling;                  // NOLINT(readability-identifier-naming)
-  Handle<Image> Acceleration;              // NOLINT(readability-identifier-naming)
+  Handle<Image> Strength;
+  Handle<Image> Speed;
+  Handle<Image> Handling;
+  Handle<Image> Acceleration;
   Handle<GameObject> lockedImg;
-  Handle<GameObject> SelectButton;  // NOLINT(readability-identifier-naming)
+  Handle<GameObject> SelectButton;
   Handle<Text> costText;
   Handle<GameObject> notEnoughDialogue;
   Handle<GameObject> recomendedText;
@@ -111,7 +111,7 @@ class MainMenuScript : public Component {
 
   // ---- scene wiring: the rate dialog
 
-  Handle<GameObject> RateDialog;  // NOLINT(readability-identifier-naming)
+  Handle<GameObject> RateDialog;
 
   // ---- configuration
 
@@ -127,57 +127,57 @@ class MainMenuScript : public Component {
 
   // ---- the shell
 
-  void PlayButtonClicked();            // NOLINT(readability-identifier-naming)
-  void GarageButtonClicked();          // NOLINT(readability-identifier-naming)
-  void BackButtonClicked();            // NOLINT(readability-identifier-naming)
-  void SettingButtonClicked();         // NOLINT(readability-identifier-naming)
-  void HideDialogue(GameObject& obj);  // NOLINT(readability-identifier-naming)
-  void SoundFunction();                // NOLINT(readability-identifier-naming)
+  void PlayButtonClicked();
+  void GarageButtonClicked();
+  void BackButtonClicked();
+  void SettingButtonClicked();
+  void HideDialogue(GameObject& obj);
+  void SoundFunction();
   void musicFunction();
-  void setQualitySettings_Manually(int settingsNumber);  // NOLINT(readability-identifier-naming)
-  void Cash_UI_Update();                                 // NOLINT(readability-identifier-naming)
-  void ClickSound();                                     // NOLINT(readability-identifier-naming)
+  void setQualitySettings_Manually(int settingsNumber);
+  void Cash_UI_Update();
+  void ClickSound();
   void privacyLink();
   void moreButtonClicked();
-  void MoreAppsButtonClicked();  // NOLINT(readability-identifier-naming)
+  void MoreAppsButtonClicked();
   void aboutUsButtonClicked();
-  void HideaboutUsButtonClicked();  // NOLINT(readability-identifier-naming)
+  void HideaboutUsButtonClicked();
 
   // ---- the garage
 
-  void LeftNavButton_OnClick();   // NOLINT(readability-identifier-naming)
-  void RightNavButton_OnClick();  // NOLINT(readability-identifier-naming)
-  void BuyButtonClicked();        // NOLINT(readability-identifier-naming)
-  void VideoButtonClicked();      // NOLINT(readability-identifier-naming)
-  void WatchVideoButtonForXP();   // NOLINT(readability-identifier-naming)
+  void LeftNavButton_OnClick();
+  void RightNavButton_OnClick();
+  void BuyButtonClicked();
+  void VideoButtonClicked();
+  void WatchVideoButtonForXP();
   void watchVideo();
-  void StartWatchVideo();    // NOLINT(readability-identifier-naming)
-  void CheckBusAwake();      // NOLINT(readability-identifier-naming)
-  void VehiclePrefsCheck();  // NOLINT(readability-identifier-naming)
-  void ShowSelectedBus();    // NOLINT(readability-identifier-naming)
-  void CheckForUnlock();     // NOLINT(readability-identifier-naming)
+  void StartWatchVideo();
+  void CheckBusAwake();
+  void VehiclePrefsCheck();
+  void ShowSelectedBus();
+  void CheckForUnlock();
   // Every completed rewarded video while enabled, whatever its placement.
-  void WatchVideoReward(AdPlacement name);  // NOLINT(readability-identifier-naming)
+  void WatchVideoReward(AdPlacement name);
   void onRewardedVideoXp();
   void updateBusMovingFlag();
   // Steps img's fill toward desiredVal once per frame, a tenth of the distance each step (see the .cpp); starting
   // it on a bar ends the fill running there.
-  Routine FillToAmount(Handle<Image> img, float desiredVal);  // NOLINT(readability-identifier-naming)
+  Routine FillToAmount(Handle<Image> img, float desiredVal);
 
   // ---- level selection
 
-  void SelectChapter(int modeID);        // NOLINT(readability-identifier-naming)
-  void LevelsPrefCheck();                // NOLINT(readability-identifier-naming)
-  void LevelButtonClicked(int levelno);  // NOLINT(readability-identifier-naming)
-  void SelectButtonClicked();            // NOLINT(readability-identifier-naming)
-  void WatchVideoButtonForLevel();       // NOLINT(readability-identifier-naming)
+  void SelectChapter(int modeID);
+  void LevelsPrefCheck();
+  void LevelButtonClicked(int levelno);
+  void SelectButtonClicked();
+  void WatchVideoButtonForLevel();
   void videoAdShownLevel();
 
   // ---- the rate dialog
 
-  void RateDialogueActive();   // NOLINT(readability-identifier-naming)
-  void RatebuttonClicked();    // NOLINT(readability-identifier-naming)
-  void NotNowButtonClicked();  // NOLINT(readability-identifier-naming)
+  void RateDialogueActive();
+  void RatebuttonClicked();
+  void NotNowButtonClicked();
   void neverButtonClicked();
 
   // ---- queries (autopilot, tests)

@@ -14,19 +14,19 @@ class NextAnim : public Component {
  public:
   static constexpr std::string_view kParameter = "start";
 
-  void PlayAnim();                    // NOLINT(readability-identifier-naming): the menu controller's PlayButton
-  void CarSelectionAnim();            // NOLINT(readability-identifier-naming): "carselection"
-  void RateAnim();                    // NOLINT(readability-identifier-naming): "rate"
-  void LogoAnim();                    // NOLINT(readability-identifier-naming): "RateLogo"
-  void LikeButtonAnim();              // NOLINT(readability-identifier-naming): "RateButton"
-  void NotNowButtonAnim();            // NOLINT(readability-identifier-naming): "NotnowButton"
-  void FeedbackButtonAnim();          // NOLINT(readability-identifier-naming): "FeedBackButton"
-  void LevelSelectionSelectButton();  // NOLINT(readability-identifier-naming): "Selectbutton"
+  void PlayAnim();                    // the menu controller's PlayButton
+  void CarSelectionAnim();            // "carselection"
+  void RateAnim();                    // "rate"
+  void LogoAnim();                    // "RateLogo"
+  void LikeButtonAnim();              // "RateButton"
+  void NotNowButtonAnim();            // "NotnowButton"
+  void FeedbackButtonAnim();          // "FeedBackButton"
+  void LevelSelectionSelectButton();  // "Selectbutton"
   void rightleftbuttonanim();         // "Left" and "Right", each if present
-  void LevelBackBtnanim();            // NOLINT(readability-identifier-naming): "backButton"
-  void MoreAnim();                    // NOLINT(readability-identifier-naming): nothing
+  void LevelBackBtnanim();            // "backButton"
+  void MoreAnim();                    // nothing
   // Plays the audio source of "ScrollSound".
-  void PlayScrollSound();  // NOLINT(readability-identifier-naming)
+  void PlayScrollSound();
 
  private:
   void startByName(std::string_view name, bool required);

@@ -34,28 +34,28 @@ class TaxiSelectionScript : public Component {
   Handle<GameObject> rightButton;  // carries an Image
   Handle<GameObject> loading;
   Handle<GameObject> lockedImg;
-  Handle<GameObject> SelectButton;  // NOLINT(readability-identifier-naming)
+  Handle<GameObject> SelectButton;
   Handle<Text> costText;
-  Handle<Text> XPText;    // NOLINT(readability-identifier-naming)
+  Handle<Text> XPText;
   std::vector<int> cost;  // price of vehicle n at n - 1
   Handle<AudioSource> buttonClickSound;
-  Handle<AudioSource> SSsound;  // NOLINT(readability-identifier-naming): the background track
+  Handle<AudioSource> SSsound;  // the background track
   Handle<GameObject> vehiclestuff;
-  Handle<GameObject> VehicleScreen;  // NOLINT(readability-identifier-naming)
-  Handle<GameObject> LSSScreen;      // NOLINT(readability-identifier-naming)
-  Handle<GameObject> VideoButton;    // NOLINT(readability-identifier-naming): read by no operation
+  Handle<GameObject> VehicleScreen;
+  Handle<GameObject> LSSScreen;
+  Handle<GameObject> VideoButton;  // read by no operation
 
   void onCreate() override;
   void onStart() override;
   void onDisable() override;
 
-  void LeftNavButton_OnClick();   // NOLINT(readability-identifier-naming)
-  void RightNavButton_OnClick();  // NOLINT(readability-identifier-naming)
-  void BuyButtonClicked();        // NOLINT(readability-identifier-naming)
-  void VideoButtonClicked();      // NOLINT(readability-identifier-naming)
-  void SelectButtonClicked();     // NOLINT(readability-identifier-naming)
-  void BackButtonClicked();       // NOLINT(readability-identifier-naming)
-  void CheckForUnlock();          // NOLINT(readability-identifier-naming)
+  void LeftNavButton_OnClick();
+  void RightNavButton_OnClick();
+  void BuyButtonClicked();
+  void VideoButtonClicked();
+  void SelectButtonClicked();
+  void BackButtonClicked();
+  void CheckForUnlock();
   void onRewardedVideoAdShown(AdPlacement placement);
   void updateBusMovingFlag();
 

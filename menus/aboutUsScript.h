@@ -12,7 +12,7 @@
 
 namespace bl {
 
-class aboutUsScript : public Component {  // NOLINT(readability-identifier-naming): the design's name
+class aboutUsScript : public Component {
  public:
   Handle<GameObject> aboutUsDialogue;
   std::vector<Handle<GameObject>> otherDilogues;  // read by no operation

@@ -7,7 +7,7 @@
 
 namespace bl {
 
-class btnShine : public Component {  // NOLINT(readability-identifier-naming): the design's name
+class btnShine : public Component {
  public:
   bool isX = false;
   bool isY = false;

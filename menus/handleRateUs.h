@@ -16,22 +16,22 @@ class AudioSource;
 class Image;
 class Sprite;
 
-class handleRateUs : public Component {  // NOLINT(readability-identifier-naming): the design's name
+class handleRateUs : public Component {
  public:
   static constexpr int kStarCount = 5;
 
   int starNumber = 0;
   std::shared_ptr<const Sprite> whiteStar;
-  std::shared_ptr<const Sprite> YellowStar;  // NOLINT(readability-identifier-naming)
-  std::vector<Handle<Image>> Stars;          // NOLINT(readability-identifier-naming): five, left to right
-  Handle<GameObject> RateUsButton;           // NOLINT(readability-identifier-naming)
-  Handle<GameObject> ThanksNote;             // NOLINT(readability-identifier-naming)
+  std::shared_ptr<const Sprite> YellowStar;
+  std::vector<Handle<Image>> Stars;  // five, left to right
+  Handle<GameObject> RateUsButton;
+  Handle<GameObject> ThanksNote;
   Handle<AudioSource> buttonClickSound;
 
   // i: the number of stars, 1 to 5 (the star buttons pass their own).
-  void StarClicked(int i);  // NOLINT(readability-identifier-naming)
-  void RateNow();           // NOLINT(readability-identifier-naming)
-  void DismisThanksNote();  // NOLINT(readability-identifier-naming)
+  void StarClicked(int i);
+  void RateNow();
+  void DismisThanksNote();
 };
 
 }  // namespace bl

@@ -5,7 +5,7 @@
 
 namespace bl {
 
-class playStarAudio : public Component {  // NOLINT(readability-identifier-naming): the design's name
+class playStarAudio : public Component {
  public:
   int numPlay = 0;
   void onStart() override { numPlay = 0; }

@@ -6,7 +6,7 @@
 
 namespace bl {
 
-class rotateIt : public Component {  // NOLINT(readability-identifier-naming): the design's name
+class rotateIt : public Component {
  public:
   static constexpr float kDegreesPerUnit = 45.0f;
   float speed = 0.0f;

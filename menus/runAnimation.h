@@ -18,7 +18,7 @@ namespace bl {
 
 class Image;
 
-class runAnimation : public Component {  // NOLINT(readability-identifier-naming): the design's name
+class runAnimation : public Component {
  public:
   static constexpr float kSwitchFill = 0.38f;
 

@@ -25,14 +25,14 @@ class ArmySettingInTruck : public Component {
   static constexpr float kDepartureSeconds = 1.0f;
 
   Handle<GameObject> mainCamera;
-  Handle<GameObject> OtherCamera;  // NOLINT(readability-identifier-naming): the design's names
+  Handle<GameObject> OtherCamera;
   Handle<GameObject> controls;
   Handle<GameObject> truck;
   // In boarding order; each has a disabled PathFollower, an Animation with "walk" and "climb", the tag "ArmyPerson".
   std::vector<Handle<GameObject>> armyPerson;
 
   void onTriggerEnter(const Collider& other) override;
-  void StartAnimation();  // NOLINT(readability-identifier-naming)
+  void StartAnimation();
   void startTruck();
   // A soldier that stays where it reached the seat point, for want of a seat.
   void seatedInPlace(GameObject& soldier);

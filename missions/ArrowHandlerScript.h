@@ -21,8 +21,8 @@ class Transform;
 class ArrowHandlerScript : public Component {
  public:
   Handle<GameObject> arrow;
-  std::vector<Handle<GameObject>> Stop;         // NOLINT(readability-identifier-naming)
-  std::vector<Handle<GameObject>> Destination;  // NOLINT(readability-identifier-naming)
+  std::vector<Handle<GameObject>> Stop;
+  std::vector<Handle<GameObject>> Destination;
 
   // What the arrow points at now; null before activation or when the level has no entry.
   GameObject* target() const { return target_.get(); }
@@ -32,7 +32,7 @@ class ArrowHandlerScript : public Component {
   void onEnable() override;
   void onUpdate() override;
 
-  void ChangeTargetTransform();  // NOLINT(readability-identifier-naming)
+  void ChangeTargetTransform();
 
  private:
   int levelNumber_ = 1;

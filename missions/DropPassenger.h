@@ -23,17 +23,17 @@ class DropPassenger : public PassengerBay {
       "Escape from the Police Sight", "Evade the Airport Safely without being Caught by Police",
       "Deceive the Police Car and Escape from Airport", "Drive fast and Escape from the Police Sight"};
 
-  Handle<GameObject> PlayerTaxi;              // NOLINT(readability-identifier-naming): the vehicle's visible body
-  Handle<GameObject> FakeCar;                 // NOLINT(readability-identifier-naming)
-  Handle<GameObject> MainCamera;              // NOLINT(readability-identifier-naming)
-  Handle<GameObject> PassengerPickingCamera;  // NOLINT(readability-identifier-naming)
-  Handle<GameObject> PoliceCamera;            // NOLINT(readability-identifier-naming)
-  Handle<GameObject> Passenger;               // NOLINT(readability-identifier-naming)
-  Handle<GameObject> PoliceCar;               // NOLINT(readability-identifier-naming)
-  Handle<GameObject> Arrow;                   // NOLINT(readability-identifier-naming)
+  Handle<GameObject> PlayerTaxi;  // the vehicle's visible body
+  Handle<GameObject> FakeCar;
+  Handle<GameObject> MainCamera;
+  Handle<GameObject> PassengerPickingCamera;
+  Handle<GameObject> PoliceCamera;
+  Handle<GameObject> Passenger;
+  Handle<GameObject> PoliceCar;
+  Handle<GameObject> Arrow;
 
-  void PassengerPickingComplete();  // NOLINT(readability-identifier-naming)
-  void StartRunning();              // NOLINT(readability-identifier-naming)
+  void PassengerPickingComplete();
+  void StartRunning();
 
  protected:
   void startScene() override;

@@ -19,16 +19,16 @@ class JointScript : public Component {
  public:
   static constexpr const char* kHitchedObjective = "Transport the millitary supplies to the destination";
 
-  Handle<GameObject> Front;  // NOLINT(readability-identifier-naming): the design's names
-  Handle<GameObject> Back;   // NOLINT(readability-identifier-naming)
+  Handle<GameObject> Front;
+  Handle<GameObject> Back;
   Handle<GameObject> cameraView;
-  Handle<GameObject> FrontPos;         // NOLINT(readability-identifier-naming)
-  Handle<GameObject> FinalTruck;       // NOLINT(readability-identifier-naming)
-  Handle<GameObject> ParkingPosition;  // NOLINT(readability-identifier-naming)
+  Handle<GameObject> FrontPos;
+  Handle<GameObject> FinalTruck;
+  Handle<GameObject> ParkingPosition;
 
   void onEnable() override;
   void onTriggerEnter(const Collider& other) override;
-  void GoOn();  // NOLINT(readability-identifier-naming)
+  void GoOn();
 
   bool hitched() const { return isJoint; }
 

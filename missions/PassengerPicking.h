@@ -21,15 +21,15 @@ class PassengerPicking : public PassengerBay {
       "Drive the lady to the Airport so she can Catch her flight on time.",
       "Let's Drive to the Airport and Drop the Lady on time"};
 
-  Handle<GameObject> PlayerTaxi;              // NOLINT(readability-identifier-naming): the vehicle's visible body
-  Handle<GameObject> FakeCar;                 // NOLINT(readability-identifier-naming)
-  Handle<GameObject> MainCamera;              // NOLINT(readability-identifier-naming)
-  Handle<GameObject> PassengerPickingCamera;  // NOLINT(readability-identifier-naming)
-  Handle<GameObject> Passenger;               // NOLINT(readability-identifier-naming)
-  Handle<GameObject> DropPosition;            // NOLINT(readability-identifier-naming)
+  Handle<GameObject> PlayerTaxi;  // the vehicle's visible body
+  Handle<GameObject> FakeCar;
+  Handle<GameObject> MainCamera;
+  Handle<GameObject> PassengerPickingCamera;
+  Handle<GameObject> Passenger;
+  Handle<GameObject> DropPosition;
   Handle<GameObject> arrow;
 
-  void PassengerPickingComplete();  // NOLINT(readability-identifier-naming)
+  void PassengerPickingComplete();
 
  protected:
   void startScene() override;

@@ -21,9 +21,9 @@ class PoliceLights : public Component {
  public:
   static constexpr int kSteps = 12;
 
-  std::vector<Handle<GameObject>> RedLights;   // NOLINT(readability-identifier-naming)
-  std::vector<Handle<GameObject>> BlueLights;  // NOLINT(readability-identifier-naming)
-  float time = 20.0f;                          // flash steps per second
+  std::vector<Handle<GameObject>> RedLights;
+  std::vector<Handle<GameObject>> BlueLights;
+  float time = 20.0f;  // flash steps per second
   LightsMode lightsMode = LightsMode::Active;
 
   int lightNum() const { return lightNum_; }

@@ -30,14 +30,14 @@ class SetCargoOntrucks : public Component {
   static constexpr float kLoadingSeconds = 2.0f;
   static constexpr const char* kCargoObjective = "Transport the Cargo to their destination";
 
-  Handle<GameObject> ObjectiveDialog;  // NOLINT(readability-identifier-naming): the design's names
+  Handle<GameObject> ObjectiveDialog;
   Handle<Text> objectivetext;
   Handle<Image> parkingfill;
-  Handle<GameObject> drums_on_truck2;  // NOLINT(readability-identifier-naming)
+  Handle<GameObject> drums_on_truck2;
   Handle<GameObject> truck;
-  bool Once = false;                               // NOLINT(readability-identifier-naming)
+  bool Once = false;
   std::vector<Handle<GameObject>> glow;            // per chapter
-  std::vector<Handle<GameObject>> Calling_person;  // NOLINT(readability-identifier-naming): per chapter, "Isidle"
+  std::vector<Handle<GameObject>> Calling_person;  // per chapter, "Isidle"
   std::function<void()> changeTarget;              // the guidance arrow turns to the destination
   std::vector<Handle<GameObject>> stopMarkers;     // per chapter: child "CurrentLevel" - 1 is the stop marker
   Handle<GameObject> gameplayscript;               // carries the level controller

@@ -29,22 +29,22 @@ class SwitchToTruck : public Component {
 
   bool isParked = false;  // the switch scene has started
   Handle<Image> parkingfill;
-  Handle<GameObject> Car;           // NOLINT(readability-identifier-naming): the design's names
-  Handle<GameObject> FakeCar;       // NOLINT(readability-identifier-naming): its Animator starts disabled
-  Handle<GameObject> FakeCar2;      // NOLINT(readability-identifier-naming)
-  Handle<GameObject> FinalParking;  // NOLINT(readability-identifier-naming)
+  Handle<GameObject> Car;
+  Handle<GameObject> FakeCar;  // its Animator starts disabled
+  Handle<GameObject> FakeCar2;
+  Handle<GameObject> FinalParking;
   Handle<GameObject> playerDot;
   Handle<GameObject> closeGate;
   Handle<GameObject> openGate;
-  Handle<GameObject> MainCamera;     // NOLINT(readability-identifier-naming)
-  Handle<GameObject> ParkingCamera;  // NOLINT(readability-identifier-naming)
+  Handle<GameObject> MainCamera;
+  Handle<GameObject> ParkingCamera;
 
   void onEnable() override;
   void onTriggerEnter(const Collider& other) override;
   void onTriggerExit(const Collider& other) override;
   void onUpdate() override;
-  void SwitchCar();  // NOLINT(readability-identifier-naming)
-  void PlayNow();    // NOLINT(readability-identifier-naming)
+  void SwitchCar();
+  void PlayNow();
 
   bool switched() const { return isCarSwitched; }
 

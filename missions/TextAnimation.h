@@ -18,7 +18,7 @@ class TextAnimation : public Component {
   static constexpr float kClickVolume = 0.1f;
 
   std::string arr;
-  Handle<Text> MyText;  // NOLINT(readability-identifier-naming)
+  Handle<Text> MyText;
 
   void onEnable() override;
 

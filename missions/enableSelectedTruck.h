@@ -11,9 +11,9 @@ namespace bl {
 class ArrowHandlerScript;
 class GameObject;
 
-class enableSelectedTruck : public Component {  // NOLINT(readability-identifier-naming): the design's name
+class enableSelectedTruck : public Component {
  public:
-  Handle<GameObject> TruckMeshes;  // NOLINT(readability-identifier-naming)
+  Handle<GameObject> TruckMeshes;
   Handle<ArrowHandlerScript> arrowTarget;
 
   bool alreadyActive() const { return alreadyActive_; }

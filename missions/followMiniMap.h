@@ -10,7 +10,7 @@ namespace bl {
 
 class GameObject;
 
-class followMiniMap : public Component {  // NOLINT(readability-identifier-naming): the design's name
+class followMiniMap : public Component {
  public:
   static constexpr float kHeight = 350.0f;
 

@@ -13,7 +13,7 @@ namespace bl {
 
 class Image;
 
-class parkingAtPoint : public Component {  // NOLINT(readability-identifier-naming): the design's name
+class parkingAtPoint : public Component {
  public:
   Handle<Image> parkingfill;
   // Per chapter: child "CurrentLevel" - 1 is the level's stop marker (the guidance arrow's stops).

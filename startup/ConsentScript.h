@@ -31,7 +31,6 @@ class AdService;
 
 class ConsentScript : public Component {
  public:
-  // NOLINTBEGIN(readability-identifier-naming): the scene's field and operation names
   std::string PrivacyPolicyLink;
   std::string TermConditionsLink;
   // Preload a rewarded video as soon as the advertising service is ready.
@@ -65,7 +64,6 @@ class ConsentScript : public Component {
   void onNativeAdShownEvent();
   void onNativeAdFailedToShownEvent();
   void onNativeAdClickEvent();
-  // NOLINTEND(readability-identifier-naming)
 
   // The consent dialog (the object's first child), found when the component starts.
   GameObject* dialogObject() const { return dialog.get(); }
@@ -74,7 +72,7 @@ class ConsentScript : public Component {
   void answer(bool consent);
   void openLink(const std::string& link, const char* what);
 
-  Handle<GameObject> dialog;  // NOLINT(readability-identifier-naming): the design's name
+  Handle<GameObject> dialog;
   std::vector<Connection> subscriptions_;
 };
 

@@ -23,7 +23,7 @@ namespace bl {
 
 class CustomAnalytics {
  public:
-  inline static std::atomic<bool> AnalyticsOKToUse{false};  // NOLINT(readability-identifier-naming)
+  inline static std::atomic<bool> AnalyticsOKToUse{false};
 
   // Ends the attachment when destroyed or disconnected (platform/core/Attachment.h).
   using Attachment = Connection;

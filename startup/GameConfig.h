@@ -21,7 +21,7 @@ struct SplashFlags {
   bool krvSplash = false;
   bool merixSplash = false;
   bool draskelSplash = false;
-  bool bQNSplash = false;  // NOLINT(readability-identifier-naming): the scene's field name
+  bool bQNSplash = false;
 };
 
 struct StudioPages {

@@ -23,7 +23,6 @@ namespace bl {
 
 class LoadingScript : public Component, public GuiDrawer {
  public:
-  // NOLINTBEGIN(readability-identifier-naming): the scene's field and operation names
   std::shared_ptr<const Sprite> emptyProgressBar;
   std::shared_ptr<const Sprite> fullProgressBar;
   float x = 480.0f;
@@ -38,7 +37,6 @@ class LoadingScript : public Component, public GuiDrawer {
 
   // Starts a background load of levelName and shows its progress; the load under way before is forgotten.
   void SyncLoadLevel(std::string_view levelName);
-  // NOLINTEND(readability-identifier-naming)
 
   // The load under way; null before one has started.
   const std::shared_ptr<AsyncSceneLoad>& load() const { return async; }
@@ -49,7 +47,7 @@ class LoadingScript : public Component, public GuiDrawer {
                       const std::shared_ptr<const Sprite>& full);
 
  private:
-  std::shared_ptr<AsyncSceneLoad> async;  // NOLINT(readability-identifier-naming): the design's name
+  std::shared_ptr<AsyncSceneLoad> async;
   UiSystem::GuiConnection drawing_;
 };
 

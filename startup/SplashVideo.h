@@ -27,14 +27,14 @@ class SplashVideo : public Component {
   bool krvSplash = false;
   bool merixSplash = false;
   bool draskelSplash = false;
-  bool bQNSplash = false;  // NOLINT(readability-identifier-naming): the scene's field name
+  bool bQNSplash = false;
   // The object carrying ConsentScript; inactive until the splash has played.
   Handle<GameObject> consent;
 
   void onStart() override;
 
   // Loads the main menu (build index 1) at the next frame; later calls do nothing.
-  void OnConsent();  // NOLINT(readability-identifier-naming)
+  void OnConsent();
 
   // The clip the flags choose ("Ormel.mp4", "KRV.mp4", "Merix.mp4", "Draskel.mp4", "BQN.mp4"); empty when no flag
   // is set.

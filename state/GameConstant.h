@@ -16,9 +16,9 @@ class GameConstant {
   // Prefix of the per-chapter key holding the number of unlocked levels ("TotalLevelsUnlocked" + chapter).
   inline static std::string unlockLevelsPref = "TotalLevelsUnlocked";
   // Name of the key holding the cash balance.
-  inline static std::string Xp_Pref = "XP";  // NOLINT(readability-identifier-naming): the design's name
+  inline static std::string Xp_Pref = "XP";
   // Name of the key recording the daily-reward window's first automatic opening.
-  inline static std::string IsfirsttimeReward = "IsfirsttimeReward";  // NOLINT(readability-identifier-naming)
+  inline static std::string IsfirsttimeReward = "IsfirsttimeReward";
   // The main menu's rewarded video: true = unlock the next level of the current chapter, false = add cash.
   inline static bool isWatchVedioLevel = false;
   // The driven vehicle, 1-9 (1-3: the shared bus body); copied from "Selected Bus" at each gameplay scene load.

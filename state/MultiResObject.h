@@ -14,10 +14,10 @@ namespace bl {
 
 class MultiResObject : public Component {
  public:
-  bool MultiresPosition = false;  // NOLINT(readability-identifier-naming): the scene's field names
-  bool MultiresScale = false;     // NOLINT(readability-identifier-naming)
-  int DefaultScreenWidth = 960;   // NOLINT(readability-identifier-naming)
-  int DefaultScreenHeight = 640;  // NOLINT(readability-identifier-naming)
+  bool MultiresPosition = false;
+  bool MultiresScale = false;
+  int DefaultScreenWidth = 960;
+  int DefaultScreenHeight = 640;
   bool isBackground = false;
   bool doMultiResX = false;
   bool doMultiResY = false;
@@ -28,7 +28,7 @@ class MultiResObject : public Component {
 
   void onStart() override;
   // Sets the local scale so that the sprite fills the camera's view along the chosen axes.
-  void ResizeSpriteToScreen();  // NOLINT(readability-identifier-naming)
+  void ResizeSpriteToScreen();
 
   // DefaultScreenHeight / DefaultScreenWidth * width / height.
   static float aspectFactor(int designWidth, int designHeight, glm::ivec2 screen);

@@ -16,7 +16,7 @@ class AllEngineSounds : public Component {
   std::vector<Handle<GameObject>> engineSounds;
 
   // Deactivates every object of engineSounds, in order. Nothing turns them on again until the scene is reloaded.
-  void DisableAllSounds();  // NOLINT(readability-identifier-naming)
+  void DisableAllSounds();
 };
 
 }  // namespace bl

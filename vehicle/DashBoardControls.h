@@ -38,7 +38,7 @@ class DashBoardControls : public Component {
   static constexpr float kTutorialImageSeconds = 6.0f;
   static constexpr const char* kSeatBeltWarning = "your expiernce points deducted becouase of seat belt -50 xp";
 
-  Handle<GameObject> LeftIndicator;  // NOLINT(readability-identifier-naming): the design's names
+  Handle<GameObject> LeftIndicator;
   Handle<GameObject> leftOn;
   Handle<GameObject> leftOff;
   Handle<GameObject> rightIndicator;
@@ -48,15 +48,15 @@ class DashBoardControls : public Component {
   Handle<AudioSource> indicatorSound;
   Handle<AudioSource> engineStartSound;
   Handle<GameObject> engineStarUi;  // carries an Animator
-  Handle<GameObject> SeatBeltUI;    // NOLINT(readability-identifier-naming)
+  Handle<GameObject> SeatBeltUI;
   Handle<GameObject> neutralOn;
   Handle<GameObject> neutralOff;
   std::vector<Handle<GameObject>> controls;
-  Handle<GameObject> frontLIghtOn;   // NOLINT(readability-identifier-naming)
-  Handle<GameObject> frontLIghtOff;  // NOLINT(readability-identifier-naming)
-  Handle<GameObject> InButton;       // NOLINT(readability-identifier-naming)
-  Handle<GameObject> OutButton;      // NOLINT(readability-identifier-naming)
-  Handle<GameObject> SlidingMenu;    // NOLINT(readability-identifier-naming): carries an Animator
+  Handle<GameObject> frontLIghtOn;
+  Handle<GameObject> frontLIghtOff;
+  Handle<GameObject> InButton;
+  Handle<GameObject> OutButton;
+  Handle<GameObject> SlidingMenu;  // carries an Animator
   Handle<Rigidbody> busRigidBody;
   Handle<Text> warningText;  // its object carries an Animator
   Handle<GameObject> tutorialImage;
@@ -64,8 +64,8 @@ class DashBoardControls : public Component {
 
   void onStart() override;
 
-  void LeftIndicatorClicked();  // NOLINT(readability-identifier-naming)
-  void LeftIndicatorStop();     // NOLINT(readability-identifier-naming)
+  void LeftIndicatorClicked();
+  void LeftIndicatorStop();
   void rightIndicatorClicked();
   void rightIndicatorClickedStop();
   void neutralStart();
@@ -74,14 +74,14 @@ class DashBoardControls : public Component {
   void frontLightoff();
   void lowBeem();
   void highBeem();
-  void SeatBelt();     // NOLINT(readability-identifier-naming)
-  void StartEngine();  // NOLINT(readability-identifier-naming)
-  void PlayinANim();   // NOLINT(readability-identifier-naming)
-  void PlayoutANim();  // NOLINT(readability-identifier-naming)
+  void SeatBelt();
+  void StartEngine();
+  void PlayinANim();
+  void PlayoutANim();
 
  private:
   void hideText();
-  Routine TatorialHandle();  // NOLINT(readability-identifier-naming)
+  Routine TatorialHandle();
   void playTick();
 };
 

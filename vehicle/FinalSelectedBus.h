@@ -34,10 +34,10 @@ class FinalSelectedBus : public Component {
   static constexpr BusCamera kBusCameras[3] = {{7.0f, 2.5f}, {7.8f, 3.3f}, {7.5f, 2.8f}};
 
   // The live instance of the running gameplay scene; replaced by the next one, null once its scene is gone.
-  inline static Handle<FinalSelectedBus> Sbh;  // NOLINT(readability-identifier-naming): the design's name
+  inline static Handle<FinalSelectedBus> Sbh;
 
   // Indexed by vehicle number: 1-3 the body variants of the shared bus, 4-9 complete vehicles; entry 0 unused.
-  std::vector<Handle<GameObject>> Vehicles;  // NOLINT(readability-identifier-naming)
+  std::vector<Handle<GameObject>> Vehicles;
   // The shared bus body of vehicles 1-3; carries the VehicleCameraConfig (on itself or a child).
   Handle<GameObject> busParent;
   // The follow camera whose target becomes Vehicles[n] for vehicles 4-9.

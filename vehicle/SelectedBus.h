@@ -18,13 +18,13 @@ namespace bl {
 
 class SelectedBus : public Component {
  public:
-  Handle<GameObject> Bus1;  // NOLINT(readability-identifier-naming): the design's names
-  Handle<GameObject> Bus2;  // NOLINT(readability-identifier-naming)
-  Handle<GameObject> Bus3;  // NOLINT(readability-identifier-naming)
+  Handle<GameObject> Bus1;
+  Handle<GameObject> Bus2;
+  Handle<GameObject> Bus3;
   // Objects whose MeshRenderers (on the object and below) stop drawing for bus 2.
-  std::vector<Handle<GameObject>> ExtraWheels;    // NOLINT(readability-identifier-naming)
-  std::vector<Handle<GameObject>> ColliderType1;  // NOLINT(readability-identifier-naming)
-  std::vector<Handle<GameObject>> ColliderType2;  // NOLINT(readability-identifier-naming)
+  std::vector<Handle<GameObject>> ExtraWheels;
+  std::vector<Handle<GameObject>> ColliderType1;
+  std::vector<Handle<GameObject>> ColliderType2;
 
   void onStart() override;
 };

@@ -35,7 +35,7 @@ class SoldierRoutePoint : public Component {
  private:
   void seat(GameObject& soldier);
 
-  Handle<GameObject> ArmyPerson;  // NOLINT(readability-identifier-naming): the soldier climbing
+  Handle<GameObject> ArmyPerson;  // the soldier climbing
 };
 
 }  // namespace bl::missions

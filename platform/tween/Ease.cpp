@@ -13,19 +13,19 @@ constexpr float kBackInOut = kBack * 1.525f;
 constexpr float kFlashHalfCycles = 5.0f;  // odd, so that the last half-flash ends on the end value
 
 float outBounce(float t) {
-  constexpr float n = 7.5625f;
-  constexpr float d = 2.75f;
-  if (t < 1.0f / d) return n * t * t;
-  if (t < 2.0f / d) {
-    t -= 1.5f / d;
-    return n * t * t + 0.75f;
+  constexpr float kGain = 7.5625f;
+  constexpr float kSpan = 2.75f;
+  if (t < 1.0f / kSpan) return kGain * t * t;
+  if (t < 2.0f / kSpan) {
+    t -= 1.5f / kSpan;
+    return kGain * t * t + 0.75f;
   }
-  if (t < 2.5f / d) {
-    t -= 2.25f / d;
-    return n * t * t + 0.9375f;
+  if (t < 2.5f / kSpan) {
+    t -= 2.25f / kSpan;
+    return kGain * t * t + 0.9375f;
   }
-  t -= 2.625f / d;
-  return n * t * t + 0.984375f;
+  t -= 2.625f / kSpan;
+  return kGain * t * t + 0.984375f;
 }
 
 float flash(float t) {

@@ -103,8 +103,8 @@ void drawIcon(Raster& r, Icon icon) {
   using glm::vec2;
   switch (icon) {
     case Icon::Play: {
-      static constexpr std::array<vec2, 3> tri{vec2{-0.42f, 0.62f}, vec2{-0.42f, -0.62f}, vec2{0.66f, 0.0f}};
-      r.add([](vec2 p) { return polygonSdf(p, tri) - 0.04f; });
+      static constexpr std::array<vec2, 3> kTriangle{vec2{-0.42f, 0.62f}, vec2{-0.42f, -0.62f}, vec2{0.66f, 0.0f}};
+      r.add([](vec2 p) { return polygonSdf(p, kTriangle) - 0.04f; });
       break;
     }
     case Icon::Pause:
@@ -127,8 +127,8 @@ void drawIcon(Raster& r, Icon icon) {
       break;
     }
     case Icon::Home: {
-      static constexpr std::array<vec2, 3> roof{vec2{-0.8f, 0.02f}, vec2{0.0f, 0.74f}, vec2{0.8f, 0.02f}};
-      r.add([](vec2 p) { return polygonSdf(p, roof) - 0.03f; });
+      static constexpr std::array<vec2, 3> kRoof{vec2{-0.8f, 0.02f}, vec2{0.0f, 0.74f}, vec2{0.8f, 0.02f}};
+      r.add([](vec2 p) { return polygonSdf(p, kRoof) - 0.03f; });
       r.add([](vec2 p) { return boxSdf(p, {0, -0.33f}, {0.52f, 0.4f}, 0.05f); });
       r.cut([](vec2 p) { return boxSdf(p, {0, -0.48f}, {0.15f, 0.26f}, 0.04f); });
       break;
@@ -176,9 +176,9 @@ void drawIcon(Raster& r, Icon icon) {
       r.cut([](vec2 p) { return boxSdf(p, {0, 0}, {0.09f, 0.36f}, 0.04f); });
       break;
     case Icon::Sound: {
-      static constexpr std::array<vec2, 6> body{vec2{-0.72f, 0.24f}, vec2{-0.72f, -0.24f}, vec2{-0.36f, -0.24f},
-                                                vec2{0.04f, -0.6f},  vec2{0.04f, 0.6f},    vec2{-0.36f, 0.24f}};
-      r.add([](vec2 p) { return polygonSdf(p, body) - 0.03f; });
+      static constexpr std::array<vec2, 6> kBody{vec2{-0.72f, 0.24f}, vec2{-0.72f, -0.24f}, vec2{-0.36f, -0.24f},
+                                                 vec2{0.04f, -0.6f},  vec2{0.04f, 0.6f},    vec2{-0.36f, 0.24f}};
+      r.add([](vec2 p) { return polygonSdf(p, kBody) - 0.03f; });
       for (float radius : {0.34f, 0.6f}) {
         r.add([radius](vec2 p) {
           const vec2 q = p - vec2{0.04f, 0.0f};

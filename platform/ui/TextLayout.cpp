@@ -83,11 +83,9 @@ void TextLayout::build(const FontAtlas& atlas, std::string_view utf8, const Text
           glyphs_[i].max.x -= breakPen;
         }
         x -= breakPen;
-        inkEnd -= breakPen;
       } else {
         finishLine(static_cast<std::uint32_t>(glyphs_.size()), inkEnd);
         x = 0.0f;
-        inkEnd = 0.0f;
       }
       breakGlyph = -1;
     }
