@@ -37,12 +37,14 @@ class NullTarget : public bl::OverlayTarget {
 void buildMenu(bl::Scene& scene) {
   using bl::ui::Placement;
   bl::GameObject& canvas = bl::ui::createCanvas(scene, "Canvas");
+  // Any white sprite stands in for an icon: the cost is the same.
+  const auto icon = scene.engine().services().require<bl::UiSystem>().sprites().circle();
   for (int i = 0; i < 120; ++i) {
     const Placement at{
         .position = {-560.0f + 100.0f * static_cast<float>(i % 12), -300.0f + 50.0f * static_cast<float>(i / 12)},
         .size = {90, 44}};
     bl::ui::createButton(canvas.transform(), "Button", at,
-                         {.label = "Go " + std::to_string(i), .fontSize = 18, .icon = bl::Icon::Play});
+                         {.label = "Go " + std::to_string(i), .fontSize = 18, .icon = icon});
   }
   for (int i = 0; i < 20; ++i) {
     bl::ui::createGauge(canvas.transform(), "Gauge",

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "content/ui/GameIcons.h"
+#include "content/ui/GameTheme.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLibrary.h"
@@ -60,7 +62,7 @@ void buildHeader(Transform& canvas) {
   const Placement bar{.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .size = {0, 84}};
   ui::Panel header = ui::createPanel(canvas, "Header", bar, {.cornerRadius = 1, .shadow = true});
   Transform& h = header.root.transform();
-  ui::createIcon(h, "Logo", topLeft({28, 14}, {56, 56}), Icon::SteeringWheel, palette::kPrimary);
+  createIcon(h, "Logo", topLeft({28, 14}, {56, 56}), Icon::SteeringWheel, palette::kPrimary);
   ui::createText(h, "Title", topLeft({100, 8}, {400, 50}),
                  {.text = "Busline",
                   .fontSize = palette::kTitleSize,
@@ -76,7 +78,7 @@ void buildHeader(Transform& canvas) {
   const Placement cash{
       .anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-28, 0}, .size = {230, 56}};
   ui::Panel wallet = ui::createPanel(h, "Cash", cash, {.colour = palette::kPanelRaised, .shadow = false});
-  ui::createIcon(
+  createIcon(
       wallet.root.transform(), "Coin",
       {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {12, 0}, .size = {36, 36}},
       Icon::Coin, palette::kPrimary);
@@ -110,19 +112,26 @@ void buildControls(Transform& canvas, UiDemo& demo) {
                   .fontSize = palette::kHeadingSize,
                   .style = FontStyle::Bold,
                   .alignment = TextAnchor::MiddleLeft});
-  stackedButton(p, "Play", 0, {.label = "Play", .icon = Icon::Play}).onClick.add(demo, &UiDemo::PlayButtonClicked);
-  stackedButton(
-      p, "Settings", 1,
-      {.label = "Settings", .colour = palette::kSecondary, .labelColour = palette::kText, .icon = Icon::Settings})
+  stackedButton(p, "Play", 0, {.label = "Play", .icon = gameIcon(p, Icon::Play)})
+      .onClick.add(demo, &UiDemo::PlayButtonClicked);
+  stackedButton(p, "Settings", 1,
+                {.label = "Settings",
+                 .colour = palette::kSecondary,
+                 .labelColour = palette::kText,
+                 .icon = gameIcon(p, Icon::Settings)})
       .onClick.add(demo, &UiDemo::SettingsButtonClicked);
-  Button& locked = stackedButton(
-      p, "Locked", 2,
-      {.label = "Locked", .colour = palette::kPanelRaised, .labelColour = palette::kText, .icon = Icon::Lock});
+  Button& locked = stackedButton(p, "Locked", 2,
+                                 {.label = "Locked",
+                                  .colour = palette::kPanelRaised,
+                                  .labelColour = palette::kText,
+                                  .icon = gameIcon(p, Icon::Lock)});
   locked.setInteractable(false);
   locked.onClick.add(demo, &UiDemo::SettingsButtonClicked);  // never runs: the button is not interactable
-  stackedButton(
-      p, "Toggle panel", 3,
-      {.label = "Mission", .colour = palette::kSuccess, .labelColour = palette::kText, .icon = Icon::ArrowRight})
+  stackedButton(p, "Toggle panel", 3,
+                {.label = "Mission",
+                 .colour = palette::kSuccess,
+                 .labelColour = palette::kText,
+                 .icon = gameIcon(p, Icon::ArrowRight)})
       .onClick.add(demo, &UiDemo::TogglePanelClicked);
 }
 
@@ -191,8 +200,8 @@ void buildMission(Transform& canvas, UiDemo& demo) {
                   .colour = palette::kTextDark,
                   .alignment = TextAnchor::UpperLeft});
   for (int i = 0; i < 3; ++i) {
-    ui::createIcon(p, "Star", topLeft({26.0f + 52.0f * static_cast<float>(i), 318}, {44, 44}), Icon::Star,
-                   i < 2 ? palette::kPrimary : glm::vec4(0.8f, 0.8f, 0.8f, 1.0f));
+    createIcon(p, "Star", topLeft({26.0f + 52.0f * static_cast<float>(i), 318}, {44, 44}), Icon::Star,
+               i < 2 ? palette::kPrimary : glm::vec4(0.8f, 0.8f, 0.8f, 1.0f));
   }
   ui::createText(p, "Reward", topLeft({190, 318}, {204, 44}),
                  {.text = "+300",
@@ -229,12 +238,13 @@ void buildLevelStrip(Transform& canvas) {
                                   .colour = open ? palette::kPrimary : palette::kPanelRaised,
                                   .labelColour = open ? palette::kTextDark : palette::kTextMuted,
                                   .fontSize = palette::kHeadingSize,
-                                  .icon = open ? std::nullopt : std::optional<Icon>(Icon::Lock)});
+                                  .icon = open ? nullptr : gameIcon(content.transform(), Icon::Lock)});
     b.setInteractable(open);
   }
 }
 
 Status build(Scene& scene) {
+  useGameTheme(scene.engine());
   Engine& engine = scene.engine();
   if (engine.services().get<UiSystem>() == nullptr) return fail("the UI demo needs the UiSystem service");
   const ClipLibrary* clips = engine.services().get<ClipLibrary>();

@@ -14,6 +14,7 @@
 #include "content/gameplay/UiKit.h"
 #include "content/gameplay/VehiclePrefabs.h"
 #include "content/levels/LevelData.h"
+#include "content/ui/GameTheme.h"
 #include "level/ClockPreview.h"
 #include "level/ControlsAfterObjective.h"
 #include "level/GameplayScript.h"
@@ -297,6 +298,7 @@ void buildRoadRescue(Scene& scene, SpriteLibrary& sprites, GameObject& game, con
 }  // namespace
 
 Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
+  useGameTheme(scene.engine());
   auto loaded = loadChapters(settings.assetsDir);
   if (!loaded) return fail(loaded.error());
   if (settings.stopRequested && settings.stopRequested()) return fail(kGameplayBuildStopped);

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "content/gameplay/UiKit.h"
+#include "content/ui/GameIcons.h"
 #include "level/GameplayScript.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
@@ -372,8 +373,8 @@ void buildDrivingControls(Builder& b, Transform& root) {
       .setRaycastTarget(false);
   GameObject& schemeFace = k.node(scheme.transform(), "Face", Anchor::centre(), {0.0f, 0.0f}, {44.0f, 44.0f});
   auto& schemeImage = schemeFace.addComponent<Image>();
-  g.hud.control1 = k.sprites().icon(Icon::ArrowRight);
-  g.hud.control2 = k.sprites().icon(Icon::SteeringWheel);
+  g.hud.control1 = gameIcon(k.sprites(), Icon::ArrowRight);
+  g.hud.control2 = gameIcon(k.sprites(), Icon::SteeringWheel);
   schemeImage.setSprite(g.hud.control2);
   b.bind(schemeFace.addComponent<Button>(), g, &GameplayScript::ControlSelectedButtonClicked);
   g.hud.ControlsButton = &schemeFace;

@@ -50,7 +50,7 @@ Text& UiKit::label(Transform& parent, const std::string& name, Anchor anchor, gl
 Image& UiKit::icon(Transform& parent, const std::string& name, Anchor anchor, glm::vec2 position, float size,
                    Icon iconKind, glm::vec4 colour) {
   auto& image = node(parent, name, anchor, position, {size, size}).addComponent<Image>();
-  image.setSprite(sprites_.icon(iconKind));
+  image.setSprite(gameIcon(sprites_, iconKind));
   image.setColour(colour);
   image.setRaycastTarget(false);
   return image;

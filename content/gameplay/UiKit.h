@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/ui/GameIcons.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteLibrary.h"

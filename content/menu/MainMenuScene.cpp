@@ -6,6 +6,8 @@
 
 #include "content/levels/LevelData.h"
 #include "content/menu/MenuBuild.h"
+#include "content/ui/GameIcons.h"
+#include "content/ui/GameTheme.h"
 #include "content/vehicles/VehicleCatalogue.h"
 #include "menus/MainMenuScript.h"
 #include "menus/NextAnim.h"
@@ -58,7 +60,7 @@ void buildTitleScreen(MenuBuild& b) {
   Transform& s = screen.transform();
 
   Button& play = ui::createButton(s, "PlayButton", anchored({0, 0.5f}, {40, 10}, {400, 104}),
-                                  {.label = "PLAY", .fontSize = 44, .icon = Icon::Play});
+                                  {.label = "PLAY", .fontSize = 44, .icon = gameIcon(s, Icon::Play)});
   play.onClick.add(m, &MainMenuScript::PlayButtonClicked);
   m.PlayButton = play.gameObject();
   // A gleam that crosses the button every few seconds.
@@ -119,7 +121,7 @@ void buildTitleScreen(MenuBuild& b) {
 void buildBalance(MenuBuild& b) {
   ui::Panel pill = ui::createPanel(b.canvas, "Balance", anchored({1, 1}, {-30, -28}, {280, 70}),
                                    {.colour = palette::kPanel, .cornerRadius = 35});
-  ui::createIcon(pill.root.transform(), "Coin", anchored({0, 0.5f}, {14, 0}, {50, 50}), Icon::Coin, palette::kPrimary);
+  createIcon(pill.root.transform(), "Coin", anchored({0, 0.5f}, {14, 0}, {50, 50}), Icon::Coin, palette::kPrimary);
   b.script.XPText = label(pill.root.transform(), "XPText", anchored({1, 0.5f}, {-24, 0}, {190, 56}), "0", 36,
                           FontStyle::Bold, palette::kText, TextAnchor::MiddleRight);
 }
@@ -167,7 +169,7 @@ void buildSettingsDialog(MenuBuild& b) {
         ui::createImage(choice.transform(), "Tick", anchored({1, 1}, {14, 14}, {44, 44}),
                         b.scene.engine().services().require<UiSystem>().sprites().circle(), palette::kSuccess);
     tick.setRaycastTarget(false);
-    ui::createIcon(tick.transform(), "Check", Placement::fill(8), Icon::Check, palette::kText);
+    createIcon(tick.transform(), "Check", Placement::fill(8), Icon::Check, palette::kText);
     tick.gameObject().setActive(level == current);
     m.qualitySettingTick.emplace_back(tick.gameObject());
   }
@@ -200,6 +202,7 @@ std::vector<MenuChapter> menuChaptersFrom(const std::filesystem::path& assetsDir
 // ---- the scene
 
 Status buildMainMenuScene(Scene& scene, const MainMenuSceneSettings& settings) {
+  useGameTheme(scene.engine());
   Engine& engine = scene.engine();
   UiSystem* ui = engine.services().get<UiSystem>();
   if (ui == nullptr) return fail("main menu: the UI system is missing");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ui/GameIcons.h"
 #include "platform/ui/Font.h"
 
 namespace bl::content::menu {
@@ -117,7 +118,7 @@ std::shared_ptr<const Sprite> MenuArt::arrowButton(bool left) {
   Canvas c(128, 128);
   c.circle({64, 68}, 60, {0.0f, 0.0f, 0.0f, 0.35f});
   c.circle({64, 64}, 60, kYellow);
-  c.stamp(*sprites_.icon(left ? Icon::ArrowLeft : Icon::ArrowRight), {24, 24}, {80, 80}, kInk);
+  c.stamp(*gameIcon(sprites_, left ? Icon::ArrowLeft : Icon::ArrowRight), {24, 24}, {80, 80}, kInk);
   return c.sprite();
 }
 
@@ -127,7 +128,7 @@ std::shared_ptr<const Sprite> MenuArt::lockBadge(glm::ivec2 size) {
   const float icon = static_cast<float>(std::min(size.x, size.y)) * 0.42f;
   const glm::vec2 at{(static_cast<float>(size.x) - icon) * 0.5f, (static_cast<float>(size.y) - icon) * 0.42f};
   c.circle(at + glm::vec2(icon * 0.5f), icon * 0.62f, {0.0f, 0.0f, 0.0f, 0.45f});
-  c.stamp(*sprites_.icon(Icon::Lock), at, glm::vec2(icon), kWhite);
+  c.stamp(*gameIcon(sprites_, Icon::Lock), at, glm::vec2(icon), kWhite);
   return c.sprite();
 }
 
@@ -137,13 +138,13 @@ std::shared_ptr<const Sprite> MenuArt::claimedBadge(glm::ivec2 size) {
   const float icon = static_cast<float>(std::min(size.x, size.y)) * 0.46f;
   const glm::vec2 centre{static_cast<float>(size.x) * 0.5f, static_cast<float>(size.y) * 0.42f};
   c.circle(centre, icon * 0.62f, {0.26f, 0.76f, 0.45f, 1.0f});
-  c.stamp(*sprites_.icon(Icon::Check), centre - glm::vec2(icon * 0.5f), glm::vec2(icon), kWhite);
+  c.stamp(*gameIcon(sprites_, Icon::Check), centre - glm::vec2(icon * 0.5f), glm::vec2(icon), kWhite);
   return c.sprite();
 }
 
 std::shared_ptr<const Sprite> MenuArt::star(const glm::vec4& colour) {
   Canvas c(128, 128);
-  c.stamp(*sprites_.icon(Icon::Star), {0, 0}, {128, 128}, colour);
+  c.stamp(*gameIcon(sprites_, Icon::Star), {0, 0}, {128, 128}, colour);
   return c.sprite();
 }
 
@@ -160,7 +161,7 @@ std::shared_ptr<const Sprite> MenuArt::cashPile() {
   }
   c.circle({100, 46}, 34, kGoldDark);
   c.circle({100, 44}, 31, kGold);
-  c.stamp(*sprites_.icon(Icon::Coin), {76, 20}, {48, 48}, kGoldDark);
+  c.stamp(*gameIcon(sprites_, Icon::Coin), {76, 20}, {48, 48}, kGoldDark);
   return c.sprite();
 }
 

@@ -2,6 +2,7 @@
 // countdown, Claim or Close, the reward message, coins that fly to the balance after a cash day, and the debug panel.
 
 #include "content/menu/MenuBuild.h"
+#include "content/ui/GameIcons.h"
 #include "content/vehicles/VehicleCatalogue.h"
 #include "menus/CurrencyTweener.h"
 #include "menus/DailyRewardUI.h"
@@ -101,7 +102,7 @@ void buildDailyRewards(MenuBuild& b) {
   };
 
   Button& claim = ui::createButton(p, "buttonClaim", anchored({0.5f, 0}, {0, 30}, {340, 90}),
-                                   {.label = "CLAIM", .fontSize = 40, .icon = Icon::Check});
+                                   {.label = "CLAIM", .fontSize = 40, .icon = gameIcon(p, Icon::Check)});
   window.buttonClaim = claim;
   auto& pulse = claim.gameObject().addComponent<ScaleTween>();
   pulse.isX = pulse.isY = true;
@@ -151,7 +152,7 @@ void buildDailyRewards(MenuBuild& b) {
     Image& coin = ui::createImage(
         parent, "Coin",
         {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 0.5f}, .position = start, .size = {54, 54}},
-        sprites.icon(Icon::Coin), palette::kPrimary);
+        gameIcon(sprites, Icon::Coin), palette::kPrimary);
     coin.setRaycastTarget(false);
     auto& fade = coin.gameObject().addComponent<TweenManager>();
     fade.isPosition = false;

@@ -2,6 +2,7 @@
 // Buy, the bus-only notice, the cash video and the not-enough-cash dialog.
 
 #include "content/menu/MenuBuild.h"
+#include "content/ui/GameIcons.h"
 #include "content/vehicles/VehicleCatalogue.h"
 #include "menus/GarageNameplate.h"
 #include "menus/MainMenuScript.h"
@@ -76,7 +77,7 @@ void buildGarageScreen(MenuBuild& b) {
   statRow(p, "Strength", -166, m.Strength, palette::kWarning);
 
   Button& select = ui::createButton(s, "Selectbutton", anchored({1, 0}, {-40, 40}, {340, 100}),
-                                    {.label = "SELECT", .fontSize = 44, .icon = Icon::Check});
+                                    {.label = "SELECT", .fontSize = 44, .icon = gameIcon(s, Icon::Check)});
   select.onClick.add(m, &MainMenuScript::SelectButtonClicked);
   m.SelectButton = select.gameObject();
   select.gameObject().setActive(false);
@@ -84,10 +85,10 @@ void buildGarageScreen(MenuBuild& b) {
   // The price of a vehicle not owned yet, with its Buy button, where Select would be.
   ui::Panel price = ui::createPanel(s, "lockedImg", anchored({1, 0}, {-30, 30}, {520, 130}));
   Transform& lp = price.root.transform();
-  ui::createIcon(lp, "Lock", anchored({0, 0.5f}, {22, 0}, {64, 64}), Icon::Lock, palette::kTextMuted);
+  createIcon(lp, "Lock", anchored({0, 0.5f}, {22, 0}, {64, 64}), Icon::Lock, palette::kTextMuted);
   label(lp, "Caption", anchored({0, 1}, {100, -16}, {200, 34}), "Price", palette::kSmallSize, FontStyle::Bold,
         palette::kTextMuted, TextAnchor::MiddleLeft);
-  ui::createIcon(lp, "Coin", anchored({0, 0}, {98, 22}, {48, 48}), Icon::Coin, palette::kPrimary);
+  createIcon(lp, "Coin", anchored({0, 0}, {98, 22}, {48, 48}), Icon::Coin, palette::kPrimary);
   m.costText = label(lp, "costText", anchored({0, 0}, {152, 20}, {170, 54}), "", 38, FontStyle::Bold, palette::kText,
                      TextAnchor::MiddleLeft);
   Button& buy = ui::createButton(
@@ -109,7 +110,7 @@ void buildGarageScreen(MenuBuild& b) {
                                     .colour = palette::kSuccess,
                                     .labelColour = palette::kTextDark,
                                     .fontSize = palette::kBodySize,
-                                    .icon = Icon::Play});
+                                    .icon = gameIcon(s, Icon::Play)});
   video.onClick.add(m, &MainMenuScript::WatchVideoButtonForXP);
   m.VideoButton = video.gameObject();
   screen.setActive(false);
@@ -121,9 +122,11 @@ void buildGarageScreen(MenuBuild& b) {
   label(d, "Text", anchored({0.5f, 1}, {0, -100}, {580, 130}),
         "Complete levels, claim your daily reward or watch a video to earn more cash.", palette::kBodySize,
         FontStyle::Regular, palette::kTextMuted);
-  Button& watch = ui::createButton(
-      d, "Watch", anchored({0.5f, 0}, {-150, 40}, {270, 80}),
-      {.label = "+300 cash", .colour = palette::kSuccess, .labelColour = palette::kTextDark, .icon = Icon::Play});
+  Button& watch = ui::createButton(d, "Watch", anchored({0.5f, 0}, {-150, 40}, {270, 80}),
+                                   {.label = "+300 cash",
+                                    .colour = palette::kSuccess,
+                                    .labelColour = palette::kTextDark,
+                                    .icon = gameIcon(d, Icon::Play)});
   watch.onClick.add(m, [&m, root = Handle<GameObject>(dialog.root)] {
     m.WatchVideoButtonForXP();
     if (root) root->setActive(false);

@@ -2,6 +2,7 @@
 // (locked until the chapter's unlock count reaches them), with the level-unlock video under the row.
 
 #include "content/menu/MenuBuild.h"
+#include "content/ui/GameIcons.h"
 #include "menus/ChapterProgress.h"
 #include "menus/ChapterTitle.h"
 #include "menus/MainMenuScript.h"
@@ -118,7 +119,7 @@ void levelCard(MenuBuild& b, Transform& buttons, int level, const std::string& o
 
   Image& lock = roundedImage(card, "Lock", Placement::fill(), b.scene, {0.03f, 0.04f, 0.08f, 0.6f});
   lock.setRaycastTarget(false);
-  ui::createIcon(lock.transform(), "Padlock", anchored({1, 0.5f}, {-40, 16}, {110, 110}), Icon::Lock, palette::kText);
+  createIcon(lock.transform(), "Padlock", anchored({1, 0.5f}, {-40, 16}, {110, 110}), Icon::Lock, palette::kText);
   label(lock.transform(), "Hint", anchored({1, 0}, {-20, 16}, {200, 60}),
         level > 1 ? "Finish level " + std::to_string(level - 1) + " to unlock" : "Locked", palette::kSmallSize,
         FontStyle::Regular, palette::kTextMuted, TextAnchor::MiddleCenter);
@@ -201,7 +202,7 @@ void buildLevelSelection(MenuBuild& b) {
                                     .colour = palette::kSuccess,
                                     .labelColour = palette::kTextDark,
                                     .fontSize = palette::kBodySize,
-                                    .icon = Icon::Play});
+                                    .icon = gameIcon(s, Icon::Play)});
   video.onClick.add(m, &MainMenuScript::WatchVideoButtonForLevel);
   screen.setActive(false);
 }

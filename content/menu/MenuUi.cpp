@@ -40,7 +40,7 @@ Button& roundButton(Transform& parent, std::string name, const Placement& placem
                     const glm::vec4& colour) {
   Image& disc = ui::createImage(parent, std::move(name), placement, sprites(parent).circle(), colour);
   Placement iconPlacement = Placement::fill(placement.size.x * 0.2f);
-  ui::createIcon(disc.transform(), "Icon", iconPlacement, icon, palette::kText);
+  createIcon(disc.transform(), "Icon", iconPlacement, icon, palette::kText);
   return disc.gameObject().addComponent<Button>();
 }
 

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/ui/GameIcons.h"
 #include "platform/ui/UiFactory.h"
 
 namespace bl::content::menu {

@@ -1,9 +1,9 @@
 #include "content/startup/ConsentDialog.h"
 
+#include "content/ui/Palette.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Palette.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiSystem.h"

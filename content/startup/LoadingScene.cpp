@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Palette.h"
+#include "content/ui/GameTheme.h"
+#include "content/ui/Palette.h"
 #include "platform/ui/UiFactory.h"
 #include "startup/LoadingScript.h"
 
@@ -49,6 +50,7 @@ std::shared_ptr<const Sprite> fullLoadingBarSprite() {
 }
 
 Status buildLoadingScene(Scene& scene) {
+  useGameTheme(scene.engine());
   GameObject& canvas = ui::createCanvas(scene, "Backdrop");
   ui::createImage(canvas.transform(), "Fill", ui::Placement::fill(), nullptr, {0.05f, 0.07f, 0.12f, 1.0f});
   // In the 960 x 640 design space the bar sits at y 400; the label rides above it.

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "content/startup/ConsentDialog.h"
-#include "platform/ui/Palette.h"
+#include "content/ui/GameTheme.h"
+#include "content/ui/Palette.h"
 #include "platform/ui/UiFactory.h"
 #include "startup/ConsentScript.h"
 #include "startup/SplashVideo.h"
@@ -39,6 +40,7 @@ void buildBackdrop(Scene& scene) {
 }  // namespace
 
 Status buildStartupScene(Scene& scene, const StartupSceneSettings& settings) {
+  useGameTheme(scene.engine());
   buildBackdrop(scene);
 
   GameObject& splashObject = scene.createObject("Splash");

@@ -2,6 +2,7 @@
 
 #include "content/startup/LoadingScene.h"
 #include "content/startup/StartupScene.h"
+#include "content/ui/GameTheme.h"
 #include "platform/adservice/AdOverlay.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
@@ -54,6 +55,8 @@ StartupServices::StartupServices(Engine& engine, const StartupOptions& options)
   services.provide<AnalyticsService>(analytics_.get());
 
   UiSystem& ui = services.require<UiSystem>();
+  // The advert overlay is built once, here: in the game's look from the start.
+  useGameTheme(ui);
   AdOverlay::create(engine);
   if (options.consent) {
     autoAnswer_.emplace(ui, *options.consent);

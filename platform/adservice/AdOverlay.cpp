@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/ui/Button.h"
-#include "platform/ui/Palette.h"
 #include "platform/ui/UiFactory.h"
 
 namespace bl {
@@ -24,14 +23,14 @@ void setActive(const Handle<GameObject>& object, bool active) {
 
 // The small "TEST AD" chip every advert carries, so that no one mistakes it for the game.
 void addTestTag(Transform& parent, glm::vec2 position) {
+  const UiTheme& look = ui::theme(parent);
   ui::Panel tag = ui::createPanel(
       parent, "Tag",
       {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1}, .position = position, .size = {118, 34}},
-      {.colour = palette::kPrimary, .cornerRadius = palette::kSmallCornerRadius, .shadow = false});
+      {.colour = look.primary, .cornerRadius = look.smallCornerRadius, .shadow = false});
   tag.body.setRaycastTarget(false);
-  ui::createText(
-      tag.root.transform(), "Label", ui::Placement::fill(),
-      {.text = "TEST AD", .fontSize = 20, .style = FontStyle::Bold, .colour = palette::kTextDark, .wrap = false});
+  ui::createText(tag.root.transform(), "Label", ui::Placement::fill(),
+                 {.text = "TEST AD", .fontSize = 20, .style = FontStyle::Bold, .colour = look.textDark, .wrap = false});
 }
 
 std::string kindName(AdKind kind) { return kind == AdKind::RewardedVideo ? "Rewarded video" : "Interstitial"; }
@@ -49,6 +48,7 @@ AdOverlay& AdOverlay::create(Engine& engine) {
 
 void AdOverlay::build() {
   Transform& root = transform();
+  const UiTheme& look = ui::theme(root);
 
   // Banners first: the card covers them.
   {
@@ -58,13 +58,13 @@ void AdOverlay::build() {
                                        .pivot = kStripSlot.anchor,
                                        .position = kStripSlot.position,
                                        .size = kStripSlot.size},
-                                      {.colour = kAdvertBanner, .cornerRadius = palette::kSmallCornerRadius});
+                                      {.colour = kAdvertBanner, .cornerRadius = look.smallCornerRadius});
     addTestTag(strip.root.transform(), {14, -23});
     ui::createText(
         strip.root.transform(), "Text",
         {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .pivot = {0.5f, 0.5f}, .position = {72, 0}, .size = {-176, 0}},
         {.text = "Test banner",
-         .fontSize = palette::kBodySize,
+         .fontSize = look.bodySize,
          .style = FontStyle::Bold,
          .alignment = TextAnchor::MiddleLeft,
          .wrap = false});
@@ -72,8 +72,8 @@ void AdOverlay::build() {
         strip.root.transform(), "Hint",
         {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .pivot = {0.5f, 0.5f}, .position = {-10, 0}, .size = {-44, 0}},
         {.text = "tap it to try a click",
-         .fontSize = palette::kSmallSize,
-         .colour = {1.0f, 1.0f, 1.0f, 0.8f},
+         .fontSize = look.smallSize,
+         .colour = glm::vec4(1.0f, 1.0f, 1.0f, 0.8f),
          .alignment = TextAnchor::MiddleRight,
          .wrap = false});
     auto& press = strip.root.addComponent<Button>();
@@ -89,16 +89,16 @@ void AdOverlay::build() {
                                            .pivot = kRectangleSlot.anchor,
                                            .position = kRectangleSlot.position,
                                            .size = kRectangleSlot.size},
-                                          {.colour = kAdvertFace, .cornerRadius = palette::kSmallCornerRadius});
+                                          {.colour = kAdvertFace, .cornerRadius = look.smallCornerRadius});
     addTestTag(rectangle.root.transform(), {14, -14});
     ui::createText(
         rectangle.root.transform(), "Heading",
         {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 10}, .size = {-36, -100}},
-        {.text = "Test advert", .fontSize = palette::kHeadingSize, .style = FontStyle::Bold, .colour = kAdvertBanner});
+        {.text = "Test advert", .fontSize = look.headingSize, .style = FontStyle::Bold, .colour = kAdvertBanner});
     ui::createText(
         rectangle.root.transform(), "Size",
         {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .position = {0, 18}, .size = {-36, 40}},
-        {.text = "Rectangle banner", .fontSize = palette::kSmallSize, .colour = kAdvertMuted});
+        {.text = "Rectangle banner", .fontSize = look.smallSize, .colour = kAdvertMuted});
     auto& press = rectangle.root.addComponent<Button>();
     press.setTargetGraphic(&rectangle.body);
     press.onClick.add(*this, [this] { clickBanner(BannerSize::Rectangle); });
@@ -117,52 +117,56 @@ void AdOverlay::build() {
   parts_.heading = ui::createText(
       face, "Heading",
       {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .position = {0, -80}, .size = {-80, 60}},
-      {.text = "Test advert", .fontSize = palette::kTitleSize, .style = FontStyle::Bold, .colour = kAdvertText});
+      {.text = "Test advert", .fontSize = look.titleSize, .style = FontStyle::Bold, .colour = kAdvertText});
   parts_.placement = ui::createText(
       face, "Placement",
       {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .position = {0, -146}, .size = {-80, 36}},
-      {.text = "", .fontSize = palette::kSmallSize, .colour = kAdvertMuted});
+      {.text = "", .fontSize = look.smallSize, .colour = kAdvertMuted});
 
   GameObject& interstitial = ui::createElement(face, "Interstitial", ui::Placement::fill());
   ui::createText(interstitial.transform(), "Body",
                  {.anchorMin = {0, 0.5f}, .anchorMax = {1, 0.5f}, .position = {0, 0}, .size = {-120, 110}},
                  {.text = "This card stands in for an advert between two screens. Nothing is loaded from the "
                           "network and nothing about you is sent anywhere.",
-                  .fontSize = palette::kBodySize,
+                  .fontSize = look.bodySize,
                   .colour = kAdvertText});
   Button& learnMore = ui::createButton(interstitial.transform(), "LearnMore",
                                        {.anchorMin = {0.5f, 0},
                                         .anchorMax = {0.5f, 0},
                                         .pivot = {0.5f, 0},
                                         .position = {0, 44},
-                                        .size = {300, palette::kButtonHeight}},
-                                       {.label = "Learn more", .colour = kAdvertBanner, .labelColour = palette::kText});
+                                        .size = {300, look.buttonHeight}},
+                                       {.label = "Learn more", .colour = kAdvertBanner, .labelColour = look.text});
   learnMore.onClick.add(*this, [this] {
     if (AdService* service = engine().services().get<AdService>()) service->clickShownAd();
   });
   parts_.interstitial = interstitial;
 
   GameObject& rewarded = ui::createElement(face, "Rewarded", ui::Placement::fill());
-  parts_.countdown = ui::createText(
-      rewarded.transform(), "Countdown",
-      {.anchorMin = {0, 0.5f}, .anchorMax = {1, 0.5f}, .position = {0, 20}, .size = {-120, 60}},
-      {.text = "", .fontSize = palette::kHeadingSize + 4, .style = FontStyle::Bold, .colour = kAdvertText});
+  parts_.countdown =
+      ui::createText(rewarded.transform(), "Countdown",
+                     {.anchorMin = {0, 0.5f}, .anchorMax = {1, 0.5f}, .position = {0, 20}, .size = {-120, 60}},
+                     {.text = "", .fontSize = look.headingSize + 4, .style = FontStyle::Bold, .colour = kAdvertText});
   parts_.progress = ui::createGauge(
       rewarded.transform(), "Progress",
       {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 150}, .size = {600, 28}},
-      {.amount = 0.0f, .fill = kAdvertBanner, .track = {0.83f, 0.86f, 0.92f, 1.0f}});
+      {.amount = 0.0f, .fill = kAdvertBanner, .track = glm::vec4(0.83f, 0.86f, 0.92f, 1.0f)});
   ui::createText(
       rewarded.transform(), "Hint",
       {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .position = {0, 50}, .size = {-120, 40}},
       {.text = "Watch to the end for the reward. Closing it now gives none.",
-       .fontSize = palette::kSmallSize,
+       .fontSize = look.smallSize,
        .colour = kAdvertMuted});
   parts_.rewarded = rewarded;
 
   Button& close = ui::createButton(
       card.transform(), "Close",
       {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .position = {-24, -24}, .size = {76, 76}},
-      {.colour = palette::kPanelRaised, .labelColour = palette::kText, .icon = Icon::Close, .cornerRadius = 38});
+      {.label = look.closeIcon ? "" : "X",
+       .colour = look.panelRaised,
+       .labelColour = look.text,
+       .icon = look.closeIcon,
+       .cornerRadius = 38});
   close.onClick.add(*this, [this] {
     if (AdService* service = engine().services().get<AdService>()) service->closeShownAd();
   });

@@ -1,34 +1,18 @@
 #pragma once
-// SpriteLibrary: the game's procedural UI art, drawn once on first use and shared: rounded rectangles (sliced, for
-// panels and buttons at any size), circles, rings, soft shadows and a set of white icons that images tint. Nothing is
-// loaded from disk. Owned by the UiSystem (UiSystem::sprites()); main thread only.
+// SpriteLibrary: procedural UI art, drawn once on first use and shared: rounded rectangles (sliced, for panels and
+// buttons at any size), circles, rings and soft shadows, all white so that images tint them, and whatever a game draws
+// itself under a name (its icons, with SpriteRaster.h). Nothing is loaded from disk. Owned by the UiSystem
+// (UiSystem::sprites()); main thread only.
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 
 #include "platform/ui/Sprite.h"
 
 namespace bl {
-
-enum class Icon {
-  Play,
-  Pause,
-  Close,
-  Check,
-  ArrowLeft,
-  ArrowRight,
-  Home,
-  Restart,
-  Settings,
-  Lock,
-  Star,
-  Coin,
-  Sound,
-  Music,
-  Camera,
-  SteeringWheel,
-};
 
 class SpriteLibrary {
  public:
@@ -43,11 +27,13 @@ class SpriteLibrary {
   std::shared_ptr<const Sprite> circle();
   // A ring whose width is thicknessPercent of the radius (1..100); 128 x 128 pixels.
   std::shared_ptr<const Sprite> ring(int thicknessPercent);
-  // 128 x 128 pixels, white on transparent, with a margin of about a tenth.
-  std::shared_ptr<const Sprite> icon(Icon icon);
+  // The sprite drawn under `key`: draw() runs on the first call for a key only, and must return a sprite.
+  std::shared_ptr<const Sprite> drawn(const std::string& key,
+                                      const std::function<std::shared_ptr<const Sprite>()>& draw);
 
  private:
   std::map<std::tuple<int, int, int>, std::shared_ptr<const Sprite>> cache_;
+  std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> drawn_;
 };
 
 }  // namespace bl

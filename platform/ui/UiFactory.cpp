@@ -9,7 +9,8 @@ namespace bl::ui {
 
 namespace {
 
-SpriteLibrary& sprites(const Transform& t) { return t.gameObject().engine().services().require<UiSystem>().sprites(); }
+UiSystem& uiSystem(const Transform& t) { return t.gameObject().engine().services().require<UiSystem>(); }
+SpriteLibrary& sprites(const Transform& t) { return uiSystem(t).sprites(); }
 
 void place(RectTransform& rect, const Placement& p) {
   rect.setAnchors(p.anchorMin, p.anchorMax);
@@ -26,6 +27,8 @@ Image& roundedImage(Transform& parent, std::string name, const Placement& placem
 }
 
 }  // namespace
+
+const UiTheme& theme(const Transform& t) { return uiSystem(t).theme(); }
 
 GameObject& createCanvas(Scene& scene, std::string name, const CanvasSettings& settings) {
   GameObject& object = scene.createObject(std::move(name));
@@ -44,26 +47,28 @@ GameObject& createElement(Transform& parent, std::string name, const Placement& 
 }
 
 Panel createPanel(Transform& parent, std::string name, const Placement& placement, const PanelSettings& settings) {
+  const UiTheme& look = theme(parent);
+  const int radius = settings.cornerRadius.value_or(look.cornerRadius);
   GameObject& root = createElement(parent, std::move(name), placement);
   if (settings.shadow) {
     Placement shadow = Placement::fill(-14.0f);
     shadow.position = {0.0f, -8.0f};
-    Image& image = createImage(root.transform(), "Shadow", shadow, sprites(parent).shadow(settings.cornerRadius, 16),
-                               palette::kShadow);
+    Image& image = createImage(root.transform(), "Shadow", shadow, sprites(parent).shadow(radius, 16), look.shadow);
     image.setType(ImageType::Sliced);
     image.setRaycastTarget(false);
   }
-  Image& body = roundedImage(root.transform(), "Body", Placement::fill(), settings.colour, settings.cornerRadius);
+  Image& body = roundedImage(root.transform(), "Body", Placement::fill(), settings.colour.value_or(look.panel), radius);
   return {root, body};
 }
 
 Text& createText(Transform& parent, std::string name, const Placement& placement, TextSettings settings) {
   GameObject& object = createElement(parent, std::move(name), placement);
+  const UiTheme& look = theme(parent);
   auto& text = object.addComponent<Text>();
   text.setText(settings.text);
-  text.setFontSize(settings.fontSize);
+  text.setFontSize(settings.fontSize.value_or(look.bodySize));
   text.setFontStyle(settings.style);
-  text.setColour(settings.colour);
+  text.setColour(settings.colour.value_or(look.text));
   text.setAlignment(settings.alignment);
   text.setWrap(settings.wrap);
   return text;
@@ -78,25 +83,30 @@ Image& createImage(Transform& parent, std::string name, const Placement& placeme
   return image;
 }
 
-Image& createIcon(Transform& parent, std::string name, const Placement& placement, Icon icon, const glm::vec4& colour) {
-  Image& image = createImage(parent, std::move(name), placement, sprites(parent).icon(icon), colour);
+Image& createIcon(Transform& parent, std::string name, const Placement& placement, std::shared_ptr<const Sprite> icon,
+                  const std::optional<glm::vec4>& colour) {
+  Image& image = createImage(parent, std::move(name), placement, std::move(icon), colour.value_or(theme(parent).text));
   image.setPreserveAspect(true);
   image.setRaycastTarget(false);
   return image;
 }
 
 Button& createButton(Transform& parent, std::string name, const Placement& placement, ButtonSettings settings) {
-  Image& edge =
-      roundedImage(parent, std::move(name), placement, palette::shade(settings.colour), settings.cornerRadius);
+  const UiTheme& look = theme(parent);
+  const glm::vec4 colour = settings.colour.value_or(look.primary);
+  const glm::vec4 labelColour = settings.labelColour.value_or(look.textDark);
+  const int fontSize = settings.fontSize.value_or(look.bodySize);
+  const int radius = settings.cornerRadius.value_or(look.cornerRadius);
+  Image& edge = roundedImage(parent, std::move(name), placement, shade(colour), radius);
   GameObject& object = edge.gameObject();
   Placement facePlacement = Placement::fill();
-  facePlacement.position = {0.0f, 0.5f * palette::kButtonEdge};
-  facePlacement.size = {0.0f, -palette::kButtonEdge};
-  Image& face = roundedImage(object.transform(), "Face", facePlacement, settings.colour, settings.cornerRadius);
+  facePlacement.position = {0.0f, 0.5f * look.buttonEdge};
+  facePlacement.size = {0.0f, -look.buttonEdge};
+  Image& face = roundedImage(object.transform(), "Face", facePlacement, colour, radius);
   face.setRaycastTarget(false);
 
   const bool hasLabel = !settings.label.empty();
-  const float iconSize = static_cast<float>(settings.fontSize) * 1.3f;
+  const float iconSize = static_cast<float>(fontSize) * 1.3f;
   if (settings.icon) {
     Placement iconPlacement{.position = {0, 0}, .size = glm::vec2(iconSize)};
     if (hasLabel) {
@@ -104,7 +114,7 @@ Button& createButton(Transform& parent, std::string name, const Placement& place
       iconPlacement.pivot = {0.0f, 0.5f};
       iconPlacement.position = {0.6f * iconSize, 0.0f};
     }
-    createIcon(face.transform(), "Icon", iconPlacement, *settings.icon, settings.labelColour);
+    createIcon(face.transform(), "Icon", iconPlacement, settings.icon, labelColour);
   }
   if (hasLabel) {
     Placement labelPlacement = Placement::fill(8.0f);
@@ -114,9 +124,9 @@ Button& createButton(Transform& parent, std::string name, const Placement& place
     }
     createText(face.transform(), "Label", labelPlacement,
                {.text = std::move(settings.label),
-                .fontSize = settings.fontSize,
+                .fontSize = fontSize,
                 .style = FontStyle::Bold,
-                .colour = settings.labelColour,
+                .colour = labelColour,
                 .alignment = TextAnchor::MiddleCenter,
                 .wrap = false});
   }
@@ -131,9 +141,12 @@ Text* buttonLabel(const Button& button) {
 }
 
 Image& createGauge(Transform& parent, std::string name, const Placement& placement, const GaugeSettings& settings) {
-  Image& track = roundedImage(parent, std::move(name), placement, settings.track, settings.cornerRadius);
+  const UiTheme& look = theme(parent);
+  const int radius = settings.cornerRadius.value_or(look.smallCornerRadius);
+  Image& track = roundedImage(parent, std::move(name), placement, settings.track.value_or(look.track), radius);
   track.setRaycastTarget(false);
-  Image& fill = roundedImage(track.transform(), "Fill", Placement::fill(3.0f), settings.fill, settings.cornerRadius);
+  Image& fill =
+      roundedImage(track.transform(), "Fill", Placement::fill(3.0f), settings.fill.value_or(look.success), radius);
   fill.setType(ImageType::Filled);
   fill.setFillMethod(settings.method);
   fill.setFillOrigin(settings.origin);

@@ -1,12 +1,12 @@
 #pragma once
-// UiFactory: the game's widgets in the palette's look, for scene builders. Every function creates objects under a
-// parent (with hooks running as Engine.h says: inside a builder, after it) and returns the part callers wire.
-// Settings are plain structs for designated initialisers:
+// UiFactory: the widget kit for scene builders, in the UiSystem's theme (UiTheme.h). Every function creates objects
+// under a parent (with hooks running as Engine.h says: inside a builder, after it) and returns the part callers
+// wire. Settings are plain structs for designated initialisers; what a setting leaves unset comes from the theme:
 //
 //   auto& play = ui::createButton(menu, "Play", {.position = {0, -40}, .size = {280, 80}}, {.label = "Play"});
 //   play.onClick.add(script, &MainMenuScript::PlayButtonClicked);
 //
-// Needs the UiSystem service (for the sprites).
+// Needs the UiSystem service (for the sprites and the theme).
 
 #include <optional>
 #include <string>
@@ -17,9 +17,9 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Palette.h"
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiTheme.h"
 
 namespace bl::ui {
 
@@ -47,39 +47,43 @@ struct CanvasSettings {
   int sortOrder = 0;
 };
 
+// Unset colours and sizes are the theme's (named after each).
 struct PanelSettings {
-  glm::vec4 colour = palette::kPanel;
-  int cornerRadius = palette::kCornerRadius;
+  std::optional<glm::vec4> colour{};  // panel
+  std::optional<int> cornerRadius{};  // cornerRadius
   bool shadow = true;
 };
 
 struct TextSettings {
   std::string text{};
-  int fontSize = palette::kBodySize;
+  std::optional<int> fontSize{};  // bodySize
   FontStyle style = FontStyle::Regular;
-  glm::vec4 colour = palette::kText;
+  std::optional<glm::vec4> colour{};  // text
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool wrap = true;
 };
 
 struct ButtonSettings {
   std::string label{};
-  glm::vec4 colour = palette::kPrimary;
-  glm::vec4 labelColour = palette::kTextDark;
-  int fontSize = palette::kBodySize;
-  // Drawn left of the label, or alone in the middle without one.
-  std::optional<Icon> icon{};
-  int cornerRadius = palette::kCornerRadius;
+  std::optional<glm::vec4> colour{};       // primary
+  std::optional<glm::vec4> labelColour{};  // textDark
+  std::optional<int> fontSize{};           // bodySize
+  // A white icon drawn left of the label, or alone in the middle without one.
+  std::shared_ptr<const Sprite> icon{};
+  std::optional<int> cornerRadius{};  // cornerRadius
 };
 
 struct GaugeSettings {
   float amount = 1.0f;
   FillMethod method = FillMethod::Horizontal;
   FillOrigin origin = FillOrigin::Left;
-  glm::vec4 fill = palette::kSuccess;
-  glm::vec4 track = palette::kTrack;
-  int cornerRadius = palette::kSmallCornerRadius;
+  std::optional<glm::vec4> fill{};    // success
+  std::optional<glm::vec4> track{};   // track
+  std::optional<int> cornerRadius{};  // smallCornerRadius
 };
+
+// The theme of the UiSystem that builds under `t`.
+const UiTheme& theme(const Transform& t);
 
 // A root object with a Canvas (and its RectTransform).
 GameObject& createCanvas(Scene& scene, std::string name, const CanvasSettings& settings = {});
@@ -96,8 +100,9 @@ Panel createPanel(Transform& parent, std::string name, const Placement& placemen
 Text& createText(Transform& parent, std::string name, const Placement& placement, TextSettings settings);
 Image& createImage(Transform& parent, std::string name, const Placement& placement,
                    std::shared_ptr<const Sprite> sprite, const glm::vec4& colour = glm::vec4(1.0f));
-Image& createIcon(Transform& parent, std::string name, const Placement& placement, Icon icon,
-                  const glm::vec4& colour = palette::kText);
+// A white icon sprite tinted `colour` (the theme's text), keeping its aspect; takes no pointer events.
+Image& createIcon(Transform& parent, std::string name, const Placement& placement, std::shared_ptr<const Sprite> icon,
+                  const std::optional<glm::vec4>& colour = std::nullopt);
 
 // A raised rounded button: a darker edge, the face over it (which shows the pressed and disabled looks), the label
 // on the face. The button's own image is the edge and covers the whole rectangle for pointer hits.

@@ -28,6 +28,7 @@
 #include "platform/ui/Gui.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/SpriteLibrary.h"
+#include "platform/ui/UiTheme.h"
 
 namespace bl {
 
@@ -59,6 +60,9 @@ class UiSystem : public EngineSystem, public Object {
   glm::vec2 screenSize() const;
   FontLibrary& fonts() { return *fonts_; }
   SpriteLibrary& sprites() { return sprites_; }
+  // The look the widget kit builds in (UiFactory.h); widgets already built keep theirs.
+  const UiTheme& theme() const { return theme_; }
+  void setTheme(UiTheme theme) { theme_ = std::move(theme); }
 
   void onFrameBegin(Engine& engine) override;
   void onFrameRender(Engine& engine) override;
@@ -107,6 +111,7 @@ class UiSystem : public EngineSystem, public Object {
   UiSettings settings_;
   std::unique_ptr<FontLibrary> fonts_;
   SpriteLibrary sprites_;
+  UiTheme theme_;
   std::unique_ptr<ui_detail::TextureCache> textures_;
   std::unique_ptr<ui_detail::GuiTextCache> guiTexts_;
   std::vector<Handle<Canvas>> canvases_;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "content/demo/UiDemoScene.h"
+#include "content/ui/Palette.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Palette.h"
 #include "tests/platform/ui/OverlayRaster.h"
 #include "tests/platform/ui/UiFixture.h"
 
@@ -93,11 +93,11 @@ TEST_F(UiDemoTest, ScreenShowsTheGaugesPanelsAndText) {
   // Overlay pixels (+Y down). The fuel gauge at half: its left part filled, its right part the empty track.
   const Rect gauge = demo->fuelGauge->gameObject().getComponent<RectTransform>()->screenRect();
   const int gaugeY = 720 - static_cast<int>(gauge.center().y);
-  EXPECT_TRUE(close(frame.at(static_cast<int>(gauge.x + 0.25f * gauge.width), gaugeY), palette::kWarning));
-  EXPECT_FALSE(close(frame.at(static_cast<int>(gauge.x + 0.75f * gauge.width), gaugeY), palette::kWarning));
+  EXPECT_TRUE(close(frame.at(static_cast<int>(gauge.x + 0.25f * gauge.width), gaugeY), content::palette::kWarning));
+  EXPECT_FALSE(close(frame.at(static_cast<int>(gauge.x + 0.75f * gauge.width), gaugeY), content::palette::kWarning));
   // Sky around the panels, the dark controls panel, the light mission panel.
   EXPECT_TRUE(close(frame.at(1270, 600), glm::vec4(0.42f, 0.68f, 0.90f, 1.0f)));
-  EXPECT_TRUE(close(frame.at(60, 460), palette::kPanel));
+  EXPECT_TRUE(close(frame.at(60, 460), content::palette::kPanel));
   EXPECT_TRUE(close(frame.at(1200, 460), glm::vec4(0.98f, 0.97f, 0.93f, 1.0f)));
   // No magenta left: everything is covered by something drawn.
   int uncovered = 0;

@@ -1,11 +1,11 @@
 #pragma once
 // The game's UI look in one place: colours (straight-alpha RGBA, 0..1) and sizes in UI units at the 1280 x 720
 // reference. Dark blue panels with rounded corners, bus-yellow main actions, white text; body text at 26 units reads
-// at 720p and stays over 2 mm tall on a 6-inch phone.
+// at 720p and stays over 2 mm tall on a 6-inch phone. The widget kit gets them as the game's theme (GameTheme.h).
 
 #include <glm/glm.hpp>
 
-namespace bl::palette {
+namespace bl::content::palette {
 
 inline constexpr glm::vec4 kScrim{0.03f, 0.04f, 0.08f, 0.65f};  // dims what is behind a dialog
 inline constexpr glm::vec4 kPanel{0.12f, 0.16f, 0.26f, 0.97f};
@@ -21,11 +21,6 @@ inline constexpr glm::vec4 kTextDark{0.11f, 0.12f, 0.16f, 1.0f};
 inline constexpr glm::vec4 kTextMuted{0.70f, 0.76f, 0.88f, 1.0f};
 inline constexpr glm::vec4 kTrack{0.05f, 0.07f, 0.12f, 0.9f};  // the empty part of a gauge
 
-// A darker shade of a colour, for a button's lower edge.
-inline glm::vec4 shade(const glm::vec4& colour, float amount = 0.72f) {
-  return {colour.r * amount, colour.g * amount, colour.b * amount, colour.a};
-}
-
 inline constexpr int kCornerRadius = 18;
 inline constexpr int kSmallCornerRadius = 10;
 inline constexpr float kButtonHeight = 72.0f;
@@ -35,4 +30,4 @@ inline constexpr int kHeadingSize = 32;
 inline constexpr int kBodySize = 26;
 inline constexpr int kSmallSize = 22;
 
-}  // namespace bl::palette
+}  // namespace bl::content::palette
