@@ -5,12 +5,13 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace bl {
 
-void PoliceLights::switchAll(const std::vector<Handle<GameObject>>& lamps, bool on) {
-  for (const Handle<GameObject>& lamp : lamps) {
-    if (GameObject* o = lamp.get(); o != nullptr && o->activeSelf() != on) o->setActive(on);
+void PoliceLights::switchAll(const std::vector<Handle<MeshRenderer>>& lamps, bool on) {
+  for (const Handle<MeshRenderer>& lamp : lamps) {
+    if (MeshRenderer* r = lamp.get(); r != nullptr && r->enabled() != on) r->setEnabled(on);
   }
 }
 

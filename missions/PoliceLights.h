@@ -4,7 +4,8 @@
 // 2, 4, 6 and 8 dark, 9 to 12 leave the lamps as they are (dark). The first frame starts step 1. The object's audio
 // source (the siren) is enabled every Active frame. Inactive: siren disabled, every lamp off.
 //
-// Lamps are objects switched by activation (a glowing mesh each). Main thread only.
+// A lamp is a glowing mesh, switched by enabling its renderer (not its object's activation, which costs more than a
+// frame should). Main thread only.
 
 #include <vector>
 
@@ -13,7 +14,7 @@
 
 namespace bl {
 
-class GameObject;
+class MeshRenderer;
 
 enum class LightsMode { Active = 1, Inactive = 2 };
 
@@ -21,8 +22,8 @@ class PoliceLights : public Component {
  public:
   static constexpr int kSteps = 12;
 
-  std::vector<Handle<GameObject>> RedLights;
-  std::vector<Handle<GameObject>> BlueLights;
+  std::vector<Handle<MeshRenderer>> RedLights;
+  std::vector<Handle<MeshRenderer>> BlueLights;
   float time = 20.0f;  // flash steps per second
   LightsMode lightsMode = LightsMode::Active;
 
@@ -31,7 +32,7 @@ class PoliceLights : public Component {
   void onUpdate() override;
 
  private:
-  static void switchAll(const std::vector<Handle<GameObject>>& lamps, bool on);
+  static void switchAll(const std::vector<Handle<MeshRenderer>>& lamps, bool on);
 
   float timer_ = 0.0f;
   int lightNum_ = 0;

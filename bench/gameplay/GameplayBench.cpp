@@ -2,6 +2,9 @@
 // per-frame commit, and the autopilot driving chapter 1's long haul.
 //   BM_GameplayFrame       one steady frame while driving; counters: allocations per frame (only the clock text,
 //                          once a second, may allocate), game seconds per real second, peak resident memory
+//   BM_PassengerLevelFrame the same on chapter 1's passenger level: arg 0 on the way to the pick-up (both bays, the
+//                          arrow, the minimap), arg 1 in the chase after the drop-off (the police car's lights, siren
+//                          fade and route as well)
 //   BM_GameplaySceneLoad   building the scene for a level of each chapter
 
 #include <benchmark/benchmark.h>
@@ -16,6 +19,7 @@
 #include "bench/support/CountingAllocator.h"
 #include "content/autopilot/Autopilot.h"
 #include "content/gameplay/GameplayScene.h"
+#include "missions/PoliceLights.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/store/Store.h"
@@ -93,6 +97,44 @@ void BM_GameplayFrame(benchmark::State& state) {
 }
 // 150 s of game: the long haul takes about 210.
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond)->Iterations(9000)->UseRealTime();
+
+// The frames are counted as BM_GameplayFrame counts them.
+void measureFrames(benchmark::State& state, Game& game) {
+  const std::size_t before = bl::bench::allocationCount();
+  for (auto _ : state) game.engine.tick(kFrame);
+  const std::size_t allocations = bl::bench::allocationCount() - before;
+  if (game.pilot->finished()) state.SkipWithError("the level ended while measuring");
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["game_s_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
+}
+
+void BM_PassengerLevelFrame(benchmark::State& state) {
+  Game game({.chapter = 1, .level = 2, .vehicle = 1});
+  if (!game.load()) {
+    state.SkipWithError("the gameplay scene did not load");
+    return;
+  }
+  if (state.range(0) == 0) {
+    // 8 s of game: under way to the trailhead, 250 m ahead.
+    for (int i = 0; i < 480; ++i) game.engine.tick(kFrame);
+  } else {
+    // Until the police car is out, then past its camera's 3 s and the escape dialog.
+    int frames = 0;
+    while (game.engine.findObjectOfType<bl::PoliceLights>() == nullptr && frames < 60 * 300) {
+      game.engine.tick(kFrame);
+      ++frames;
+    }
+    for (int i = 0; i < 480; ++i) game.engine.tick(kFrame);
+    if (game.engine.findObjectOfType<bl::PoliceLights>() == nullptr) {
+      state.SkipWithError(("the police car never came out: " + game.summary.str()).c_str());
+      return;
+    }
+  }
+  measureFrames(state, game);
+}
+BENCHMARK(BM_PassengerLevelFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(240)->UseRealTime();
 
 void BM_GameplaySceneLoad(benchmark::State& state) {
   const int chapter = static_cast<int>(state.range(0));

@@ -33,6 +33,7 @@ constexpr double kOutcomeSettleSeconds = 0.5;
 constexpr double kStuckSeconds = 6.0;
 constexpr double kReverseSeconds = 2.5;
 constexpr float kStoppedKmh = 1.0f;
+constexpr float kHoldKmh = 0.2f;
 
 bool showing(const Handle<GameObject>& object) { return object && object->activeInHierarchy(); }
 
@@ -221,17 +222,20 @@ void Autopilot::drive() {
   const double now = gameTime();
 
   if (phase_ == Phase::Dwell) {
+    // Brakes only while it still rolls forward: the brake held at a standstill would engage reverse and back the
+    // vehicle out of the bay.
     input.setAxis(Axis::Throttle, 0.0f);
-    input.setAxis(Axis::Brake, 1.0f);
+    input.setAxis(Axis::Brake, speed > kHoldKmh ? 1.0f : 0.0f);
     input.setAxis(Axis::Steer, 0.0f);
-    // A passenger bay fills, plays its scene and opens its dialog before the driver may go on; the scenes of other
-    // bays clear IsGameStarted until they are over.
-    const PassengerBay* bay = passengerBayAt(position);
-    if (bay != nullptr && now - phaseTime_ > kPassengerSceneSeconds) {
+    // A passenger bay fills, plays its scene and opens its dialog before the driver may go on (the pick-up bay is
+    // gone once done); the scenes of other bays clear IsGameStarted until they are over.
+    const PassengerBay* bay = dwellBay_.get();
+    const bool waiting = bay != nullptr && !bay->sceneFinished();
+    if (waiting && now - phaseTime_ > kPassengerSceneSeconds) {
       finish(false, bay->isParked ? "the passenger scene did not end" : "the passenger bay did not fill");
       return;
     }
-    if (now - phaseTime_ >= kBayDwellSeconds && level->IsGameStarted && bay == nullptr) {
+    if (now - phaseTime_ >= kBayDwellSeconds && level->IsGameStarted && !waiting) {
       ++leg_;
       driver_.reset();
       phase_ = Phase::Drive;
@@ -245,6 +249,7 @@ void Autopilot::drive() {
   if (driver_->arrived() && std::abs(speed) < kStoppedKmh && leg_ + 1 < legs_.size()) {
     phase_ = Phase::Dwell;
     phaseTime_ = now;
+    dwellBay_ = passengerBayAt(position);
   }
 
   // Unstick: after standing still for a while short of the goal, back up a little, steering the other way.

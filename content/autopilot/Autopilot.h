@@ -40,8 +40,8 @@ class Autopilot : public EngineSystem {
   static constexpr double kGiveUpSeconds = 150.0;
   // How long it stands in an intermediate bay that has nothing to fill.
   static constexpr double kBayDwellSeconds = 1.5;
-  // A passenger bay within this of where it stopped holds it until the bay's scene and dialog are over; one that has
-  // not got there within kPassengerSceneSeconds fails the run with the cause.
+  // A passenger bay within this of where it stopped holds it until the bay's scene and dialog are over; one whose
+  // scene has not ended within kPassengerSceneSeconds fails the run with the cause.
   static constexpr float kPassengerBayReachMetres = 20.0f;
   static constexpr double kPassengerSceneSeconds = 40.0;
 
@@ -98,6 +98,7 @@ class Autopilot : public EngineSystem {
   std::optional<RouteDriver> driver_;
   DrivingStyle style_ = DrivingStyle::Normal;
   std::optional<ReactionDelay> steerDelay_;
+  Handle<PassengerBay> dwellBay_;  // the passenger bay it stopped in
   double timeLeft_ = 0.0;
   double stuckSince_ = -1.0;
   double reverseUntil_ = -1.0;

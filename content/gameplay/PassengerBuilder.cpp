@@ -260,9 +260,10 @@ PoliceParts buildPoliceCar(MissionContext& c, Transform& parent, const Passenger
   for (const float x : {-0.48f, -0.2f, 0.2f, 0.48f}) {
     GameObject& lamp = c.scene.createObject(x < 0.0f ? "Red Lamp" : "Blue Lamp", &car.transform());
     lamp.transform().setLocalPosition({x, 1.9f, -0.1f});
-    Parts(p.shapes).box(x < 0.0f ? red : blue, {0.0f, 0.0f, 0.0f}, {0.27f, 0.12f, 0.3f}).build(lamp, false);
-    lamp.setActive(false);
-    (x < 0.0f ? lights.RedLights : lights.BlueLights).emplace_back(&lamp);
+    MeshRenderer& glow =
+        Parts(p.shapes).box(x < 0.0f ? red : blue, {0.0f, 0.0f, 0.0f}, {0.27f, 0.12f, 0.3f}).build(lamp, false);
+    glow.setEnabled(false);
+    (x < 0.0f ? lights.RedLights : lights.BlueLights).emplace_back(&glow);
   }
   auto& siren = car.addComponent<AudioSource>();
   siren.setClip(c.clip(ClipLibrary::kSiren));

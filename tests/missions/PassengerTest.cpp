@@ -250,7 +250,7 @@ TEST_F(PassengerTest, TheClockStopsOnlyDuringTheDropOffScene) {
 
 class PoliceLightsTest : public EngineFixture {
  protected:
-  std::vector<GameObject*> red, blue;
+  std::vector<MeshRenderer*> red, blue;
   PoliceLights* lights = nullptr;
   AudioSource* siren = nullptr;
 
@@ -261,16 +261,18 @@ class PoliceLightsTest : public EngineFixture {
     lights = &car.addComponent<PoliceLights>();
     lights->time = stepsPerSecond;
     for (int i = 0; i < 2; ++i) {
-      red.push_back(&engine.createObject("Red", &car.transform()));
-      blue.push_back(&engine.createObject("Blue", &car.transform()));
+      red.push_back(&engine.createObject("Red", &car.transform()).addComponent<MeshRenderer>());
+      blue.push_back(&engine.createObject("Blue", &car.transform()).addComponent<MeshRenderer>());
       lights->RedLights.emplace_back(red.back());
       lights->BlueLights.emplace_back(blue.back());
     }
   }
   // 'r', 'b' or '-' for dark.
   char shown() const {
-    const bool r = red[0]->activeSelf() && red[1]->activeSelf();
-    const bool b = blue[0]->activeSelf() && blue[1]->activeSelf();
+    const bool r = red[0]->enabled() && red[1]->enabled();
+    const bool b = blue[0]->enabled() && blue[1]->enabled();
+    EXPECT_EQ(red[0]->enabled(), red[1]->enabled()) << "the red lamps switch together";
+    EXPECT_EQ(blue[0]->enabled(), blue[1]->enabled()) << "the blue lamps switch together";
     EXPECT_FALSE(r && b);
     return r ? 'r' : b ? 'b' : '-';
   }
@@ -322,7 +324,7 @@ TEST_F(PoliceLightsTest, InactiveSilencesTheSirenAndDarkensEveryLamp) {
   lights->lightsMode = LightsMode::Inactive;
   runFrames(1);
   EXPECT_EQ(shown(), '-');
-  EXPECT_FALSE(red[0]->activeSelf() || red[1]->activeSelf() || blue[0]->activeSelf() || blue[1]->activeSelf());
+  EXPECT_FALSE(red[0]->enabled() || red[1]->enabled() || blue[0]->enabled() || blue[1]->enabled());
   EXPECT_FALSE(siren->enabled());
 }
 
