@@ -259,9 +259,9 @@ PoliceParts buildPoliceCar(MissionContext& c, Transform& parent, const Passenger
   auto& lights = car.addComponent<PoliceLights>();
   for (const float x : {-0.48f, -0.2f, 0.2f, 0.48f}) {
     GameObject& lamp = c.scene.createObject(x < 0.0f ? "Red Lamp" : "Blue Lamp", &car.transform());
-    lamp.transform().setLocalPosition({x, 1.9f, -0.1f});
+    lamp.transform().setLocalPosition({x, 1.93f, -0.1f});
     MeshRenderer& glow =
-        Parts(p.shapes).box(x < 0.0f ? red : blue, {0.0f, 0.0f, 0.0f}, {0.27f, 0.12f, 0.3f}).build(lamp, false);
+        Parts(p.shapes).box(x < 0.0f ? red : blue, {0.0f, 0.0f, 0.0f}, {0.27f, 0.18f, 0.34f}).build(lamp, false);
     glow.setEnabled(false);
     (x < 0.0f ? lights.RedLights : lights.BlueLights).emplace_back(&glow);
   }
@@ -281,8 +281,8 @@ PoliceParts buildPoliceCar(MissionContext& c, Transform& parent, const Passenger
   auto& chase = car.addComponent<PathFollower>(
       PathFollowerSettings{.speed = m.policeSpeedKmh / 3.6f, .end = PathEnd::Stop, .turnDegreesPerSecond = 90.0f});
   chase.setPath(&route);
-  // Ahead of the car, low, looking back at it as it sets off.
-  parts.camera = &sceneCamera(c.scene, car.transform(), "Police Camera", {-2.8f, 1.8f, 9.0f}, {0.0f, 1.0f, 0.0f});
+  // Ahead of the car, a little above its roof, looking back at it as it sets off.
+  parts.camera = &sceneCamera(c.scene, car.transform(), "Police Camera", {-2.8f, 2.8f, 9.0f}, {0.0f, 1.2f, 0.0f});
   car.setActive(false);
   parts.car = &car;
   return parts;

@@ -15,6 +15,7 @@
 #include "platform/paths/PathFollower.h"
 #include "platform/ui/Text.h"
 #include "tests/content/gameplay/GameplaySceneFixture.h"
+#include "vehicle/DashBoardControls.h"
 #include "vehicle/FinalSelectedBus.h"
 
 namespace bl::test {
@@ -117,6 +118,25 @@ TEST_F(MissionScenesTest, LevelOneTypesItsHintAndOtherLevelsShowNone) {
   for (TextAnimation* hint : engine.findObjectsOfType<TextAnimation>(true)) {
     EXPECT_FALSE(hint->gameObject().activeInHierarchy());
   }
+}
+
+TEST_F(MissionScenesTest, ConfirmingAnObjectiveAMissionOpenedBringsTheControlsBack) {
+  ASSERT_TRUE(enter({.chapter = 0, .level = 2, .vehicle = 1}).ok());
+  GameplayScript& g = level();
+  click(*g.dialogs.ObjectiveDialog, "Card/OK Button");
+  auto* dashboard = engine.findObjectOfType<DashBoardControls>();
+  ASSERT_NE(dashboard, nullptr);
+  click(*dashboard->engineStarUi, "");
+  runFrames(2);
+  ASSERT_TRUE(g.hud.remainingControls[0]->activeSelf());
+  // What a passenger bay does after its scene.
+  g.HideControls();
+  g.ShowObjectiveDialog();
+  runFrames(2);
+  click(*g.dialogs.ObjectiveDialog, "Card/OK Button");
+  EXPECT_FALSE(g.dialogs.ObjectiveDialog->activeSelf());
+  EXPECT_TRUE(g.hud.remainingControls[0]->activeSelf());
+  EXPECT_TRUE(g.hud.controls[0]->activeSelf());
 }
 
 }  // namespace
