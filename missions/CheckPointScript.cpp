@@ -1,0 +1,59 @@
+#include "missions/CheckPointScript.h"
+
+#include "level/GameplayScript.h"
+#include "platform/anim/Animation.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Text.h"
+#include "state/PrefKeys.h"
+
+namespace bl {
+
+namespace {
+bool isBus(const Collider& other) { return other.gameObject().compareTag("Bus"); }
+void setActive(const Handle<GameObject>& object, bool active) {
+  if (object) object->setActive(active);
+}
+void play(const Handle<Animation>& animation, std::string_view clip) {
+  if (animation) animation->play(clip);
+}
+}  // namespace
+
+void CheckPointScript::onEnable() {
+  const Store& store = engine().services().require<Store>();
+  if (store.getInt(keys::kCheckPointStatus, keys::kCheckPointStatusDefault) != 1) return;
+  setActive(StartTruck, false);
+  setActive(EndTruck, true);
+  if (GameplayScript* level = GameplayScript::gsh.get()) {
+    if (level->objectiveText) level->objectiveText->setText(kObjective);
+  }
+  setActive(FinalPostion, true);
+}
+
+void CheckPointSCollection::onTriggerEnter(const Collider& other) {
+  if (!isBus(other)) return;
+  if (GameplayScript* level = GameplayScript::gsh.get()) {
+    if (level->checkpointSound) level->checkpointSound->play();
+  }
+  gameObject().setActive(false);
+}
+
+void CheckPointAtEntrance::onTriggerEnter(const Collider& other) {
+  if (isBus(other)) play(gate, kOpenClip);
+}
+
+void CheckPointAtEntrance::onTriggerExit(const Collider& other) {
+  if (isBus(other)) play(gate, kCloseClip);
+}
+
+void liverCheckPost::onTriggerEnter(const Collider& other) {
+  if (isBus(other)) play(checkpost, openClip);
+}
+
+void liverCheckPost::onTriggerExit(const Collider& other) {
+  if (isBus(other)) play(checkpost, closeClip);
+}
+
+}  // namespace bl

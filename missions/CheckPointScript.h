@@ -1,0 +1,65 @@
+#pragma once
+// Checkpoints and barriers: the two-stage resume and the road's markers and booms. All recognise the player's vehicle
+// by the tag "Bus".
+//
+// CheckPointScript (on a level object) is the one piece other missions use. A mission that reaches its second stage
+// sets the persisted "CheckPointStatus" to 1 (keys::kCheckPointStatus); the flag survives failing and restarting, and
+// is cleared by the home button and by completing a level. When the object with a CheckPointScript is activated
+// with the flag at 1, it hides StartTruck, shows EndTruck and FinalPostion, and sets the controller's objective text
+// to kObjective; with the flag at 0 it does nothing. Wire it on the level's object (activated at the level's start,
+// after the controller has written its own objective) and set the flag from the mission when stage two begins.
+//
+// CheckPointSCollection: a marker on a trigger volume; the first "Bus" to enter plays the controller's
+// checkpointSound and the marker deactivates itself.
+// CheckPointAtEntrance: a barrier; "Bus" entering plays "OpenRod" on gate, leaving plays "CloseRod".
+// liverCheckPost: the same with the clip names in openClip and closeClip, on checkpost.
+// Main thread only.
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+
+namespace bl {
+
+class Animation;
+
+class CheckPointScript : public Component {
+ public:
+  static constexpr const char* kObjective = "Transport the millitary supplies to the destination";
+
+  Handle<GameObject> StartTruck;    // NOLINT(readability-identifier-naming): shown in the first stage only
+  Handle<GameObject> EndTruck;      // NOLINT(readability-identifier-naming): the second stage's vehicle
+  Handle<GameObject> FinalPostion;  // NOLINT(readability-identifier-naming): the second stage's goal
+
+  void onEnable() override;
+};
+
+class CheckPointSCollection : public Component {
+ public:
+  void onTriggerEnter(const Collider& other) override;
+};
+
+class CheckPointAtEntrance : public Component {
+ public:
+  static constexpr const char* kOpenClip = "OpenRod";
+  static constexpr const char* kCloseClip = "CloseRod";
+
+  Handle<Animation> gate;
+
+  void onTriggerEnter(const Collider& other) override;
+  void onTriggerExit(const Collider& other) override;
+};
+
+class liverCheckPost : public Component {  // NOLINT(readability-identifier-naming): the design's name
+ public:
+  Handle<Animation> checkpost;
+  std::string openClip;
+  std::string closeClip;
+
+  void onTriggerEnter(const Collider& other) override;
+  void onTriggerExit(const Collider& other) override;
+};
+
+}  // namespace bl

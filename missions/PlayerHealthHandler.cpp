@@ -1,0 +1,37 @@
+#include "missions/PlayerHealthHandler.h"
+
+#include "level/GameplayScript.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
+
+namespace bl {
+
+void PlayerHealthHandler::onCollisionEnter(const Collision& collision) {
+  if (!collision.gameObject().compareTag("Bus")) return;
+  GameplayScript* level = GameplayScript::gsh.get();
+  if (level == nullptr || level->isGameComplete || !level->healthBar) return;
+  Image& bar = *level->healthBar;
+  bar.setFillAmount(bar.fillAmount() - kDamage);
+  if (bar.fillAmount() > 0.0f) return;
+  if (!level->damageRewardo_once) {
+    if (level->RewardedVideoDialogue_health) level->RewardedVideoDialogue_health->setActive(true);
+    level->damageRewardo_once = true;
+  } else if (!level->healthLossHandled) {
+    level->healthLossHandled = true;
+    startRoutine(healthLost());
+  }
+}
+
+Routine PlayerHealthHandler::healthLost() {
+  if (GameplayScript* level = GameplayScript::gsh.get()) {
+    if (GameObject* vehicle = level->drivenVehicle()) {
+      if (auto* body = vehicle->getComponent<Rigidbody>()) body->setKinematic(true);
+    }
+  }
+  co_await seconds(kHealthLostDelaySeconds);
+  GameplayScript* level = GameplayScript::gsh.get();
+  if (level != nullptr && !level->isGameComplete) level->Gameover_HealthLost();
+}
+
+}  // namespace bl
