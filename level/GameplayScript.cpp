@@ -842,6 +842,18 @@ void GameplayScript::cross() {
   isTimeEnd = true;
 }
 
+void GameplayScript::crossHealth() {
+  setActive(dialogs.RewardedVideoDialogue_health, false);
+  if (!isGameComplete) Gameover_HealthLost();
+}
+
+void GameplayScript::crossCargo() {
+  setActive(dialogs.RewardedVideoDialogue_cargofall, false);
+  if (isGameComplete) return;
+  GameOver();
+  setText(dialogs.GameOverText, kCargoLostText);
+}
+
 void GameplayScript::NotEnoughCashDialgueActive() { setActive(dialogs.NotEnoughCash, true); }
 
 void GameplayScript::NotEnoughCashDialgueDeActive() { setActive(dialogs.NotEnoughCash, false); }

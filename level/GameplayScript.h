@@ -80,6 +80,7 @@ class GameplayScript : public Component {
   static constexpr const char* kHealthLostText = "You Lost the health!!!";
   static constexpr const char* kHitManText = "You Hit A Man!!!";
   static constexpr const char* kPedestrianText = "You dropped your cargo or you ran over somebody !!!";
+  static constexpr const char* kCargoLostText = kPedestrianText;
 
   // ---- scene wiring (set by the scene builder before the hooks run; see GameplayWiring.h)
 
@@ -191,6 +192,10 @@ class GameplayScript : public Component {
   // Applies the reward of RewardType; the placement is ignored.
   void Reward(AdPlacement placement);
   void cross();
+  // Decline the health offer: it closes and the level fails with the health text.
+  void crossHealth();
+  // Decline the cargo offer: it closes and the level fails with the cargo text.
+  void crossCargo();
   void NotEnoughCashDialgueActive();
   void NotEnoughCashDialgueDeActive();
 

@@ -27,7 +27,7 @@ void CheckPointScript::onEnable() {
   setActive(StartTruck, false);
   setActive(EndTruck, true);
   if (GameplayScript* level = GameplayScript::gsh.get()) {
-    if (level->objectiveText) level->objectiveText->setText(kObjective);
+    if (level->dialogs.objectiveText) level->dialogs.objectiveText->setText(kObjective);
   }
   setActive(FinalPostion, true);
 }
@@ -35,7 +35,7 @@ void CheckPointScript::onEnable() {
 void CheckPointSCollection::onTriggerEnter(const Collider& other) {
   if (!isBus(other)) return;
   if (GameplayScript* level = GameplayScript::gsh.get()) {
-    if (level->checkpointSound) level->checkpointSound->play();
+    if (level->sounds.checkpointSound) level->sounds.checkpointSound->play();
   }
   gameObject().setActive(false);
 }

@@ -73,7 +73,7 @@ Routine GasFillingHandler::refuel() {
 
   level = GameplayScript::gsh.get();
   if (level != nullptr) {
-    if (level->GasFiller) level->GasFiller->setFillAmount(1.0f);
+    if (level->hud.GasFiller) level->hud.GasFiller->setFillAmount(1.0f);
     level->totalTime += kExtraSeconds;
   }
   setActive(BusCamera, true);

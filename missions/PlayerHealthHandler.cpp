@@ -10,12 +10,12 @@ namespace bl {
 void PlayerHealthHandler::onCollisionEnter(const Collision& collision) {
   if (!collision.gameObject().compareTag("Bus")) return;
   GameplayScript* level = GameplayScript::gsh.get();
-  if (level == nullptr || level->isGameComplete || !level->healthBar) return;
-  Image& bar = *level->healthBar;
+  if (level == nullptr || level->isGameComplete || !level->hud.healthBar) return;
+  Image& bar = *level->hud.healthBar;
   bar.setFillAmount(bar.fillAmount() - kDamage);
   if (bar.fillAmount() > 0.0f) return;
   if (!level->damageRewardo_once) {
-    if (level->RewardedVideoDialogue_health) level->RewardedVideoDialogue_health->setActive(true);
+    if (level->dialogs.RewardedVideoDialogue_health) level->dialogs.RewardedVideoDialogue_health->setActive(true);
     level->damageRewardo_once = true;
   } else if (!level->healthLossHandled) {
     level->healthLossHandled = true;

@@ -43,7 +43,7 @@ Routine RewardTimer::tick() {
     co_await seconds(kTickSeconds);
     ++counter;
     GameplayScript* level = GameplayScript::gsh.get();
-    if (counter <= kBeepTicks && level != nullptr && level->warninigSound) level->warninigSound->play();
+    if (counter <= kBeepTicks && level != nullptr && level->sounds.warninigSound) level->sounds.warninigSound->play();
     if (!Stop) {
       TimerVal -= 1.0f;
       show();
@@ -58,9 +58,9 @@ Routine RewardTimer::watch() {
   Stop = true;
   GameplayScript* level = GameplayScript::gsh.get();
   if (level != nullptr) {
-    if (level->warninigSound) level->warninigSound->stop();
+    if (level->sounds.warninigSound) level->sounds.warninigSound->stop();
     if (!level->isGameComplete) {
-      if (level->healthBar && level->healthBar->fillAmount() <= 0.0f) {
+      if (level->hud.healthBar && level->hud.healthBar->fillAmount() <= 0.0f) {
         level->Gameover_HealthLost();
       } else {
         level->TimeOver();

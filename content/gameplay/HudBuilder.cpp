@@ -9,6 +9,7 @@
 #include "content/gameplay/UiKit.h"
 #include "content/ui/GameIcons.h"
 #include "level/GameplayScript.h"
+#include "missions/RewardTimer.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
@@ -36,6 +37,10 @@ using colours::kOrange;
 using colours::kRed;
 using colours::kWhite;
 using colours::kYellow;
+
+constexpr glm::vec4 kCountdownBadge{0.10f, 0.12f, 0.16f, 0.92f};
+// Seconds an offer waits for an answer before the level fails.
+constexpr float kOfferCountdownSeconds = 10.0f;
 
 // ---- sprites and animations
 
@@ -503,6 +508,17 @@ Text& message(Builder& b, Transform& card, glm::vec2 size, const std::string& te
   return t;
 }
 
+// An offer's countdown: a dark badge under the title with the seconds left, blinking while it runs.
+void addCountdown(Builder& b, Transform& card, GameObject& dialog) {
+  Image& badge = b.kit.panel(card, "Countdown", Anchor::top(), {0.0f, -104.0f}, {96.0f, 46.0f}, kCountdownBadge, 12);
+  Text& seconds = b.kit.label(badge.transform(), "Seconds", Anchor::centre(), {0.0f, 0.0f}, {90.0f, 42.0f}, "", 30,
+                              TextAnchor::MiddleCenter, true, kYellow);
+  auto& timer = badge.gameObject().addComponent<RewardTimer>();
+  timer.TimerText = &seconds;
+  timer.TimerVal = kOfferCountdownSeconds;
+  timer.dialog = &dialog;
+}
+
 void buildDialogs(Builder& b, Transform& root) {
   GameplayScript& g = b.gameplay;
   UiKit& k = b.kit;
@@ -588,43 +604,50 @@ void buildDialogs(Builder& b, Transform& root) {
   b.bind(leave, g, &GameplayScript::homeButtonClicked);
   g.dialogs.LevelCompleteDialog = &complete;
 
-  // The rewarded offers: watch a video, or say no.
+  // The rewarded offers: watch a video, or say no; each counts down and fails the level when ignored.
   struct Offer {
     const char* name;
     const char* title;
     const char* text;
     void (GameplayScript::*watch)();
+    void (GameplayScript::*decline)();
     Handle<GameObject> GameplayDialogs::*field;
-    Button** decline;
+    Button** declineButton;
   };
   const Offer offers[] = {
       {"Time Offer", "TIME'S UP!", "Watch a video to get 80 more seconds?", &GameplayScript::WatchVideoClicked_TimeEarn,
-       &GameplayDialogs::RewardedVideoDialogue, &b.hud.timeOfferDecline},
+       &GameplayScript::cross, &GameplayDialogs::RewardedVideoDialogue, &b.hud.timeOfferDecline},
       {"Health Offer", "VEHICLE DAMAGED!", "Watch a video to repair your vehicle and get 20 more seconds?",
-       &GameplayScript::WatchVideoClicked_PlayerHealth, &GameplayDialogs::RewardedVideoDialogue_health,
-       &b.hud.healthOfferDecline},
+       &GameplayScript::WatchVideoClicked_PlayerHealth, &GameplayScript::crossHealth,
+       &GameplayDialogs::RewardedVideoDialogue_health, &b.hud.healthOfferDecline},
       {"Cargo Offer", "CARGO LOST!", "Watch a video to load the cargo again and get 20 more seconds?",
-       &GameplayScript::WatchVideoClicked_CargoFall, &GameplayDialogs::RewardedVideoDialogue_cargofall,
-       &b.hud.cargoOfferDecline},
+       &GameplayScript::WatchVideoClicked_CargoFall, &GameplayScript::crossCargo,
+       &GameplayDialogs::RewardedVideoDialogue_cargofall, &b.hud.cargoOfferDecline},
   };
   const glm::vec2 offerSize{620.0f, 360.0f};
   for (const Offer& o : offers) {
     GameObject& dialog = k.dialog(root, o.name, o.title, offerSize, kOrange, &card);
-    message(b, *card, offerSize, o.text);
+    message(b, *card, offerSize, o.text, 14.0f);
     Button& watch = k.button(*card, "Watch Button", Anchor::bottom(), {130.0f, 30.0f}, {230.0f, 72.0f}, kGreen,
                              "WATCH VIDEO", nullptr);
     Button& no = k.button(*card, "No Button", Anchor::bottom(), {-130.0f, 30.0f}, {230.0f, 72.0f}, kGrey, "NO, THANKS",
                           nullptr, 24);
     b.bind(watch, g, o.watch);
-    b.bind(no, g, &GameplayScript::cross);
+    b.bind(no, g, o.decline);
     g.dialogs.*(o.field) = &dialog;
-    *o.decline = &no;
+    *o.declineButton = &no;
+    addCountdown(b, *card, dialog);
   }
 
-  GameObject& cash = k.dialog(root, "Not Enough Cash", "NOT ENOUGH CASH", {560.0f, 320.0f}, kRed, &card);
-  message(b, *card, {560.0f, 320.0f}, "You do not have enough cash for that yet.");
+  // The fuel offer: no countdown, the level runs on behind it.
+  const glm::vec2 cashSize{620.0f, 340.0f};
+  GameObject& cash = k.dialog(root, "Not Enough Cash", "NOT ENOUGH CASH", cashSize, kRed, &card);
+  message(b, *card, cashSize, "Fuel costs 100. Watch a video to fill the tank to 70%?");
+  Button& cashWatch = k.button(*card, "Watch Button", Anchor::bottom(), {130.0f, 30.0f}, {230.0f, 72.0f}, kGreen,
+                               "WATCH VIDEO", nullptr);
   Button& cashOk =
-      k.button(*card, "OK Button", Anchor::bottom(), {0.0f, 30.0f}, {220.0f, 70.0f}, kGreen, "OK", nullptr);
+      k.button(*card, "OK Button", Anchor::bottom(), {-130.0f, 30.0f}, {230.0f, 72.0f}, kGrey, "OK", nullptr);
+  b.bind(cashWatch, g, &GameplayScript::WatchVideoClicked_GasFilling);
   b.bind(cashOk, g, &GameplayScript::NotEnoughCashDialgueDeActive);
   g.dialogs.NotEnoughCash = &cash;
 
