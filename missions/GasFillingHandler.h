@@ -42,6 +42,8 @@ class GasFillingHandler : public Component {
   void onTriggerStay(const Collider& other) override;
 
   bool refuelling() const { return once; }
+  // A run is under way: from the entry until the charge.
+  bool busy() const { return running_; }
   bool usedUp() const { return usedUp_; }
 
  private:

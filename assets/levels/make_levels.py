@@ -246,7 +246,7 @@ def level(world, legs, cautious_seconds, objective, stops=(), revive=None, missi
         s = project(lane, p)
         a, b = at_arc(lane, s), at_arc(lane, s + 1.0)
         data["revive"] = {"position": [r1(a[0]), 0, r1(a[1])], "yawDegrees": r1(yaw_of(norm((b[0] - a[0], b[1] - a[1]))))}
-    missions = list(missions or [])
+    missions = list((missions(lane) if callable(missions) else missions) or [])
     first_goal = data["destination"]["position"]
     if passenger_stops is not None:
         entry = passengers(lane, *passenger_stops)
@@ -263,6 +263,55 @@ def level(world, legs, cautious_seconds, objective, stops=(), revive=None, missi
         missions.append({"kind": "hintImage", "text": hint_image})
     data["missions"] = missions
     return data, length
+
+
+def heading(lane, s):
+    a, b = at_arc(lane, s), at_arc(lane, s + 1.0)
+    return norm((b[0] - a[0], b[1] - a[1]))
+
+
+def straight_at(lane, fraction, span=18.0):
+    """Arc length near `fraction` of the lane where it runs straight for `span` metres either way."""
+    length = arc_lengths(lane)[-1]
+    for k in range(60):
+        for sign in (1, -1):
+            s = length * fraction + sign * k * 4.0
+            if span < s < length - span:
+                a, b = heading(lane, s - span), heading(lane, s + span)
+                if a[0] * b[0] + a[1] * b[1] > 0.999:
+                    return s
+    raise ValueError(f"no straight near {fraction}")
+
+
+def lane_pose(lane, s, side=0.0):
+    """A pose on the lane at arc length s, `side` metres to its right (negative: left), facing along it."""
+    p, d = at_arc(lane, s), heading(lane, s)
+    x, z = p[0] + d[1] * side, p[1] - d[0] * side
+    return {"position": [r1(x), 0, r1(z)], "yawDegrees": r1(yaw_of(d))}
+
+
+# Where the fuel and crash objects go beside the lane: cones and bollards on the kerb line, parked cars and walls
+# just past it, so that a driver keeping to the lane passes them all.
+KERB_SIDE = {"cone": 3.6, "bollard": 3.9, "parkedCar": 5.0, "wall": 5.6}
+
+
+def fuel_missions(fuel=None, crashes=(), barriers=(), markers=()):
+    """Missions of the fuel, crash, barrier and checkpoint kinds at fractions of the level's lane."""
+    def place(lane):
+        out = []
+        if fuel is not None:
+            out.append({"kind": "fuelStation", "pose": lane_pose(lane, straight_at(lane, fuel, 12.0))})
+        for fraction, shape in crashes:
+            out.append({"kind": "crashObject", "shape": shape,
+                        "pose": lane_pose(lane, straight_at(lane, fraction), KERB_SIDE[shape])})
+        for fraction, style in barriers:
+            s = straight_at(lane, fraction, 26.0)
+            pose = lane_pose(lane, s, -LANE)  # across the whole road, centred on its centre line
+            out.append({"kind": "barrier", "style": style, "width": 14, "pose": pose})
+        for fraction in markers:
+            out.append({"kind": "checkpointMarker", "pose": lane_pose(lane, straight_at(lane, fraction, 8.0))})
+        return out
+    return place
 
 
 def with_time_limits(levels):
@@ -343,9 +392,13 @@ def harbour_city():
               "Load the drums from the broken-down truck and deliver them to the port.", stops=[(-100, 50)],
               revive=(-100, 50)),
         level(world, grid((-175, 0), (100, 0), (100, 200), (-100, 200), (-100, 100), (-160, 100)), 99.0,
-              "Rainy rounds: stop at every bus stop on the way.", stops=[(-50, 0), (100, 140), (50, 200)]),
+              "Rainy rounds: stop at every bus stop on the way.", stops=[(-50, 0), (100, 140), (50, 200)],
+              missions=fuel_missions(fuel=0.2, crashes=[(0.12, "cone"), (0.14, "cone"), (0.45, "parkedCar"),
+                                                        (0.62, "bollard"), (0.8, "wall")])),
         level(world, grid((-160, 100), (-100, 100), (-100, -200), (60, -200)), 61.6,
-              "Pass the port gates and reach the quay."),
+              "Pass the port gates and reach the quay.",
+              missions=fuel_missions(crashes=[(0.3, "cone"), (0.55, "parkedCar"), (0.85, "wall")],
+                                     barriers=[(0.4, "gate"), (0.9, "lever")], markers=[0.2, 0.65])),
         level(world, grid((-180, -200), (100, -200), (100, 100), (-100, 100), (-100, 40)), 96.8,
               "Couple the container trailer at the port, then deliver it.", stops=[(40, -200)]),
         level(world, grid((-160, 200), (-100, 200), (-100, 0), (200, 0), (200, -100), (140, -100)), 84.7,
@@ -355,7 +408,9 @@ def harbour_city():
         level(world, grid((-175, -200), (0, -200), (0, 0), (-200, 0), (-200, 60)), 77.4,
               "Drive the car to the switch bay, then carry on with the truck.", stops=[(0, -150)]),
         level(world, grid((-175, 200), (200, 200), (200, -200), (-100, -200), (-100, 0), (-40, 0)), 143.7,
-              "Rush hour: mind the pedestrians and reach the fuel station in time."),
+              "Rush hour: mind the pedestrians and reach the fuel station in time.",
+              missions=fuel_missions(fuel=0.5, crashes=[(0.1, "parkedCar"), (0.3, "cone"), (0.32, "cone"),
+                                                        (0.7, "bollard"), (0.9, "wall")])),
     ]
     levels = with_time_limits(levels)
     check("chapter 0", world, areas, levels, water)
@@ -402,13 +457,16 @@ def mountain_pass():
               revive=(-140, 70)),
         level(world, [("valley", (-380, -335), (-300, -342)), ("west bridge", (-300, -342), (-300, 70)),
                       ("river road", (-300, 70), (120, 55))], 97.1,
-              "Drive through the slide zone before the rocks come down."),
+              "Drive through the slide zone before the rocks come down.",
+              missions=fuel_missions(crashes=[(0.3, "cone"), (0.6, "wall"), (0.85, "bollard")])),
         level(world, [("pass", (0, -300), (0, 100)), ("pass", (0, 100), top)], 108.4,
-              "Falling stones on the pass: refuel at the top and reach the lodge.", stops=[(70, 300)]),
+              "Falling stones on the pass: refuel at the top and reach the lodge.", stops=[(70, 300)],
+              missions=fuel_missions(fuel=0.1, crashes=[(0.35, "wall"), (0.5, "cone"), (0.7, "bollard")])),
         level(world, [("river road", (400, 64), (250, 53)), ("east bridge", (250, 53), (250, -318)),
                       ("valley", (250, -318), (-300, -342)), ("west bridge", (-300, -342), (-300, 70)),
                       ("river road", (-300, 70), (-230, 72))], 177.2,
-              "Keep to the bridges: the river fails the level."),
+              "Keep to the bridges: the river fails the level.",
+              missions=fuel_missions(barriers=[(0.1, "lever"), (0.55, "gate")], markers=[0.3, 0.8])),
         level(world, [("river road", (120, 55), (-200, 75)), ("camp road", (-200, 75), (-295, 255))], 55.6,
               "Board the troops at the camp gate.", stops=[(-222, 150)]),
         level(world, [("pass", (0, 380), (0, -330)), ("valley", (0, -330), (170, -317))], 132.6,
@@ -419,7 +477,9 @@ def mountain_pass():
         level(world, [("valley", (-400, -332), (250, -318)), ("east bridge", (250, -318), (250, 53)),
                       ("river road", (250, 53), (-300, 70)), ("west bridge", (-300, 70), (-300, -342)),
                       ("valley", (-300, -342), (-120, -340))], 221.1,
-              "The long haul: every hazard of the pass on one route."),
+              "The long haul: every hazard of the pass on one route.",
+              missions=fuel_missions(fuel=0.45, crashes=[(0.2, "cone"), (0.4, "parkedCar"), (0.65, "wall"),
+                                                         (0.85, "bollard")])),
     ]
     levels = with_time_limits(levels)
     check("chapter 1", world, areas, levels, water)

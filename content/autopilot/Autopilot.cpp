@@ -1,6 +1,8 @@
 #include "content/autopilot/Autopilot.h"
 
 #include <algorithm>
+#include <variant>
+
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -10,6 +12,7 @@
 #include "content/gameplay/RoadNetwork.h"
 #include "content/levels/MissionData.h"
 #include "level/GameplayScript.h"
+#include "missions/GasFillingHandler.h"
 #include "missions/PassengerBay.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
@@ -69,6 +72,11 @@ std::vector<glm::vec2> stopsInDrivingOrder(const LevelData& level) {
     add(passengers->pickUp);
     add(passengers->dropOff);
   }
+  // Every fuel station too, as a player must call there to refuel.
+  for (const MissionEntry& entry : level.missionEntries) {
+    if (const auto* station = std::get_if<FuelStationMission>(&entry))
+      stops.emplace_back(station->pose.position.x, station->pose.position.z);
+  }
   std::stable_sort(stops.begin(), stops.end(), [&level](glm::vec2 a, glm::vec2 b) {
     return arcLengthAt(level.route, a) < arcLengthAt(level.route, b);
   });
@@ -126,6 +134,8 @@ bool Autopilot::levelReady() {
     return false;
   }
   legs_ = routeLegs(data->route, stopsInDrivingOrder(*data));
+  stations_.clear();
+  for (GasFillingHandler* station : engine_.findObjectsOfType<GasFillingHandler>()) stations_.emplace_back(station);
   leg_ = 0;
   timeLimit_ = data->timeLimitSeconds;
   startTime_ = gameTime();
@@ -229,13 +239,16 @@ void Autopilot::drive() {
     input.setAxis(Axis::Steer, 0.0f);
     // A passenger bay fills, plays its scene and opens its dialog before the driver may go on (the pick-up bay is
     // gone once done); the scenes of other bays clear IsGameStarted until they are over.
+    // A fuel station holds the vehicle until it has filled the tank.
+    const bool refuelling = std::any_of(stations_.begin(), stations_.end(),
+                                        [](const Handle<GasFillingHandler>& s) { return s && s->busy(); });
     const PassengerBay* bay = dwellBay_.get();
     const bool waiting = bay != nullptr && !bay->sceneFinished();
     if (waiting && now - phaseTime_ > kPassengerSceneSeconds) {
       finish(false, bay->isParked ? "the passenger scene did not end" : "the passenger bay did not fill");
       return;
     }
-    if (now - phaseTime_ >= kBayDwellSeconds && level->IsGameStarted && !waiting) {
+    if (now - phaseTime_ >= kBayDwellSeconds && level->IsGameStarted && !waiting && !refuelling) {
       ++leg_;
       driver_.reset();
       phase_ = Phase::Drive;

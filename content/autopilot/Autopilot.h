@@ -29,6 +29,7 @@
 #include "platform/core/Handle.h"
 
 namespace bl {
+class GasFillingHandler;
 class PassengerBay;
 class VirtualPointer;
 }  // namespace bl
@@ -94,6 +95,7 @@ class Autopilot : public EngineSystem {
   double outcomeTime_ = 0.0;
   double timeLimit_ = 0.0;
   std::vector<std::vector<glm::vec2>> legs_;
+  std::vector<Handle<GasFillingHandler>> stations_;  // the level's fuel stations
   std::size_t leg_ = 0;
   std::optional<RouteDriver> driver_;
   DrivingStyle style_ = DrivingStyle::Normal;

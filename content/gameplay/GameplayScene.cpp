@@ -2,6 +2,7 @@
 // HUD / buildGameplayScene.
 
 #include "content/gameplay/GameplayScene.h"
+#include "content/gameplay/FuelBuilder.h"
 
 #include <chrono>
 #include <memory>
@@ -32,7 +33,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SceneEnvironment.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/vehiclekit/MobileInput.h"
 #include "platform/vehiclekit/VehicleCamera.h"
@@ -369,6 +372,11 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
   for (std::size_t v = 4; v < fleet.vehicles.size(); ++v) vehicleRoots.push_back(fleet.vehicles[v]);
   buildGuidance(missions, *chapters, cameras.minimap->gameObject(), vehicleRoots);
   buildPassengers(missions, *chapters);
+  wireFuelStations(scene, {.gasBar = hud.refuelPanel,
+                           .gauge = hud.refuelGauge,
+                           .balance = hud.refuelBalance,
+                           .busCamera = cameras.main,
+                           .bus = fleet.bus});
   buildRoadRescue(scene, ui != nullptr ? ui->sprites() : ownSprites, game, hud, *chapters);
 
   auto& mapView = cameras.minimap->gameObject().addComponent<ScreenViewport>();

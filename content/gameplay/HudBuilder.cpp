@@ -519,6 +519,24 @@ void addCountdown(Builder& b, Transform& card, GameObject& dialog) {
   timer.dialog = &dialog;
 }
 
+// The fuel stations' panel: shown while a station fills the tank, with the balance the fuel is paid from.
+void buildRefuelPanel(Builder& b, Transform& root) {
+  UiKit& k = b.kit;
+  Image& panel = k.panel(root, "Refuel Panel", Anchor::top(), {0.0f, -120.0f}, {420.0f, 96.0f}, kHudBack, 18);
+  panel.setRaycastTarget(false);
+  k.label(panel.transform(), "Caption", Anchor::topLeft(), {16.0f, -8.0f}, {240.0f, 30.0f}, "REFUELLING", 22,
+          TextAnchor::MiddleLeft, true, kOrange);
+  k.label(panel.transform(), "Price", Anchor::topRight(), {-16.0f, -8.0f}, {150.0f, 30.0f}, "-100 CASH", 20,
+          TextAnchor::MiddleRight, true, colours::kSoftWhite);
+  b.hud.refuelGauge =
+      &k.gauge(panel.transform(), "Gauge", Anchor::bottomLeft(), {16.0f, 14.0f}, {270.0f, 26.0f}, kOrange);
+  b.hud.refuelGauge->setFillAmount(0.0f);
+  b.hud.refuelBalance = &k.label(panel.transform(), "Balance", Anchor::bottomRight(), {-16.0f, 10.0f}, {110.0f, 34.0f},
+                                 "0", 26, TextAnchor::MiddleRight, true, kYellow);
+  b.hud.refuelPanel = &panel.gameObject();
+  panel.gameObject().setActive(false);
+}
+
 void buildDialogs(Builder& b, Transform& root) {
   GameplayScript& g = b.gameplay;
   UiKit& k = b.kit;
@@ -686,6 +704,7 @@ Hud buildHud(Scene& scene, SpriteLibrary& sprites, FontLibrary* fonts, GameplayS
   buildDashboard(b, root);
   // Under the dialogs, so that a dialog covers what the missions show.
   b.hud.missionLayer = &b.kit.stretch(root, "Mission HUD").transform();
+  buildRefuelPanel(b, root);
   buildDialogs(b, root);
   return b.hud;
 }

@@ -38,6 +38,10 @@ struct Hud {
   Speedometer* speedometer = nullptr;
   // Where the mission builders put what they show: above the HUD, under the dialogs.
   Transform* missionLayer = nullptr;
+  // The fuel stations' refuelling panel: its gauge and the balance it shows.
+  GameObject* refuelPanel = nullptr;
+  Image* refuelGauge = nullptr;
+  Text* refuelBalance = nullptr;
   // The buttons the keyboard and the autopilot press, by role.
   Button* objectiveOk = nullptr;
   Button* engineStart = nullptr;

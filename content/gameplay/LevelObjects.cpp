@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/gameplay/FuelBuilder.h"
 #include "content/gameplay/RoadNetwork.h"
 #include "content/gameplay/VehiclePrefabs.h"
 #include "missions/ParkingScript.h"
@@ -157,7 +158,8 @@ ChapterObjects buildChapterObjects(Scene& scene, Transform& parent, const Chapte
     buildBay(scene, levelObject.transform(), level.destination, "Destination", palette);
     for (const BayData& stop : level.stops) buildBay(scene, levelObject.transform(), stop, "point", palette);
     buildRouteLine(scene, levelObject.transform(), level, palette);
-    scene.createObject("Missions", &levelObject.transform());
+    GameObject& missions = scene.createObject("Missions", &levelObject.transform());
+    buildFuelMissions(scene, missions.transform(), level, palette);
     levelObject.setActive(false);
     posed(scene, objects.spawnPoints->transform(), "Spawn " + std::to_string(level.number), level.spawn);
   }

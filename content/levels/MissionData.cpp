@@ -38,12 +38,53 @@ std::string hintText(FieldReader& r) {
 MissionEntry typedHint(FieldReader& r) { return TypedHintMission{hintText(r)}; }
 MissionEntry hintImage(FieldReader& r) { return HintImageMission{hintText(r)}; }
 
+// One of a few names, for an enum field; an absent optional field keeps the fallback.
+template <typename Enum, std::size_t N>
+Enum choice(FieldReader& r, const char* name, const std::array<std::string_view, N>& names, Enum fallback,
+            bool required) {
+  if (r.field(name, required) == nullptr) return fallback;
+  const std::string value = r.text(name);
+  for (std::size_t i = 0; r.ok() && i < N; ++i) {
+    if (names[i] == value) return static_cast<Enum>(i);
+  }
+  std::string known;
+  for (std::string_view n : names) known += (known.empty() ? "\"" : ", \"") + std::string(n) + "\"";
+  r.failWith(name, "must be one of " + known);
+  return fallback;
+}
+
+constexpr std::array<std::string_view, 4> kCrashShapeNames = {"cone", "bollard", "parkedCar", "wall"};
+constexpr std::array<std::string_view, 2> kBarrierStyleNames = {"gate", "lever"};
+
+MissionEntry fuelStation(FieldReader& r) { return FuelStationMission{.pose = r.pose("pose")}; }
+
+MissionEntry crashObject(FieldReader& r) {
+  CrashObjectMission m;
+  m.pose = r.pose("pose");
+  m.shape = choice(r, "shape", kCrashShapeNames, CrashShape::Cone, true);
+  return m;
+}
+
+MissionEntry barrier(FieldReader& r) {
+  BarrierMission m;
+  m.pose = r.pose("pose");
+  m.widthMetres = r.positive("width", m.widthMetres, kMaxBarrierMetres, false);
+  m.style = choice(r, "style", kBarrierStyleNames, BarrierStyle::Gate, false);
+  return m;
+}
+
+MissionEntry checkpointMarker(FieldReader& r) { return CheckpointMarkerMission{.pose = r.pose("pose")}; }
+
 using Parser = MissionEntry (*)(FieldReader&);
-constexpr std::array<std::pair<std::string_view, Parser>, 4> kParsers = {{
+constexpr std::array<std::pair<std::string_view, Parser>, 8> kParsers = {{
     {PassengerStopMission::kKind, passengers},
     {GuidanceArrowMission::kKind, arrow},
     {TypedHintMission::kKind, typedHint},
     {HintImageMission::kKind, hintImage},
+    {FuelStationMission::kKind, fuelStation},
+    {CrashObjectMission::kKind, crashObject},
+    {BarrierMission::kKind, barrier},
+    {CheckpointMarkerMission::kKind, checkpointMarker},
 }};
 
 }  // namespace

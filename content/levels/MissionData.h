@@ -9,6 +9,13 @@
 //   "arrow"       GuidanceArrowMission: where the guidance arrow points first (the stop) and then (the destination)
 //   "typedHint"   TypedHintMission: a hint typed out letter by letter at the start of the level
 //   "hintImage"   HintImageMission: the hint image of the first plays
+//   "fuelStation" FuelStationMission: a drive-through station across the lane, "pose" (the yaw is the way in)
+//   "crashObject" CrashObjectMission: something that costs health when hit, "pose" and "shape" ("cone", "bollard",
+//                 "parkedCar", "wall")
+//   "barrier"     BarrierMission: a boom across the road that opens for the bus, "pose", "width" (default 14, at most
+//                 kMaxBarrierMetres) and "style" ("gate": clips "OpenRod" / "CloseRod"; "lever": "LiftBoom" /
+//                 "LowerBoom"; default "gate")
+//   "checkpointMarker" CheckpointMarkerMission: a glowing arch the bus collects by driving through, "pose"
 
 #include <string>
 #include <string_view>
@@ -27,6 +34,7 @@ class FieldReader;
 
 inline constexpr float kMaxPoliceSpeedKmh = 150.0f;
 inline constexpr std::size_t kMaxHintLetters = 200;
+inline constexpr float kMaxBarrierMetres = 40.0f;
 
 struct PassengerStopMission {
   static constexpr std::string_view kKind = "passengers";
@@ -53,7 +61,35 @@ struct HintImageMission {
   std::string text;
 };
 
-using MissionEntry = std::variant<PassengerStopMission, GuidanceArrowMission, TypedHintMission, HintImageMission>;
+struct FuelStationMission {
+  static constexpr std::string_view kKind = "fuelStation";
+  PoseData pose;
+};
+
+enum class CrashShape { Cone, Bollard, ParkedCar, Wall };
+
+struct CrashObjectMission {
+  static constexpr std::string_view kKind = "crashObject";
+  PoseData pose;
+  CrashShape shape = CrashShape::Cone;
+};
+
+enum class BarrierStyle { Gate, Lever };
+
+struct BarrierMission {
+  static constexpr std::string_view kKind = "barrier";
+  PoseData pose;
+  float widthMetres = 14.0f;
+  BarrierStyle style = BarrierStyle::Gate;
+};
+
+struct CheckpointMarkerMission {
+  static constexpr std::string_view kKind = "checkpointMarker";
+  PoseData pose;
+};
+
+using MissionEntry = std::variant<PassengerStopMission, GuidanceArrowMission, TypedHintMission, HintImageMission,
+                                  FuelStationMission, CrashObjectMission, BarrierMission, CheckpointMarkerMission>;
 
 // Reads one entry; `entry` is positioned at the entry ("...: \"missions\"[i]: "). Problems are left in the reader.
 MissionEntry parseMissionEntry(FieldReader& entry);
