@@ -5,6 +5,8 @@
 //   BM_PassengerLevelFrame the same on chapter 1's passenger level: arg 0 on the way to the pick-up (both bays, the
 //                          arrow, the minimap), arg 1 in the chase after the drop-off (the police car's lights, siren
 //                          fade and route as well)
+//   BM_GameplayFrameFuel   the same on chapter 0's rainy rounds: a fuel station (called at, paid for) and crash objects
+//                          beside the lane; the counters as above
 //   BM_GameplaySceneLoad   building the scene for a level of each chapter
 
 #include <benchmark/benchmark.h>
@@ -77,14 +79,15 @@ double peakRssMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_GameplayFrame(benchmark::State& state) {
-  Game game({.chapter = 1, .level = 10, .vehicle = 1});
+void measureLevelFrames(benchmark::State& state, bl::content::LevelChoice choice, int warmUpFrames) {
+  Game game(choice);
+  // Enough to pay for fuel.
+  game.store->setInt("XP", 5000);
   if (!game.load()) {
     state.SkipWithError("the gameplay scene did not load");
     return;
   }
-  // 20 s of game: the objective is confirmed, the engine started, the bus is under way.
-  for (int i = 0; i < 1200; ++i) game.engine.tick(kFrame);
+  for (int i = 0; i < warmUpFrames; ++i) game.engine.tick(kFrame);
   const std::size_t before = bl::bench::allocationCount();
   for (auto _ : state) game.engine.tick(kFrame);
   const std::size_t allocations = bl::bench::allocationCount() - before;
@@ -95,7 +98,12 @@ void BM_GameplayFrame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
   state.counters["peak_rss_mb"] = peakRssMegabytes();
 }
-// 150 s of game: the long haul takes about 210.
+
+// After 20 s of game: the objective is confirmed, the engine started, the bus is under way.
+void BM_GameplayFrame(benchmark::State& state) {
+  measureLevelFrames(state, {.chapter = 1, .level = 10, .vehicle = 1}, 1200);
+}
+// 150 s of game: the long haul takes about 230.
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond)->Iterations(9000)->UseRealTime();
 
 // The frames are counted as BM_GameplayFrame counts them.
@@ -135,6 +143,12 @@ void BM_PassengerLevelFrame(benchmark::State& state) {
   measureFrames(state, game);
 }
 BENCHMARK(BM_PassengerLevelFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(240)->UseRealTime();
+// From 5 s in, through the fuel station (about 20 s in) and past the crash objects.
+void BM_GameplayFrameFuel(benchmark::State& state) {
+  measureLevelFrames(state, {.chapter = 0, .level = 4, .vehicle = 1}, 300);
+}
+// 100 s of game: the rainy rounds take about 135.
+BENCHMARK(BM_GameplayFrameFuel)->Unit(benchmark::kMicrosecond)->Iterations(6000)->UseRealTime();
 
 void BM_GameplaySceneLoad(benchmark::State& state) {
   const int chapter = static_cast<int>(state.range(0));
