@@ -464,7 +464,9 @@ def mountain_pass():
               missions=fuel_missions(fuel=0.1, crashes=[(0.35, "wall"), (0.5, "cone"), (0.7, "bollard")])),
         level(world, [("river road", (400, 64), (250, 53)), ("east bridge", (250, 53), (250, -318)),
                       ("valley", (250, -318), (-300, -342)), ("west bridge", (-300, -342), (-300, 70)),
-                      ("river road", (-300, 70), (-230, 72))], 177.2,
+                      # Re-measured: the cautious style, played after the chapter's earlier levels, takes up to
+                      # 246 s here (the junction onto the east bridge can hold it up for a minute).
+                      ("river road", (-300, 70), (-230, 72))], 215.0,
               "Keep to the bridges: the river fails the level.",
               missions=fuel_missions(barriers=[(0.1, "lever"), (0.55, "gate")], markers=[0.3, 0.8])),
         level(world, [("river road", (120, 55), (-200, 75)), ("camp road", (-200, 75), (-295, 255))], 55.6,
