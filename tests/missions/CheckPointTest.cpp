@@ -86,12 +86,12 @@ TEST_F(CheckPointTest, ARestartResumesAtTheSecondStageAndGoingHomeDoesNot) {
     c.leave(*level);
     runFrames(1);
     if (engine.activeScene().name() != "GamePlay") startLevel();
-    level->objectiveText->setText("Objective 1");
+    level->dialogs.objectiveText->setText("Objective 1");
     Stages again = twoStageLevel();
     EXPECT_EQ(active(again.start), !c.secondStage);
     EXPECT_EQ(active(again.end), c.secondStage);
     EXPECT_EQ(active(again.goal), c.secondStage);
-    EXPECT_EQ(level->objectiveText->text(), c.secondStage ? CheckPointScript::kObjective : "Objective 1");
+    EXPECT_EQ(level->dialogs.objectiveText->text(), c.secondStage ? CheckPointScript::kObjective : "Objective 1");
   }
 }
 
@@ -100,7 +100,7 @@ TEST_F(CheckPointTest, MarkersAndBarriersAnswerOnlyToTheBus) {
     SCOPED_TRACE(tag);
     const bool bus = std::string(tag) == "Bus";
     startLevel();
-    level->checkpointSound->stop();
+    level->sounds.checkpointSound->stop();
 
     GameObject& marker = engine.createObject("Marker");
     marker.transform().setPosition({0, 0, 100});
@@ -129,7 +129,7 @@ TEST_F(CheckPointTest, MarkersAndBarriersAnswerOnlyToTheBus) {
     vehicle.transform().setPosition({0, 0, 100});
     runFrames(3);
     EXPECT_EQ(marker.activeSelf(), !bus) << "collected once";
-    EXPECT_EQ(playing(level->checkpointSound), bus);
+    EXPECT_EQ(playing(level->sounds.checkpointSound), bus);
 
     vehicle.transform().setPosition({0, 0, 200});
     runFrames(3);

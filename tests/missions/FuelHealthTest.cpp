@@ -75,13 +75,14 @@ TEST_F(FuelHealthTest, AStationChargesTheBalanceHeldWhenTheVehicleArrives) {
   for (const Case c : {Case{0, false, 0}, Case{99, false, 99}, Case{100, true, 0}, Case{250, true, 150}}) {
     SCOPED_TRACE("balance " + std::to_string(c.balance));
     start(c.balance);
-    level->GasFiller->setFillAmount(0.2f);
+    level->hud.GasFiller->setFillAmount(0.2f);
     level->VehicleResume();
     const float clock = level->totalTime;
     Station s = station({0, 0, 200});
     GameObject& b = busCollider();
     moveTo(b, {0, 0, 200});
-    EXPECT_EQ(active(level->NotEnoughCash), !c.refuels) << "the fuel offer opens at once when the balance is short";
+    EXPECT_EQ(active(level->dialogs.NotEnoughCash), !c.refuels)
+        << "the fuel offer opens at once when the balance is short";
     runFor(GasFillingHandler::kStartDelaySeconds + 0.5);
     EXPECT_EQ(frozen(), c.refuels);
     EXPECT_EQ(active(s.animCamera), c.refuels);
@@ -95,7 +96,7 @@ TEST_F(FuelHealthTest, AStationChargesTheBalanceHeldWhenTheVehicleArrives) {
     EXPECT_EQ(s.handler->usedUp(), c.refuels) << "a short balance leaves the station usable";
     if (c.refuels) {
       // Full from 0.2, less the drain of the last 1.5 s.
-      EXPECT_NEAR(level->GasFiller->fillAmount(), 1.0f, 0.01f);
+      EXPECT_NEAR(level->hud.GasFiller->fillAmount(), 1.0f, 0.01f);
       // 50 s more, less the 9 s the clock ran meanwhile.
       EXPECT_NEAR(level->totalTime, clock + 50.0f - 9.0f, 1.0f);
       EXPECT_EQ(s.handler->xp, c.after);
@@ -115,7 +116,7 @@ TEST_F(FuelHealthTest, TwoStationsNeverTakeTheBalanceBelowZero) {
   moveTo(b, {0, 0, 300});
   runFor(9.0);
   EXPECT_EQ(xp(), 50);
-  EXPECT_TRUE(active(level->NotEnoughCash));
+  EXPECT_TRUE(active(level->dialogs.NotEnoughCash));
   EXPECT_FALSE(second.handler->usedUp());
   EXPECT_FALSE(frozen());
 }
@@ -163,8 +164,8 @@ TEST_F(CrashTest, EachCrashCostsAShareOfHealthAndTheEmptyBarOffersOnce) {
   for (const Step& s : steps) {
     SCOPED_TRACE(std::to_string(s.crashes) + " crashes");
     for (; done < s.crashes; ++done) crash();
-    EXPECT_NEAR(level->healthBar->fillAmount(), s.health, 1e-4f);
-    EXPECT_EQ(active(level->RewardedVideoDialogue_health), s.offer);
+    EXPECT_NEAR(level->hud.healthBar->fillAmount(), s.health, 1e-4f);
+    EXPECT_EQ(active(level->dialogs.RewardedVideoDialogue_health), s.offer);
     EXPECT_EQ(level->damageRewardo_once, s.offer);
     EXPECT_FALSE(level->isGameComplete);
   }
@@ -173,7 +174,7 @@ TEST_F(CrashTest, EachCrashCostsAShareOfHealthAndTheEmptyBarOffersOnce) {
 TEST_F(CrashTest, ACrashWithTheBarEmptyAfterTheOfferEndsTheLevelOnce) {
   prepare();
   for (int i = 0; i < 9; ++i) crash();
-  ASSERT_TRUE(active(level->RewardedVideoDialogue_health));
+  ASSERT_TRUE(active(level->dialogs.RewardedVideoDialogue_health));
   crash();
   crash();  // a second ending is not started
   EXPECT_TRUE(level->healthLossHandled);
@@ -182,17 +183,17 @@ TEST_F(CrashTest, ACrashWithTheBarEmptyAfterTheOfferEndsTheLevelOnce) {
   EXPECT_FALSE(level->isGameComplete);
   runFor(0.5);
   EXPECT_TRUE(level->isGameComplete);
-  EXPECT_EQ(level->GameOverText->text(), GameplayScript::kHealthLostText);
+  EXPECT_EQ(level->dialogs.GameOverText->text(), GameplayScript::kHealthLostText);
 }
 
 TEST_F(CrashTest, TheHealthRewardRefillsButTheNextEmptyBarEndsTheLevel) {
   prepare();
   for (int i = 0; i < 9; ++i) crash();
   level->WatchVideoClicked_PlayerHealth();
-  EXPECT_FLOAT_EQ(level->healthBar->fillAmount(), 1.0f);
-  EXPECT_FALSE(active(level->RewardedVideoDialogue_health));
+  EXPECT_FLOAT_EQ(level->hud.healthBar->fillAmount(), 1.0f);
+  EXPECT_FALSE(active(level->dialogs.RewardedVideoDialogue_health));
   for (int i = 0; i < 9; ++i) crash();
-  EXPECT_FALSE(active(level->RewardedVideoDialogue_health)) << "the offer is made once per level";
+  EXPECT_FALSE(active(level->dialogs.RewardedVideoDialogue_health)) << "the offer is made once per level";
   runFor(3.0);
   EXPECT_TRUE(level->isGameComplete);
 }
@@ -200,7 +201,7 @@ TEST_F(CrashTest, TheHealthRewardRefillsButTheNextEmptyBarEndsTheLevel) {
 TEST_F(CrashTest, OnlyTheBusTakesDamage) {
   prepare();
   for (const char* tag : {"Car", "Untagged", "hurdle"}) crash(tag);
-  EXPECT_FLOAT_EQ(level->healthBar->fillAmount(), 1.0f);
+  EXPECT_FLOAT_EQ(level->hud.healthBar->fillAmount(), 1.0f);
 }
 
 TEST_F(CrashTest, ARealContactCostsHealth) {
@@ -217,7 +218,7 @@ TEST_F(CrashTest, ARealContactCostsHealth) {
   runFrames(1);
   moving.setVelocity({0, 0, 10});
   runFor(1.0);
-  EXPECT_NEAR(level->healthBar->fillAmount(), 0.88f, 1e-4f);
+  EXPECT_NEAR(level->hud.healthBar->fillAmount(), 0.88f, 1e-4f);
 }
 
 class CountdownTest : public FuelHealthTest {
@@ -244,8 +245,8 @@ class CountdownTest : public FuelHealthTest {
 TEST_F(CountdownTest, AnIgnoredOfferCountsDownFromTenAndFailsTheLevel) {
   start(0);
   level->VehicleResume();
-  addTimer(level->RewardedVideoDialogue, 10.0f);
-  level->RewardedVideoDialogue->setActive(true);
+  addTimer(level->dialogs.RewardedVideoDialogue, 10.0f);
+  level->dialogs.RewardedVideoDialogue->setActive(true);
   runFrames(1);
   EXPECT_TRUE(frozen()) << "the offer holds the vehicle";
   EXPECT_EQ(shown->text(), "10");
@@ -259,42 +260,42 @@ TEST_F(CountdownTest, AnIgnoredOfferCountsDownFromTenAndFailsTheLevel) {
   }
   runFor(0.55);
   EXPECT_TRUE(level->isGameComplete);
-  EXPECT_EQ(level->GameOverText->text(), GameplayScript::kTimeOverText);
+  EXPECT_EQ(level->dialogs.GameOverText->text(), GameplayScript::kTimeOverText);
   EXPECT_TRUE(timer->Stop);
   EXPECT_FALSE(active(panel));
-  EXPECT_FALSE(active(level->RewardedVideoDialogue)) << "the fail dialog shows alone";
-  EXPECT_TRUE(active(level->LevelFailDialog));
+  EXPECT_FALSE(active(level->dialogs.RewardedVideoDialogue)) << "the fail dialog shows alone";
+  EXPECT_TRUE(active(level->dialogs.LevelFailDialog));
 }
 
 TEST_F(CountdownTest, TheFailureNamesTheHealthWhenTheBarIsEmpty) {
   struct Case {
-    Handle<GameObject> GameplayScript::*dialog;
+    Handle<GameObject> GameplayDialogs::*dialog;
     float health;
     const char* text;
   };
   const Case cases[] = {
-      {&GameplayScript::RewardedVideoDialogue_health, 0.0f, GameplayScript::kHealthLostText},
-      {&GameplayScript::RewardedVideoDialogue_health, 0.5f, GameplayScript::kTimeOverText},
-      {&GameplayScript::RewardedVideoDialogue_cargofall, 0.0f, GameplayScript::kHealthLostText},
-      {&GameplayScript::RewardedVideoDialogue_cargofall, 1.0f, GameplayScript::kTimeOverText},
+      {&GameplayDialogs::RewardedVideoDialogue_health, 0.0f, GameplayScript::kHealthLostText},
+      {&GameplayDialogs::RewardedVideoDialogue_health, 0.5f, GameplayScript::kTimeOverText},
+      {&GameplayDialogs::RewardedVideoDialogue_cargofall, 0.0f, GameplayScript::kHealthLostText},
+      {&GameplayDialogs::RewardedVideoDialogue_cargofall, 1.0f, GameplayScript::kTimeOverText},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " at health " + std::to_string(c.health));
     start(0);
-    level->healthBar->setFillAmount(c.health);
-    addTimer(level->*c.dialog, 3.0f);
-    (level->*c.dialog)->setActive(true);
+    level->hud.healthBar->setFillAmount(c.health);
+    addTimer(level->dialogs.*c.dialog, 3.0f);
+    (level->dialogs.*c.dialog)->setActive(true);
     runFor(3.6);
     EXPECT_TRUE(level->isGameComplete);
-    EXPECT_EQ(level->GameOverText->text(), c.text);
+    EXPECT_EQ(level->dialogs.GameOverText->text(), c.text);
   }
 }
 
 TEST_F(CountdownTest, TakingTheOfferStopsTheCountdownAndReleasesTheVehicle) {
   start(0);
-  level->healthBar->setFillAmount(0.0f);
-  addTimer(level->RewardedVideoDialogue_health, 10.0f);
-  level->RewardedVideoDialogue_health->setActive(true);
+  level->hud.healthBar->setFillAmount(0.0f);
+  addTimer(level->dialogs.RewardedVideoDialogue_health, 10.0f);
+  level->dialogs.RewardedVideoDialogue_health->setActive(true);
   runFor(3.2);
   level->WatchVideoClicked_PlayerHealth();
   runFor(15.0);
@@ -306,23 +307,23 @@ TEST_F(CountdownTest, TakingTheOfferStopsTheCountdownAndReleasesTheVehicle) {
 
 TEST_F(CountdownTest, TheBeepSoundsOnTheFirstTwoTicksOfEachOpening) {
   start(0);
-  addTimer(level->RewardedVideoDialogue, 30.0f);
-  level->warninigSound->stop();
-  level->RewardedVideoDialogue->setActive(true);
+  addTimer(level->dialogs.RewardedVideoDialogue, 30.0f);
+  level->sounds.warninigSound->stop();
+  level->dialogs.RewardedVideoDialogue->setActive(true);
   runFor(0.5);
-  EXPECT_FALSE(playing(level->warninigSound));
+  EXPECT_FALSE(playing(level->sounds.warninigSound));
   runFor(1.0);
-  EXPECT_TRUE(playing(level->warninigSound));
+  EXPECT_TRUE(playing(level->sounds.warninigSound));
   runFor(1.0);
-  level->warninigSound->stop();
+  level->sounds.warninigSound->stop();
   runFor(1.0);
-  EXPECT_FALSE(playing(level->warninigSound)) << "silent from the third tick";
+  EXPECT_FALSE(playing(level->sounds.warninigSound)) << "silent from the third tick";
 }
 
 TEST_F(CountdownTest, TheDisplayBlinksWhileItCounts) {
   start(0);
-  addTimer(level->RewardedVideoDialogue, 30.0f);
-  level->RewardedVideoDialogue->setActive(true);
+  addTimer(level->dialogs.RewardedVideoDialogue, 30.0f);
+  level->dialogs.RewardedVideoDialogue->setActive(true);
   std::array<bool, 4> drawn{};
   for (bool& d : drawn) {
     runFor(0.5);

@@ -20,7 +20,7 @@ class OfferDialogsTest : public GameplaySceneFixture {
   GameplayScript& drive() {
     EXPECT_TRUE(enter({.chapter = 0, .level = 2, .vehicle = 1}).ok());
     GameplayScript& g = level();
-    click(*g.ObjectiveDialog, "Card/OK Button");
+    click(*g.dialogs.ObjectiveDialog, "Card/OK Button");
     click(*engine.findObjectOfType<DashBoardControls>()->engineStarUi, "");
     return g;
   }
@@ -30,27 +30,27 @@ class OfferDialogsTest : public GameplaySceneFixture {
 TEST_F(OfferDialogsTest, EachButtonDoesWhatItsDialogSays) {
   enum class Outcome { Resumes, Fails };
   struct Case {
-    Handle<GameObject> GameplayScript::*dialog;
+    Handle<GameObject> GameplayDialogs::*dialog;
     const char* button;
     Outcome outcome;
     const char* failText;  // when it fails
   };
   const Case cases[] = {
-      {&GameplayScript::RewardedVideoDialogue, "Card/Watch Button", Outcome::Resumes, nullptr},
-      {&GameplayScript::RewardedVideoDialogue, "Card/No Button", Outcome::Fails, GameplayScript::kTimeOverText},
-      {&GameplayScript::RewardedVideoDialogue_health, "Card/Watch Button", Outcome::Resumes, nullptr},
-      {&GameplayScript::RewardedVideoDialogue_health, "Card/No Button", Outcome::Fails,
+      {&GameplayDialogs::RewardedVideoDialogue, "Card/Watch Button", Outcome::Resumes, nullptr},
+      {&GameplayDialogs::RewardedVideoDialogue, "Card/No Button", Outcome::Fails, GameplayScript::kTimeOverText},
+      {&GameplayDialogs::RewardedVideoDialogue_health, "Card/Watch Button", Outcome::Resumes, nullptr},
+      {&GameplayDialogs::RewardedVideoDialogue_health, "Card/No Button", Outcome::Fails,
        GameplayScript::kHealthLostText},
-      {&GameplayScript::RewardedVideoDialogue_cargofall, "Card/Watch Button", Outcome::Resumes, nullptr},
-      {&GameplayScript::RewardedVideoDialogue_cargofall, "Card/No Button", Outcome::Fails,
+      {&GameplayDialogs::RewardedVideoDialogue_cargofall, "Card/Watch Button", Outcome::Resumes, nullptr},
+      {&GameplayDialogs::RewardedVideoDialogue_cargofall, "Card/No Button", Outcome::Fails,
        GameplayScript::kCargoLostText},
   };
   for (const Case& c : cases) {
     GameplayScript& g = drive();
-    GameObject& dialog = *(g.*c.dialog);
+    GameObject& dialog = *(g.dialogs.*c.dialog);
     SCOPED_TRACE(dialog.name() + " / " + c.button);
-    if (c.dialog == &GameplayScript::RewardedVideoDialogue) g.totalTime = -0.1f;  // the clock opens it
-    if (c.dialog == &GameplayScript::RewardedVideoDialogue_health) g.healthBar->setFillAmount(0.0f);
+    if (c.dialog == &GameplayDialogs::RewardedVideoDialogue) g.totalTime = -0.1f;  // the clock opens it
+    if (c.dialog == &GameplayDialogs::RewardedVideoDialogue_health) g.hud.healthBar->setFillAmount(0.0f);
     dialog.setActive(true);
     runFrames(2);
     EXPECT_TRUE(frozen(g)) << "an open offer holds the vehicle";
@@ -59,13 +59,13 @@ TEST_F(OfferDialogsTest, EachButtonDoesWhatItsDialogSays) {
     EXPECT_FALSE(dialog.activeInHierarchy()) << "the dialog closes";
     if (c.outcome == Outcome::Resumes) {
       EXPECT_FALSE(g.isGameComplete);
-      EXPECT_FALSE(g.LevelFailDialog->activeInHierarchy());
+      EXPECT_FALSE(g.dialogs.LevelFailDialog->activeInHierarchy());
       runFor(12.0);
       EXPECT_FALSE(g.isGameComplete) << "the countdown stopped with its dialog";
     } else {
       EXPECT_TRUE(g.isGameComplete);
-      EXPECT_TRUE(g.LevelFailDialog->activeInHierarchy());
-      EXPECT_EQ(g.GameOverText->text(), c.failText);
+      EXPECT_TRUE(g.dialogs.LevelFailDialog->activeInHierarchy());
+      EXPECT_EQ(g.dialogs.GameOverText->text(), c.failText);
     }
   }
 }
@@ -74,14 +74,14 @@ TEST_F(OfferDialogsTest, TheFuelOfferWatchesForFuelOrCloses) {
   for (const char* button : {"Card/Watch Button", "Card/OK Button"}) {
     SCOPED_TRACE(button);
     GameplayScript& g = drive();
-    g.GasFiller->setFillAmount(0.3f);
+    g.hud.GasFiller->setFillAmount(0.3f);
     g.NotEnoughCashDialgueActive();
     runFrames(2);
     EXPECT_FALSE(frozen(g)) << "no countdown holds the vehicle";
-    click(*g.NotEnoughCash, button);
-    EXPECT_FALSE(g.NotEnoughCash->activeInHierarchy());
+    click(*g.dialogs.NotEnoughCash, button);
+    EXPECT_FALSE(g.dialogs.NotEnoughCash->activeInHierarchy());
     const bool watched = std::string(button) == "Card/Watch Button";
-    EXPECT_NEAR(g.GasFiller->fillAmount(), watched ? GameplayScript::kGasRewardFill : 0.3f, 0.01f);
+    EXPECT_NEAR(g.hud.GasFiller->fillAmount(), watched ? GameplayScript::kGasRewardFill : 0.3f, 0.01f);
     runFor(12.0);
     EXPECT_FALSE(g.isGameComplete);
   }
@@ -89,21 +89,21 @@ TEST_F(OfferDialogsTest, TheFuelOfferWatchesForFuelOrCloses) {
 
 TEST_F(OfferDialogsTest, AnIgnoredOfferFailsTheLevelWhenItsCountdownEnds) {
   struct Case {
-    Handle<GameObject> GameplayScript::*dialog;
+    Handle<GameObject> GameplayDialogs::*dialog;
     float health;
     const char* failText;
   };
   const Case cases[] = {
-      {&GameplayScript::RewardedVideoDialogue, 1.0f, GameplayScript::kTimeOverText},
-      {&GameplayScript::RewardedVideoDialogue_health, 0.0f, GameplayScript::kHealthLostText},
-      {&GameplayScript::RewardedVideoDialogue_cargofall, 1.0f, GameplayScript::kTimeOverText},
+      {&GameplayDialogs::RewardedVideoDialogue, 1.0f, GameplayScript::kTimeOverText},
+      {&GameplayDialogs::RewardedVideoDialogue_health, 0.0f, GameplayScript::kHealthLostText},
+      {&GameplayDialogs::RewardedVideoDialogue_cargofall, 1.0f, GameplayScript::kTimeOverText},
   };
   for (const Case& c : cases) {
     GameplayScript& g = drive();
-    GameObject& dialog = *(g.*c.dialog);
+    GameObject& dialog = *(g.dialogs.*c.dialog);
     SCOPED_TRACE(dialog.name());
-    g.healthBar->setFillAmount(c.health);
-    if (c.dialog == &GameplayScript::RewardedVideoDialogue) g.totalTime = -0.1f;
+    g.hud.healthBar->setFillAmount(c.health);
+    if (c.dialog == &GameplayDialogs::RewardedVideoDialogue) g.totalTime = -0.1f;
     dialog.setActive(true);
     runFrames(2);
     auto* timer = dialog.transform().find("Card/Countdown")->gameObject().getComponent<RewardTimer>();
@@ -115,7 +115,7 @@ TEST_F(OfferDialogsTest, AnIgnoredOfferFailsTheLevelWhenItsCountdownEnds) {
     EXPECT_FALSE(g.isGameComplete);
     runFor(5.6);
     EXPECT_TRUE(g.isGameComplete);
-    EXPECT_EQ(g.GameOverText->text(), c.failText);
+    EXPECT_EQ(g.dialogs.GameOverText->text(), c.failText);
     EXPECT_FALSE(dialog.activeInHierarchy()) << "the fail dialog shows alone";
   }
 }
