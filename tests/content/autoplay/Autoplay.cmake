@@ -3,6 +3,7 @@
 # the unlock count is L + 1, at most the last level). On the levels with a fuel station the autopilot refuels
 # there and pays 100 of it.
 # -DBUSLINE=<program> -DCHAPTER=<n> [-DLEVELS=10] -DWORK=<folder>
+cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
 if(NOT DEFINED LEVELS)
   set(LEVELS 10)
 endif()
