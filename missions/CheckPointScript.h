@@ -29,9 +29,9 @@ class CheckPointScript : public Component {
  public:
   static constexpr const char* kObjective = "Transport the millitary supplies to the destination";
 
-  Handle<GameObject> StartTruck;    // NOLINT(readability-identifier-naming): shown in the first stage only
-  Handle<GameObject> EndTruck;      // NOLINT(readability-identifier-naming): the second stage's vehicle
-  Handle<GameObject> FinalPostion;  // NOLINT(readability-identifier-naming): the second stage's goal
+  Handle<GameObject> StartTruck;    // shown in the first stage only
+  Handle<GameObject> EndTruck;      // the second stage's vehicle
+  Handle<GameObject> FinalPostion;  // the second stage's goal
 
   void onEnable() override;
 };
@@ -52,7 +52,7 @@ class CheckPointAtEntrance : public Component {
   void onTriggerExit(const Collider& other) override;
 };
 
-class liverCheckPost : public Component {  // NOLINT(readability-identifier-naming): the design's name
+class liverCheckPost : public Component {
  public:
   Handle<Animation> checkpost;
   std::string openClip;

@@ -31,8 +31,8 @@ class GasFillingHandler : public Component {
   Handle<Image> gasfilling;   // the station's refuelling gauge, 0-1
   Handle<GameObject> gasBar;  // the panel holding that gauge
   Handle<GameObject> animCamera;
-  Handle<GameObject> BusCamera;  // NOLINT(readability-identifier-naming)
-  Handle<GameObject> bus;        // the driven vehicle for vehicle numbers 1-3
+  Handle<GameObject> BusCamera;
+  Handle<GameObject> bus;  // the driven vehicle for vehicle numbers 1-3
   Handle<Text> xpText;
   Handle<GameObject> model;  // the station's look, hidden once it is used up
   int xp = 0;                // the balance as last read or written here

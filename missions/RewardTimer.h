@@ -24,10 +24,10 @@ class RewardTimer : public Component {
   static constexpr float kBlinkSeconds = 0.5f;
   static constexpr int kBeepTicks = 2;
 
-  Handle<Text> TimerText;  // NOLINT(readability-identifier-naming): its parent is the countdown panel
-  float TimerVal = 10.0f;  // NOLINT(readability-identifier-naming): seconds left
+  Handle<Text> TimerText;  // its parent is the countdown panel
+  float TimerVal = 10.0f;  // seconds left
   bool mm_ss = false;      // minutes and seconds ("01:05") instead of plain seconds
-  bool Stop = false;       // NOLINT(readability-identifier-naming): the countdown has run out
+  bool Stop = false;       // the countdown has run out
   // The offer's dialog, closed when the countdown runs out so that the fail dialog shows alone; may be unwired.
   Handle<GameObject> dialog;
 
