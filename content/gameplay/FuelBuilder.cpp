@@ -11,6 +11,7 @@
 #include "missions/GasFillingHandler.h"
 #include "missions/PlayerHealthHandler.h"
 #include "platform/anim/Animation.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -86,6 +87,8 @@ void fuelStation(Scene& scene, Transform& parent, const FuelStationMission& m, W
   camera.transform().setLocalPosition({-7.0f, 3.2f, -9.0f});
   camera.addComponent<Camera>(CameraSettings{.fieldOfViewDegrees = 50.0f, .farClip = 400.0f, .depth = 4.0f});
   camera.transform().lookAt(root.transform().transformPoint({1.5f, 1.2f, 1.0f}));
+  // The driving camera's listener goes off with it: this one hears the scene meanwhile.
+  camera.addComponent<AudioListener>();
   camera.setActive(false);
 
   auto& station = root.addComponent<GasFillingHandler>();
