@@ -8,11 +8,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "content/gameplay/MissionParts.h"
 #include "content/levels/MissionData.h"
 #include "level/GameplayScript.h"
 #include "missions/ArrowHandlerScript.h"
+#include "missions/ArrowMount.h"
 #include "missions/PlayinLevel1.h"
+#include "missions/ShowWhileActive.h"
 #include "missions/TextAnimation.h"
 #include "missions/followMiniMap.h"
 #include "platform/audio/AudioSource.h"

@@ -7,7 +7,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/gameplay/MissionBuilders.h"
-#include "content/gameplay/MissionParts.h"
 #include "content/gameplay/VehiclePrefabs.h"
 #include "content/levels/MissionData.h"
 #include "level/GameplayScript.h"
@@ -15,6 +14,7 @@
 #include "missions/DistanceOfObjects.h"
 #include "missions/DropPassenger.h"
 #include "missions/PassengerPicking.h"
+#include "missions/PassengerSceneBinding.h"
 #include "missions/PoliceLights.h"
 #include "missions/enableSelectedTruck.h"
 #include "platform/anim/Animation.h"

@@ -1,36 +1,14 @@
-#include "content/gameplay/MissionParts.h"
+#include "missions/PassengerSceneBinding.h"
 
 #include "missions/DistanceOfObjects.h"
 #include "missions/DropPassenger.h"
 #include "missions/PassengerPicking.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/ui/Image.h"
 #include "state/GameConstant.h"
 #include "vehicle/FinalSelectedBus.h"
 
-namespace bl::content {
-
-void ShowWhileActive::onEnable() {
-  if (GameObject* o = shown.get()) o->setActive(true);
-}
-
-void ShowWhileActive::onDisable() {
-  if (GameObject* o = shown.get()) o->setActive(false);
-}
-
-void ArrowMount::onLateUpdate() {
-  GameObject* vehicle = FinalSelectedBus::drivenVehicle();
-  if (vehicle == nullptr) return;
-  if (vehicle_.get() != vehicle) {
-    // Measured once per vehicle: the arrow floats over the top of its body.
-    vehicle_ = vehicle;
-    if (const auto* body = vehicle->getComponentInChildren<BoxCollider>()) {
-      height_ = body->center().y + body->size().y * 0.5f + aboveRoofMetres;
-    }
-  }
-  transform().setPosition(vehicle->transform().position() + glm::vec3(0.0f, height_, 0.0f));
-}
+namespace bl {
 
 GameObject* visibleBody(int vehicleNo) {
   const FinalSelectedBus* selected = FinalSelectedBus::Sbh.get();
@@ -61,4 +39,4 @@ void PassengerSceneBinding::onDisable() {
   if (GameObject* frame = gaugeFrame.get()) frame->setActive(false);
 }
 
-}  // namespace bl::content
+}  // namespace bl
