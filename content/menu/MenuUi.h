@@ -1,7 +1,7 @@
 #pragma once
-// The main menu's widgets on top of the UI factory: placements by anchor, modal dialogs over a dimming scrim, round
-// icon buttons with a caption, on/off toggles and the balance pill. Every function creates objects under a parent
-// and returns what callers wire.
+// The main menu's widgets: the platform kit's (UiFactory.h) dialogs, round and captioned buttons, close buttons and
+// toggles with the game's icons, and the menu's own pop as a dialog opens. Every function creates objects under a
+// parent and returns what callers wire.
 
 #include <string>
 
@@ -12,18 +12,16 @@
 
 namespace bl::content::menu {
 
+using ui::Dialog;
 using ui::Placement;
+using ui::Toggle;
 
-// An element of `size` whose pivot (the same fraction as the anchor) sits `offset` from the anchor point of its
-// parent: anchor (0, 1) is the top-left corner, (0.5, 0.5) the centre, (1, 0) the bottom-right.
-Placement anchored(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size);
-inline Placement centred(glm::vec2 offset, glm::vec2 size) { return anchored({0.5f, 0.5f}, offset, size); }
+inline Placement anchored(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+  return Placement::anchored(anchor, offset, size);
+}
+inline Placement centred(glm::vec2 offset, glm::vec2 size) { return Placement::centred(offset, size); }
 
-struct Dialog {
-  GameObject& root;   // full screen: the scrim, which also keeps taps from the screens under it
-  GameObject& panel;  // the dialog's body; content goes here
-};
-// A dialog with a title at the top of its panel; inactive when `active` is false.
+// A dialog with a title at the top of its panel, popping in at each opening; inactive when `active` is false.
 Dialog createDialog(Transform& parent, std::string name, glm::vec2 size, std::string title, bool active = false);
 
 // A round button: a coloured disc with a white icon.
@@ -33,15 +31,12 @@ Button& roundButton(Transform& parent, std::string name, const Placement& placem
 Button& captionedButton(Transform& parent, std::string name, glm::vec2 anchor, glm::vec2 offset, Icon icon,
                         std::string caption, const glm::vec4& colour);
 // The dialog's close button at the panel's top-right corner.
-Button& closeButton(Transform& panel, std::string name = "Close");
+inline Button& closeButton(Transform& panel, std::string name = "Close") {
+  return ui::createCloseButton(panel, std::move(name));
+}
 
-// An on/off toggle: one button with two faces, "ON" (green) and "OFF" (grey), of which the caller shows one.
-struct Toggle {
-  Button& button;
-  GameObject& on;
-  GameObject& off;
-};
-Toggle createToggle(Transform& parent, std::string name, const Placement& placement);
+// An on/off toggle, the kit's.
+using ui::createToggle;
 
 // A plain text label.
 Text& label(Transform& parent, std::string name, const Placement& placement, std::string text,

@@ -155,4 +155,66 @@ Image& createGauge(Transform& parent, std::string name, const Placement& placeme
   return fill;
 }
 
+Dialog createDialog(Transform& parent, std::string name, const DialogSettings& settings) {
+  const UiTheme& look = theme(parent);
+  Image& scrim = createImage(parent, std::move(name), Placement::fill(), nullptr, look.scrim);
+  GameObject& root = scrim.gameObject();
+  Panel panel = createPanel(root.transform(), "Panel", Placement::centred(settings.offset, settings.size));
+  if (!settings.title.empty()) {
+    createText(panel.root.transform(), "Title",
+               Placement::anchored({0.5f, 1.0f}, {0, -22}, {settings.size.x - 140, 60}),
+               {.text = settings.title, .fontSize = look.titleSize, .style = FontStyle::Bold});
+  }
+  root.setActive(settings.active);
+  return {root, panel.root};
+}
+
+Button& createRoundButton(Transform& parent, std::string name, const Placement& placement,
+                          std::shared_ptr<const Sprite> icon, const std::optional<glm::vec4>& colour) {
+  const UiTheme& look = theme(parent);
+  Image& disc =
+      createImage(parent, std::move(name), placement, sprites(parent).circle(), colour.value_or(look.secondary));
+  createIcon(disc.transform(), "Icon", Placement::fill(placement.size.x * 0.2f), std::move(icon), look.text);
+  return disc.gameObject().addComponent<Button>();
+}
+
+Button& createCaptionedButton(Transform& parent, std::string name, glm::vec2 anchor, glm::vec2 offset,
+                              std::shared_ptr<const Sprite> icon, std::string caption,
+                              const std::optional<glm::vec4>& colour) {
+  GameObject& holder = createElement(parent, name + " Holder", Placement::anchored(anchor, offset, {140, 140}));
+  Button& button = createRoundButton(holder.transform(), std::move(name),
+                                     Placement::anchored({0.5f, 1.0f}, {0, 0}, {92, 92}), std::move(icon), colour);
+  Panel pill = createPanel(holder.transform(), "Caption", Placement::anchored({0.5f, 0.0f}, {0, 0}, {146, 40}),
+                           {.colour = theme(parent).panel, .cornerRadius = 20, .shadow = false});
+  pill.body.setRaycastTarget(false);
+  createText(pill.root.transform(), "Text", Placement::fill(),
+             {.text = std::move(caption), .fontSize = 20, .style = FontStyle::Bold});
+  return button;
+}
+
+Button& createCloseButton(Transform& panel, std::string name) {
+  const UiTheme& look = theme(panel);
+  const Placement corner = Placement::anchored({1.0f, 1.0f}, {18, 18}, {64, 64});
+  if (look.closeIcon != nullptr) return createRoundButton(panel, std::move(name), corner, look.closeIcon, look.danger);
+  Image& disc = createImage(panel, std::move(name), corner, sprites(panel).circle(), look.danger);
+  createText(disc.transform(), "Mark", Placement::fill(), {.text = "X", .style = FontStyle::Bold});
+  return disc.gameObject().addComponent<Button>();
+}
+
+Toggle createToggle(Transform& parent, std::string name, const Placement& placement) {
+  const UiTheme& look = theme(parent);
+  Image& track = roundedImage(parent, std::move(name), placement, look.track, look.cornerRadius);
+  auto face = [&](const char* faceName, const char* text, const glm::vec4& colour,
+                  const glm::vec4& textColour) -> GameObject& {
+    Image& body = roundedImage(track.transform(), faceName, Placement::fill(4.0f), colour, look.smallCornerRadius);
+    body.setRaycastTarget(false);
+    createText(body.transform(), "Label", Placement::fill(),
+               {.text = text, .style = FontStyle::Bold, .colour = textColour});
+    return body.gameObject();
+  };
+  GameObject& on = face("On", "ON", look.success, look.textDark);
+  GameObject& off = face("Off", "OFF", look.panelRaised, look.text);
+  return {track.gameObject().addComponent<Button>(), on, off};
+}
+
 }  // namespace bl::ui

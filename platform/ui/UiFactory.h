@@ -39,6 +39,12 @@ struct Placement {
             .position = {0, 0},
             .size = glm::vec2(-2 * margin)};
   }
+  // An element of `size` whose pivot (the same fraction as the anchor) sits `offset` from the anchor point of its
+  // parent: anchor (0, 1) is the top-left corner, (0.5, 0.5) the centre, (1, 0) the bottom-right.
+  static Placement anchored(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+    return {.anchorMin = anchor, .anchorMax = anchor, .pivot = anchor, .position = offset, .size = size};
+  }
+  static Placement centred(glm::vec2 offset, glm::vec2 size) { return anchored({0.5f, 0.5f}, offset, size); }
 };
 
 struct CanvasSettings {
@@ -112,5 +118,40 @@ Text* buttonLabel(const Button& button);
 
 // A bar over a rounded track; returns the filled image (set its fill amount).
 Image& createGauge(Transform& parent, std::string name, const Placement& placement, const GaugeSettings& settings);
+
+// A modal dialog: a full-screen scrim (which also keeps taps from the screens under it) and a panel, with a title
+// (the theme's titleSize, bold) at the panel's top unless empty. An opening effect (a pop tween) is the caller's, on
+// the panel.
+struct Dialog {
+  GameObject& root;   // the scrim
+  GameObject& panel;  // the dialog's body; content goes here
+};
+struct DialogSettings {
+  glm::vec2 size{600.0f, 400.0f};
+  std::string title{};
+  glm::vec2 offset{0.0f, -40.0f};  // below the banner strip adverts show across the top of the screen
+  bool active = false;
+};
+Dialog createDialog(Transform& parent, std::string name, const DialogSettings& settings);
+
+// A round button: a disc of `colour` (the theme's secondary) with a white icon inset by a fifth of its width.
+Button& createRoundButton(Transform& parent, std::string name, const Placement& placement,
+                          std::shared_ptr<const Sprite> icon, const std::optional<glm::vec4>& colour = std::nullopt);
+// A round button of 92 over a caption on a dark pill (the street behind a menu is bright in places), in a 140 x 140
+// holder ("<name> Holder") placed at `anchor` + `offset`; returns the button.
+Button& createCaptionedButton(Transform& parent, std::string name, glm::vec2 anchor, glm::vec2 offset,
+                              std::shared_ptr<const Sprite> icon, std::string caption,
+                              const std::optional<glm::vec4>& colour = std::nullopt);
+// A dialog's close button at its panel's top-right corner: the theme's danger colour and closeIcon ("X" without one).
+Button& createCloseButton(Transform& panel, std::string name = "Close");
+
+// An on/off toggle: one button over a track with two faces, "ON" (success) and "OFF" (panelRaised), of which the
+// caller shows one.
+struct Toggle {
+  Button& button;
+  GameObject& on;
+  GameObject& off;
+};
+Toggle createToggle(Transform& parent, std::string name, const Placement& placement);
 
 }  // namespace bl::ui

@@ -1,5 +1,6 @@
 // The widget kit builds in the UI system's theme: what a widget's settings leave unset comes from the theme set
-// when it is built, what they set wins, and sprites drawn under a name are drawn once.
+// when it is built, what they set wins, and sprites drawn under a name are drawn once; the dialogs, round, captioned
+// and close buttons and toggles build in the theme too.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 
 namespace bl::test {
 namespace {
+
+using ui::Placement;
 
 class WidgetKitTest : public UiFixture {
  protected:
@@ -80,6 +83,85 @@ TEST_F(WidgetKitTest, ASpriteDrawnUnderANameIsDrawnOnceAndShared) {
   EXPECT_EQ(icon.sprite(), first);
   EXPECT_EQ(icon.colour(), look.text) << "tinted in the theme's text colour";
   EXPECT_FALSE(icon.raycastTarget());
+}
+
+std::shared_ptr<const Sprite> whiteSprite() {
+  return std::make_shared<const Sprite>(2, 2, std::vector<std::uint8_t>(16, 255));
+}
+
+TEST_F(WidgetKitTest, ADialogIsAScrimOverATitledPanelClosedUntilAsked) {
+  look.scrim = {0.0f, 0.0f, 0.1f, 0.5f};
+  look.titleSize = 47;
+  ui.setTheme(look);
+  ui::Dialog shut = ui::createDialog(root(), "Shut", {.size = {500, 300}, .title = "Settings"});
+  EXPECT_FALSE(shut.root.activeSelf());
+  EXPECT_EQ(shut.root.getComponent<Image>()->colour(), look.scrim);
+  EXPECT_EQ(shut.panel.transform().parent(), &shut.root.transform());
+  const auto* panelRect = shut.panel.getComponent<RectTransform>();
+  EXPECT_EQ(panelRect->sizeDelta(), glm::vec2(500, 300));
+  EXPECT_EQ(panelRect->anchoredPosition(), glm::vec2(0, -40)) << "below the advert banner strip";
+  const Transform* title = shut.panel.transform().find("Title");
+  ASSERT_NE(title, nullptr);
+  const Text* text = title->gameObject().getComponent<Text>();
+  EXPECT_EQ(text->text(), "Settings");
+  EXPECT_EQ(text->fontSize(), look.titleSize);
+
+  ui::Dialog open = ui::createDialog(root(), "Open", {.size = {500, 300}, .active = true});
+  EXPECT_TRUE(open.root.activeSelf());
+  EXPECT_EQ(open.panel.transform().find("Title"), nullptr) << "no title asked for";
+}
+
+TEST_F(WidgetKitTest, RoundCaptionedAndCloseButtonsTakeTheThemesColoursAndIcons) {
+  look.secondary = {0.2f, 0.3f, 0.9f, 1.0f};
+  look.danger = {0.9f, 0.2f, 0.2f, 1.0f};
+  look.closeIcon = whiteSprite();
+  ui.setTheme(look);
+  const auto icon = whiteSprite();
+  Button& round = ui::createRoundButton(root(), "Round", Placement::centred({0, 0}, {100, 100}), icon);
+  EXPECT_EQ(round.gameObject().getComponent<Image>()->colour(), look.secondary);
+  EXPECT_EQ(image(round.transform(), "Icon").sprite(), icon);
+  EXPECT_EQ(image(round.transform(), "Icon").colour(), look.text);
+
+  const glm::vec4 own{0.4f, 0.8f, 0.4f, 1.0f};
+  Button& captioned = ui::createCaptionedButton(root(), "Shop", {0, 1}, {10, -10}, icon, "Shop", own);
+  EXPECT_EQ(captioned.gameObject().getComponent<Image>()->colour(), own);
+  const Transform& holder = *captioned.transform().parent();
+  EXPECT_EQ(holder.gameObject().name(), "Shop Holder");
+  EXPECT_EQ(image(const_cast<Transform&>(holder), "Caption/Body").colour(), look.panel);
+  EXPECT_EQ(holder.find("Caption/Text")->gameObject().getComponent<Text>()->text(), "Shop");
+
+  ui::Dialog dialog = ui::createDialog(root(), "Dialog", {.size = {500, 300}, .active = true});
+  Button& close = ui::createCloseButton(dialog.panel.transform());
+  EXPECT_EQ(close.gameObject().getComponent<Image>()->colour(), look.danger);
+  EXPECT_EQ(image(close.transform(), "Icon").sprite(), look.closeIcon);
+  EXPECT_EQ(close.gameObject().getComponent<RectTransform>()->anchorMin(), glm::vec2(1, 1)) << "top-right corner";
+
+  look.closeIcon = nullptr;
+  ui.setTheme(look);
+  Button& marked = ui::createCloseButton(dialog.panel.transform(), "Marked");
+  const Transform* mark = marked.transform().find("Mark");
+  ASSERT_NE(mark, nullptr) << "a text mark without a close icon";
+  EXPECT_EQ(mark->gameObject().getComponent<Text>()->text(), "X");
+}
+
+TEST_F(WidgetKitTest, AToggleHasAnOnAndAnOffFaceInTheTheme) {
+  look.panelRaised = {0.5f, 0.5f, 0.55f, 1.0f};
+  ui.setTheme(look);
+  ui::Toggle toggle = ui::createToggle(root(), "Sound", Placement::centred({0, 0}, {160, 64}));
+  EXPECT_EQ(toggle.button.gameObject().getComponent<Image>()->colour(), look.track);
+  struct Face {
+    GameObject* face;
+    const char* text;
+    glm::vec4 colour, textColour;
+  };
+  for (const Face& f :
+       {Face{&toggle.on, "ON", look.success, look.textDark}, Face{&toggle.off, "OFF", look.panelRaised, look.text}}) {
+    EXPECT_EQ(f.face->getComponent<Image>()->colour(), f.colour) << f.text;
+    EXPECT_FALSE(f.face->getComponent<Image>()->raycastTarget()) << "taps reach the toggle's button";
+    const Text* text = f.face->transform().find("Label")->gameObject().getComponent<Text>();
+    EXPECT_EQ(text->text(), f.text);
+    EXPECT_EQ(text->colour(), f.textColour);
+  }
 }
 
 }  // namespace
