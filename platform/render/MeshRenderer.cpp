@@ -49,6 +49,18 @@ glm::vec4 MeshRenderer::worldBoundingSphere() const {
   return {centre, radius};
 }
 
+Bounds MeshRenderer::worldBounds() const {
+  if (!settings_.mesh) return {transform().position(), transform().position()};
+  const Bounds& b = settings_.mesh->bounds();
+  const glm::mat4& m = transform().localToWorld();
+  const glm::vec3 centre(m * glm::vec4(b.centre(), 1.0f));
+  const glm::vec3 e = b.extents();
+  // Each world axis spans the absolute sum of the transformed half-extents.
+  const glm::vec3 half =
+      glm::abs(glm::vec3(m[0]) * e.x) + glm::abs(glm::vec3(m[1]) * e.y) + glm::abs(glm::vec3(m[2]) * e.z);
+  return {centre - half, centre + half};
+}
+
 void MeshRenderer::onEnable() {
   if (RenderWorld* world = RenderWorld::of(engine())) world->add(*this);
 }

@@ -52,6 +52,9 @@ class MeshRenderer : public Component {
 
   // Where it is drawn: a sphere around the mesh's bounds in world space.
   glm::vec4 worldBoundingSphere() const;
+  // The axis-aligned box around the mesh's bounds in world space (a point at the object without a mesh): what a
+  // wheel is measured by.
+  Bounds worldBounds() const;
 
   void onEnable() override;
   void onDisable() override;

@@ -46,6 +46,25 @@ TEST_F(RenderWorldTest, ComponentsAreRegisteredExactlyWhileActiveAndEnabled) {
   EXPECT_TRUE(world.dynamicRenderers().empty());
 }
 
+// A wheel is measured by its box: a tyre lying on its side (a cylinder turned 90 degrees about z) is as high as
+// its diameter, while the sphere around it says nothing about height.
+TEST_F(RenderWorldTest, WorldBoundsAreTheBoxAroundTheTurnedScaledMesh) {
+  GameObject& wheel = engine.createObject("Wheel");
+  wheel.transform().setPosition({2.0f, 1.0f, -3.0f});
+  wheel.transform().setLocalEulerAngles({0.0f, 0.0f, 90.0f});
+  wheel.transform().setLocalScale({1.2f, 0.4f, 1.2f});
+  auto& renderer = wheel.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = Mesh::cylinder(0.5f, 1.0f, 24)});
+  const Bounds b = renderer.worldBounds();
+  EXPECT_NEAR(b.max.y - b.min.y, 1.2f, 1e-4f) << "the diameter stands upright";
+  EXPECT_NEAR(b.max.x - b.min.x, 0.4f, 1e-4f) << "the width lies along x";
+  EXPECT_NEAR(glm::length(b.centre() - glm::vec3(2.0f, 1.0f, -3.0f)), 0.0f, 1e-4f);
+  GameObject& bare = engine.createObject("Bare");
+  bare.transform().setPosition({1.0f, 2.0f, 3.0f});
+  const Bounds point = bare.addComponent<MeshRenderer>().worldBounds();
+  EXPECT_EQ(point.min, point.max);
+  EXPECT_EQ(point.min, glm::vec3(1.0f, 2.0f, 3.0f));
+}
+
 TEST_F(RenderWorldTest, ManyRenderersLeaveInAnyOrderAndTheRestStayRegistered) {
   std::vector<GameObject*> props;
   for (int i = 0; i < 50; ++i) {
