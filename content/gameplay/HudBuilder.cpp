@@ -21,8 +21,8 @@
 #include "platform/ui/Text.h"
 #include "platform/vehiclekit/MobileInput.h"
 #include "vehicle/DashBoardControls.h"
-#include "vehicle/OnScreenWheel.h"
 #include "vehicle/Speedometer.h"
+#include "vehicle/SteeringWheel.h"
 #include "world/MinimapMarkers.h"
 
 namespace bl::content {
@@ -330,7 +330,9 @@ void buildDrivingControls(Builder& b, Transform& root) {
   }
   Image& hub = k.panel(wheel.transform(), "Hub", Anchor::centre(), {0.0f, 0.0f}, {70.0f, 70.0f}, kYellow, 35);
   hub.setRaycastTarget(false);
-  wheel.addComponent<OnScreenWheel>().input = mobile;
+  auto& steering = wheel.addComponent<SteeringWheel>();
+  steering.UI_Element = &rim;
+  steering.input = mobile;
   wheelLayout.setActive(false);
 
   // The pedals, for both schemes.
