@@ -673,7 +673,7 @@ GameObject& buildEnvironment(Scene& scene, const EnvironmentData& environment, W
   scatter(context);
   if (context.stopping()) return root;  // thrown away by the caller: not worth merging
   buildHorizon(context);
-  batch.build(scene, root.transform(), name);
+  batch.build(scene, root.transform(), name, &palette);
   return root;
 }
 

@@ -11,6 +11,7 @@
 #include "content/gameplay/HudBuilder.h"
 #include "content/gameplay/LevelCatalog.h"
 #include "content/gameplay/LevelObjects.h"
+#include "content/gameplay/LevelWeather.h"
 #include "content/gameplay/MissionBuilders.h"
 #include "content/gameplay/UiKit.h"
 #include "content/gameplay/VehiclePrefabs.h"
@@ -49,6 +50,7 @@
 #include "world/NightLook.h"
 #include "world/RearView.h"
 #include "world/ScreenViewport.h"
+#include "world/WeatherSystem.h"
 
 namespace bl::content {
 
@@ -94,6 +96,15 @@ void buildLighting(Context& c) {
   ParticleSettings drops = ParticleSettings::rain();
   drops.playOnEnable = false;
   g.lighting.rainEffect = &rain.addComponent<ParticleSystem>(drops);
+  rain.setActive(false);  // until the rain of a rainy level (and its weather preset) turns it on
+
+  GameObject& weather = c.scene.createObject("Weather");
+  weather.setActive(false);
+  auto& system = weather.addComponent<WeatherSystem>();
+  system.Rain = &rain;
+  auto& levelWeather = g.gameObject().addComponent<LevelWeather>();
+  levelWeather.gameplay = &g;
+  levelWeather.weather = &system;
 }
 
 // ---- world and levels

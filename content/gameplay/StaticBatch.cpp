@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/MeshRenderer.h"
+#include "world/SideStoneMatChange.h"
 
 namespace bl::content {
 
@@ -25,12 +26,17 @@ void StaticBatch::add(const MaterialPtr& material, const Mesh& mesh, const glm::
   piece.builder.add(mesh, transform, 0);
 }
 
-void StaticBatch::build(Scene& scene, Transform& parent, const std::string& name) {
+void StaticBatch::build(Scene& scene, Transform& parent, const std::string& name, const WorldPalette* palette) {
   for (auto& [key, piece] : pieces_) {
     if (piece.builder.empty()) continue;
     GameObject& object = scene.createObject(name + " " + piece.material->name(), &parent);
     object.addComponent<MeshRenderer>(
         MeshRendererSettings{.mesh = piece.builder.build(), .materials = {piece.material}, .isStatic = true});
+    if (MaterialPtr night = palette != nullptr ? palette->nightOf(piece.material.get()) : nullptr) {
+      auto& change = object.addComponent<SideStoneMatChange>();
+      change.dayMat = {piece.material};
+      change.nightMat = {std::move(night)};
+    }
   }
   pieces_.clear();
 }

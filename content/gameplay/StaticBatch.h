@@ -19,8 +19,9 @@ class StaticBatch {
   explicit StaticBatch(float cellMetres = 120.0f) : cellMetres_(cellMetres) {}
 
   void add(const MaterialPtr& material, const Mesh& mesh, const glm::mat4& transform);
-  // Creates the merged renderers under parent and empties the batch.
-  void build(Scene& scene, Transform& parent, const std::string& name);
+  // Creates the merged renderers under parent and empties the batch. With a palette, a renderer of a material that
+  // has a night twin switches to it in night levels (a SideStoneMatChange on the merged renderer).
+  void build(Scene& scene, Transform& parent, const std::string& name, const WorldPalette* palette = nullptr);
   bool empty() const { return pieces_.empty(); }
 
  private:

@@ -72,6 +72,21 @@ WorldPalette::WorldPalette() {
   stopBeacon = Material::translucent({0.30f, 0.65f, 1.0f, 0.22f}, "stop beacon");
   for (const MaterialPtr& m : {beacon, stopBeacon}) m->doubleSided = true;
   routeLine = Material::unlit(rgb(1.0f, 0.78f, 0.16f), "route line");
+
+  // By night the roadside picks up the headlamps: a faint glow keeps kerbs, posts and signs readable.
+  nightTwins_ = {
+      {kerb.get(), Material::emissive(rgb(0.72f, 0.74f, 0.78f), {0.16f, 0.17f, 0.20f}, "kerb night")},
+      {signWhite.get(), Material::emissive(rgb(0.92f, 0.93f, 0.96f), {0.34f, 0.35f, 0.38f}, "sign white night")},
+      {signBlue.get(), Material::emissive(rgb(0.16f, 0.40f, 0.78f), {0.05f, 0.12f, 0.30f}, "sign blue night")},
+      {flagRed.get(), Material::emissive(rgb(0.86f, 0.20f, 0.20f), {0.45f, 0.06f, 0.05f}, "flag night")},
+  };
+}
+
+MaterialPtr WorldPalette::nightOf(const Material* day) const {
+  for (const auto& [material, twin] : nightTwins_) {
+    if (material == day) return twin;
+  }
+  return nullptr;
 }
 
 void WorldPalette::setNight(bool night) {

@@ -3,6 +3,7 @@
 // so that the night look (lit windows, glowing lamps) changes only the scene that owns it.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -51,12 +52,17 @@ struct WorldPalette {
 
   WorldShapes shapes;
 
+  // Roadside materials' night twins (kerbs, marker posts, signs: brighter, faintly reflective under the low night
+  // light), or null for a material that looks the same by night. A batch of one of them swaps as one.
+  MaterialPtr nightOf(const Material* day) const;
+
   // Day or night look of the materials that glow.
   void setNight(bool night);
   bool night() const { return night_; }
 
  private:
   bool night_ = false;
+  std::vector<std::pair<const Material*, MaterialPtr>> nightTwins_;
 };
 
 }  // namespace bl::content

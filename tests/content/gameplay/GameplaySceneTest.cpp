@@ -13,6 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SceneEnvironment.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -25,6 +26,8 @@
 #include "vehicle/AllEngineSounds.h"
 #include "vehicle/DashBoardControls.h"
 #include "vehicle/FinalSelectedBus.h"
+#include "world/SideStoneMatChange.h"
+#include "world/WeatherSystem.h"
 
 namespace bl::test {
 namespace {
@@ -178,6 +181,55 @@ TEST_F(GameplaySceneTest, NightLevelsLightTheWindowsAndDayLevelsDoNot) {
     });
     ASSERT_NE(windows, nullptr);
     EXPECT_EQ(glm::length(windows->emission) > 0.0f, c.night);
+  }
+}
+
+// The weather the scene applies and the roadside's materials agree with the lighting of the level being played, in
+// every level of both chapters (and the level an own vehicle plays instead of a bus level).
+TEST_F(GameplaySceneTest, TheWeatherAndTheRoadsideFollowTheLevelsLighting) {
+  enum Light { Day, Night, Rain, NightRain };
+  const Light rows[] = {Day, Day, Night, Rain, NightRain, Day, Night, Day, Night, Rain};
+  struct Case {
+    int chapter, level, vehicle;
+    Light light;
+  };
+  std::vector<Case> cases;
+  for (int chapter : {0, 1}) {
+    for (int level = 1; level <= 10; ++level) cases.push_back({chapter, level, 1, rows[level - 1]});
+  }
+  cases.push_back({0, 3, 5, Day});  // plays level 2
+  for (const Case& c : cases) {
+    SCOPED_TRACE("chapter " + std::to_string(c.chapter) + " level " + std::to_string(c.level) + " vehicle " +
+                 std::to_string(c.vehicle));
+    ASSERT_TRUE(enter({.chapter = c.chapter, .level = c.level, .vehicle = c.vehicle}).ok());
+    runFrames(2);
+    const auto* weather = engine.findObjectOfType<WeatherSystem>();
+    ASSERT_NE(weather, nullptr) << "activated once its presets are filled";
+    ASSERT_GE(weather->weathers.size(), 3u);
+    const Weather& applied = weather->weathers[WeatherSystem::kAppliedPreset];
+    const bool night = c.light == Night || c.light == NightRain;
+    const bool rain = c.light == Rain || c.light == NightRain;
+    EXPECT_EQ(applied.weatherType == WeatherType::Rainy, rain);
+    EXPECT_EQ(applied.weatherType == WeatherType::Night, c.light == Night);
+    EXPECT_EQ(GameConstant::sceneChange, night ? 1 : 0);
+    const auto* environment = engine.findObjectOfType<SceneEnvironment>();
+    ASSERT_NE(environment, nullptr);
+    EXPECT_EQ(environment->settings().sky, applied.skybox) << "the scene's sky is the preset's";
+    EXPECT_EQ(environment->settings().ambient.sky, glm::vec3(applied.skyGradient));
+    EXPECT_EQ(environment->settings().ambient.ground, glm::vec3(applied.groundGradient));
+    ASSERT_TRUE(weather->Rain);
+    EXPECT_EQ(weather->Rain->activeInHierarchy(), rain);
+
+    int roadside = 0;
+    int shownAtNight = 0;
+    engine.activeScene().forEachObject([&](GameObject& o) {
+      const auto* renderer = o.getComponent<MeshRenderer>();
+      if (o.getComponent<SideStoneMatChange>() == nullptr || renderer == nullptr || !o.activeInHierarchy()) return;
+      ++roadside;
+      if (renderer->materials()[0] == o.getComponent<SideStoneMatChange>()->nightMat[0]) ++shownAtNight;
+    });
+    EXPECT_GT(roadside, 0) << "kerbs, posts and signs switch as whole batches";
+    EXPECT_EQ(shownAtNight, night ? roadside : 0);
   }
 }
 
