@@ -28,6 +28,7 @@
 #include "platform/audio/ClipLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -41,7 +42,9 @@
 #include "platform/vehiclekit/MobileInput.h"
 #include "platform/vehiclekit/VehicleCamera.h"
 #include "state/GameConstant.h"
+#include "vehicle/AccelerometerInput.h"
 #include "vehicle/AllEngineSounds.h"
+#include "vehicle/CarDustParticle.h"
 #include "vehicle/DashBoardControls.h"
 #include "vehicle/FinalSelectedBus.h"
 #include "vehicle/ImpactFeedback.h"
@@ -105,6 +108,25 @@ void buildLighting(Context& c) {
   auto& levelWeather = g.gameObject().addComponent<LevelWeather>();
   levelWeather.gameplay = &g;
   levelWeather.weather = &system;
+}
+
+// ---- dust
+
+// Dust behind the rear wheels, shown by the vehicle's CarDustParticle while it is driven fast enough: only on the
+// mountain's gravel roads and verges, never on town asphalt.
+void addDust(Scene& scene, GameObject& vehicle) {
+  std::vector<WheelCollider*> wheels;
+  vehicle.getComponentsInChildren(wheels, true);
+  auto& dust = vehicle.addComponent<CarDustParticle>();
+  for (const WheelCollider* wheel : wheels) {
+    const glm::vec3 axle = vehicle.transform().inverseTransformPoint(wheel->transform().position());
+    if (axle.z > 0.0f) continue;
+    GameObject& effect = scene.createObject(axle.x < 0.0f ? "Dust Left" : "Dust Right", &vehicle.transform());
+    effect.transform().setLocalPosition({axle.x, axle.y - wheel->radius() * 0.6f, axle.z - wheel->radius()});
+    effect.addComponent<ParticleSystem>(ParticleSettings::dust());
+    effect.setActive(false);
+    (axle.x < 0.0f ? dust.p1 : dust.p2) = &effect;
+  }
 }
 
 // ---- world and levels
@@ -331,7 +353,10 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
   game.addComponent<RatePromptOpener>();
   game.addComponent<VehicleStandIn>();
   auto& dashboard = scene.createObject("Dashboard").addComponent<DashBoardControls>();
-  auto& mobile = scene.createObject("Mobile Input").addComponent<MobileInput>();
+  // Named as the tilt relay's receiver.
+  GameObject& mobileObject = scene.createObject(AccelerometerInput::kReceiverName);
+  auto& mobile = mobileObject.addComponent<MobileInput>();
+  mobileObject.addComponent<AccelerometerInput>();
   gameplay.vehicles.mobileButtonsHandler = &mobile;
 
   Context c{scene, gameplay, palette, engine.services().get<ClipLibrary>()};
@@ -348,6 +373,13 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
   gameplay.vehicles.truck = fleet.bus;
   gameplay.hud.playerdot = fleet.minimapDots;
   buildCargo(c, *fleet.bus);
+  const int chapter = GameConstant::currentChapter;
+  const std::size_t played =
+      chapter >= 0 && chapter < static_cast<int>(chapters->size()) ? static_cast<std::size_t>(chapter) : 0;
+  if (!chapters->empty() && (*chapters)[played].environment.theme == Theme::Mountain) {
+    addDust(scene, *fleet.bus);
+    for (std::size_t v = 4; v < fleet.vehicles.size(); ++v) addDust(scene, *fleet.vehicles[v]);
+  }
 
   const Cameras cameras = buildCameras(c, *fleet.bus);
   finalBus.vehicleCam = cameras.follow;

@@ -6,6 +6,7 @@
 
 #include "content/levels/LevelData.h"
 #include "content/menu/MenuBuild.h"
+#include "content/menu/ShowroomTurntable.h"
 #include "content/ui/GameIcons.h"
 #include "content/ui/GameTheme.h"
 #include "content/vehicles/VehicleCatalogue.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/UiSystem.h"
 #include "state/PlayerPrefTags.h"
+#include "vehicle/RotateCar.h"
 
 namespace bl::content {
 
@@ -216,6 +218,9 @@ Status buildMainMenuScene(Scene& scene, const MainMenuSceneSettings& settings) {
   script.vehiclestuff = *world.vehiclestuff;
   script.buses = *world.buses;
   for (GameObject* record : world.states) script.states.emplace_back(record);
+  auto& turntables = controller.addComponent<ShowroomTurntable>();
+  turntables.menu = &script;
+  for (RotateCar* table : world.turntables) turntables.tables.emplace_back(table);
   for (const CatalogueVehicle& vehicle : vehicleCatalogue()) script.cost.push_back(vehicle.price);
 
   const ClipLibrary* clips = engine.services().get<ClipLibrary>();

@@ -21,6 +21,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneEnvironment.h"
+#include "vehicle/RotateCar.h"
 #include "vehicle/StatesHandler.h"
 
 namespace bl::content::menu {
@@ -296,12 +297,14 @@ void buildShowroom(Scene& scene, MenuWorld& world, const Look& look) {
           .setLocalEulerAngles({0, 0, -turn});
     }
   }
+  const MaterialPtr turntable = Material::lit({0.30f, 0.32f, 0.36f, 1}, "showroom turntable");
   for (int n = 1; n <= kVehicleCount; ++n) {
     GameObject& slot = scene.createObject("Vehicle " + std::to_string(n), &row.transform());
     slot.transform().setLocalPosition({10.0f * static_cast<float>(n - 1), -1, 0});
     // Fronts towards the camera, turned a little to show a side.
     slot.transform().setLocalEulerAngles({0, 198, 0});
-    buildShowroomVehicle(scene, slot.transform(), n, g);
+    world.turntables.push_back(&buildShowroomVehicle(scene, slot.transform(), n, g).addComponent<RotateCar>());
+    part(scene, &slot.transform(), "Turntable", look.cylinder, turntable, {0, 0.01f, 0}, {8.5f, 0.06f, 8.5f}, false, g);
     auto& stats = slot.addComponent<StatesHandler>();
     const VehicleStatistics v = statisticsOf(catalogueVehicle(n).tuning);
     stats.sterngth = v.strength;

@@ -8,6 +8,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
+namespace bl {
+class RotateCar;
+}
+
 namespace bl::content::menu {
 
 // The layer only the garage's camera draws.
@@ -17,6 +21,7 @@ struct MenuWorld {
   GameObject* vehiclestuff = nullptr;  // the showroom, inactive
   GameObject* buses = nullptr;         // the row: vehicle n at x = 10 (n - 1)
   std::vector<GameObject*> states;     // vehicle n's StatesHandler at n - 1
+  std::vector<RotateCar*> turntables;  // vehicle n's at n - 1
 };
 
 MenuWorld buildMenuWorld(Scene& scene);

@@ -3,6 +3,7 @@
 // Play, chapter, level, garage and Select.
 
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "state/GameConstant.h"
 #include "state/PlayerPrefTags.h"
 #include "tests/support/EngineFixture.h"
+#include "vehicle/RotateCar.h"
 
 namespace bl::test {
 namespace {
@@ -316,6 +318,29 @@ TEST_F(MainMenuSceneTest, TheGarageFromTheTitleScreenShowsTheVehicleItsNumberSay
     EXPECT_EQ(menu().shownVehicle(), n);
     EXPECT_NEAR(menu().buses->transform().localPosition().x, 10.0f - 10.0f * static_cast<float>(n), 1e-3);
   }
+}
+
+// The shown vehicle turns slowly on its turntable (two looks a second apart differ by 25 degrees); the rest of the
+// row stands facing the camera, and a vehicle left behind turns back to face it.
+TEST_F(MainMenuSceneTest, TheShownVehicleTurnsOnItsTurntableAndTheOthersStandStill) {
+  store->setInt("IsfirsttimeReward", 1);
+  open();
+  press(find(menu().MainMenuScreen, "carselection"));
+  runFor(1.0);
+  auto vehicle = [&](int n) -> Transform& {
+    return menu().states[static_cast<std::size_t>(n - 1)]->getComponentInChildren<RotateCar>()->transform();
+  };
+  ASSERT_EQ(menu().shownVehicle(), 1);
+  const glm::quat first = vehicle(1).localRotation();
+  const glm::quat second = vehicle(2).localRotation();
+  runFor(1.0);
+  EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(first) * vehicle(1).localRotation())), 25.0f, 0.5f);
+  EXPECT_EQ(vehicle(2).localRotation(), second);
+  press(menu().rightButton.get());
+  runFor(1.0);
+  EXPECT_EQ(menu().shownVehicle(), 2);
+  EXPECT_NEAR(glm::degrees(glm::angle(vehicle(1).localRotation())), 0.0f, 1e-3f) << "facing the camera again";
+  EXPECT_GT(glm::degrees(glm::angle(vehicle(2).localRotation())), 10.0f);
 }
 
 TEST_F(MainMenuSceneTest, TheLevelListStepsACardAtATimeWithTheWheelAndTheArrowKeys) {
