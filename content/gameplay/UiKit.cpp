@@ -5,6 +5,7 @@
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
 
 namespace bl::content {
 
@@ -58,13 +59,13 @@ Image& UiKit::icon(Transform& parent, const std::string& name, Anchor anchor, gl
 
 Button& UiKit::button(Transform& parent, const std::string& name, Anchor anchor, glm::vec2 position, glm::vec2 size,
                       glm::vec4 colour, const std::string& text, std::function<void()> onClick, int fontSize) {
-  Image& face = panel(parent, name, anchor, position, size, colour, 16);
-  // A darker rim under the face reads as a raised button.
-  Image& rim = panel(face.transform(), "Rim", Anchor::bottom(), {0.0f, -4.0f}, {size.x, 8.0f},
-                     glm::vec4(glm::vec3(colour) * 0.62f, 1.0f), 6);
-  rim.setRaycastTarget(false);
-  label(face.transform(), "Label", Anchor::centre(), {0.0f, 0.0f}, size - glm::vec2(12.0f, 4.0f), text, fontSize);
-  auto& button = face.gameObject().addComponent<Button>();
+  Button& button = ui::createButton(parent, name, ui::Placement::anchored(anchor.point, position, size),
+                                    {.label = text,
+                                     .colour = colour,
+                                     .labelColour = colours::kWhite,
+                                     .fontSize = fontSize,
+                                     .cornerRadius = 16,
+                                     .style = ui::ButtonStyle::Rim});
   if (onClick) button.onClick.add(std::move(onClick));
   return button;
 }

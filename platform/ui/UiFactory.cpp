@@ -97,6 +97,17 @@ Button& createButton(Transform& parent, std::string name, const Placement& place
   const glm::vec4 labelColour = settings.labelColour.value_or(look.textDark);
   const int fontSize = settings.fontSize.value_or(look.bodySize);
   const int radius = settings.cornerRadius.value_or(look.cornerRadius);
+  if (settings.style == ButtonStyle::Rim) {
+    Image& face = roundedImage(parent, std::move(name), placement, colour, radius);
+    const glm::vec4 rimColour{glm::vec3(shade(colour, 0.62f)), 1.0f};
+    Image& rim = roundedImage(face.transform(), "Rim",
+                              Placement::anchored({0.5f, 0.0f}, {0.0f, -4.0f}, {placement.size.x, 8.0f}), rimColour, 6);
+    rim.setRaycastTarget(false);
+    createText(
+        face.transform(), "Label", Placement::centred({0.0f, 0.0f}, placement.size - glm::vec2(12.0f, 4.0f)),
+        {.text = std::move(settings.label), .fontSize = fontSize, .style = FontStyle::Bold, .colour = labelColour});
+    return face.gameObject().addComponent<Button>();
+  }
   Image& edge = roundedImage(parent, std::move(name), placement, shade(colour), radius);
   GameObject& object = edge.gameObject();
   Placement facePlacement = Placement::fill();
@@ -137,6 +148,7 @@ Button& createButton(Transform& parent, std::string name, const Placement& place
 
 Text* buttonLabel(const Button& button) {
   Transform* label = button.transform().find("Face/Label");
+  if (label == nullptr) label = button.transform().find("Label");  // a rim button's
   return label != nullptr ? label->gameObject().getComponent<Text>() : nullptr;
 }
 

@@ -69,6 +69,10 @@ struct TextSettings {
   bool wrap = true;
 };
 
+// Raised: a darker edge under the whole button, the face over it. Rim: the face is the button, with a thin darker
+// opaque rim along its bottom edge (the in-level look), the label inset on the face; it draws no icon.
+enum class ButtonStyle { Raised, Rim };
+
 struct ButtonSettings {
   std::string label{};
   std::optional<glm::vec4> colour{};       // primary
@@ -77,6 +81,7 @@ struct ButtonSettings {
   // A white icon drawn left of the label, or alone in the middle without one.
   std::shared_ptr<const Sprite> icon{};
   std::optional<int> cornerRadius{};  // cornerRadius
+  ButtonStyle style = ButtonStyle::Raised;
 };
 
 struct GaugeSettings {
@@ -113,7 +118,7 @@ Image& createIcon(Transform& parent, std::string name, const Placement& placemen
 // A raised rounded button: a darker edge, the face over it (which shows the pressed and disabled looks), the label
 // on the face. The button's own image is the edge and covers the whole rectangle for pointer hits.
 Button& createButton(Transform& parent, std::string name, const Placement& placement, ButtonSettings settings);
-// The text of a button made by createButton (null for an icon-only one).
+// The text of a button made by createButton, of either style (null for an icon-only one).
 Text* buttonLabel(const Button& button);
 
 // A bar over a rounded track; returns the filled image (set its fill amount).

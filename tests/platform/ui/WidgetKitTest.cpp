@@ -89,6 +89,24 @@ std::shared_ptr<const Sprite> whiteSprite() {
   return std::make_shared<const Sprite>(2, 2, std::vector<std::uint8_t>(16, 255));
 }
 
+TEST_F(WidgetKitTest, ARimButtonIsItsFaceWithAnOpaqueDarkerRimAlongTheBottom) {
+  const glm::vec4 translucent{0.8f, 0.6f, 0.2f, 0.5f};
+  Button& rimmed = ui::createButton(root(), "Rimmed", Placement::centred({0, 0}, {200, 80}),
+                                    {.label = "Go", .colour = translucent, .style = ui::ButtonStyle::Rim});
+  EXPECT_EQ(rimmed.gameObject().getComponent<Image>()->colour(), translucent) << "the face takes the hits";
+  EXPECT_EQ(rimmed.transform().find("Face"), nullptr);
+  Image& rim = image(rimmed.transform(), "Rim");
+  EXPECT_EQ(rim.colour(), glm::vec4(glm::vec3(translucent) * 0.62f, 1.0f));
+  EXPECT_FALSE(rim.raycastTarget());
+  const auto* rimRect = rim.gameObject().getComponent<RectTransform>();
+  EXPECT_EQ(rimRect->anchorMin(), glm::vec2(0.5f, 0.0f));
+  EXPECT_EQ(rimRect->sizeDelta(), glm::vec2(200, 8));
+  const Text* label = ui::buttonLabel(rimmed);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "Go");
+  EXPECT_EQ(label->gameObject().getComponent<RectTransform>()->sizeDelta(), glm::vec2(188, 76));
+}
+
 TEST_F(WidgetKitTest, ADialogIsAScrimOverATitledPanelClosedUntilAsked) {
   look.scrim = {0.0f, 0.0f, 0.1f, 0.5f};
   look.titleSize = 47;
