@@ -4,6 +4,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Text.h"
@@ -46,6 +47,33 @@ void CheckPointAtEntrance::onTriggerEnter(const Collider& other) {
 
 void CheckPointAtEntrance::onTriggerExit(const Collider& other) {
   if (isBus(other)) play(gate, kCloseClip);
+}
+
+void BarrierBoom::onStart() { setBlocking(state_ == State::Closed || state_ == State::Opening); }
+
+void BarrierBoom::onUpdate() {
+  const Animation* a = animation.get();
+  if (a == nullptr) return;
+  State next = state_;
+  if (a->isPlaying(openClip)) {
+    next = State::Opening;
+  } else if (a->isPlaying(closeClip)) {
+    next = State::Closing;
+  } else if (state_ == State::Opening) {
+    next = State::Open;
+  } else if (state_ == State::Closing) {
+    next = State::Closed;
+  }
+  if (next == state_) return;
+  // A boom rising again before it was down may stand over the vehicle: it stays passable until it is up.
+  if (next == State::Opening) risingFromDown_ = state_ == State::Closed;
+  state_ = next;
+  setBlocking(state_ == State::Closed || (state_ == State::Opening && risingFromDown_));
+}
+
+void BarrierBoom::setBlocking(bool blocking) {
+  blocking_ = blocking;
+  if (BoxCollider* c = blocker.get()) c->setEnabled(blocking);
 }
 
 void liverCheckPost::onTriggerEnter(const Collider& other) {

@@ -13,6 +13,9 @@
 // checkpointSound and the marker deactivates itself.
 // CheckPointAtEntrance: a barrier; "Bus" entering plays "OpenRod" on gate, leaving plays "CloseRod".
 // liverCheckPost: the same with the clip names in openClip and closeClip, on checkpost.
+// BarrierBoom: on the boom's root, beside its animation; it follows the clips the barrier plays and keeps the
+// blocking collider enabled only while the boom is down or rising from down. A boom that is up, or coming down,
+// blocks nothing, so that a boom closing over a vehicle neither traps nor launches it.
 // Main thread only.
 
 #include <string>
@@ -24,6 +27,7 @@
 namespace bl {
 
 class Animation;
+class BoxCollider;
 
 class CheckPointScript : public Component {
  public:
@@ -50,6 +54,30 @@ class CheckPointAtEntrance : public Component {
 
   void onTriggerEnter(const Collider& other) override;
   void onTriggerExit(const Collider& other) override;
+};
+
+class BarrierBoom : public Component {
+ public:
+  enum class State { Closed, Opening, Open, Closing };
+
+  Handle<Animation> animation;
+  std::string openClip;
+  std::string closeClip;
+  Handle<BoxCollider> blocker;  // the solid wall under the boom, as wide as the road it closes
+
+  State state() const { return state_; }
+  bool isOpen() const { return state_ == State::Open; }
+  bool blocking() const { return blocking_; }
+
+  void onStart() override;
+  void onUpdate() override;
+
+ private:
+  void setBlocking(bool blocking);
+
+  State state_ = State::Closed;
+  bool blocking_ = true;
+  bool risingFromDown_ = true;
 };
 
 class liverCheckPost : public Component {

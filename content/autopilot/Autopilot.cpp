@@ -12,10 +12,12 @@
 #include "content/gameplay/RoadNetwork.h"
 #include "content/levels/MissionData.h"
 #include "level/GameplayScript.h"
+#include "missions/CheckPointScript.h"
 #include "missions/GasFillingHandler.h"
 #include "missions/PassengerBay.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -37,6 +39,11 @@ constexpr double kStuckSeconds = 6.0;
 constexpr double kReverseSeconds = 2.5;
 constexpr float kStoppedKmh = 1.0f;
 constexpr float kHoldKmh = 0.2f;
+// A boom this far ahead is watched; the vehicle's nose stops kBoomGapMetres short of it, braking at kBoomBrakingMps2.
+constexpr float kBoomLookMetres = 50.0f;
+constexpr float kBoomGapMetres = 1.5f;
+constexpr float kBoomBrakingMps2 = 2.0f;
+constexpr float kBoomReachMetres = 7.0f;  // half a boom's width, when it has no wall to measure
 
 bool showing(const Handle<GameObject>& object) { return object && object->activeInHierarchy(); }
 
@@ -136,6 +143,15 @@ bool Autopilot::levelReady() {
   legs_ = routeLegs(data->route, stopsInDrivingOrder(*data));
   stations_.clear();
   for (GasFillingHandler* station : engine_.findObjectsOfType<GasFillingHandler>()) stations_.emplace_back(station);
+  booms_.clear();
+  for (BarrierBoom* boom : engine_.findObjectsOfType<BarrierBoom>()) booms_.emplace_back(boom);
+  halfLengthMetres_ = 0.0f;
+  if (const GameObject* vehicle = FinalSelectedBus::drivenVehicle()) {
+    std::vector<BoxCollider*> boxes;
+    vehicle->getComponentsInChildren(boxes);
+    for (const BoxCollider* box : boxes)
+      halfLengthMetres_ = std::max(halfLengthMetres_, box->size().z * 0.5f + std::abs(box->center().z));
+  }
   leg_ = 0;
   timeLimit_ = data->timeLimitSeconds;
   startTime_ = gameTime();
@@ -265,6 +281,8 @@ void Autopilot::drive() {
     dwellBay_ = passengerBayAt(position);
   }
 
+  if (waitForBoom(position, forward, speed, command)) stuckSince_ = -1.0;
+
   // Unstick: after standing still for a while short of the goal, back up a little, steering the other way.
   if (!driver_->arrived() && std::abs(speed) < 1.5f) {
     if (stuckSince_ < 0.0) stuckSince_ = now;
@@ -282,6 +300,32 @@ void Autopilot::drive() {
   input.setAxis(Axis::Throttle, command.throttle);
   input.setAxis(Axis::Brake, command.brake);
   input.setAxis(Axis::Steer, command.steer);
+}
+
+bool Autopilot::waitForBoom(const glm::vec3& position, const glm::vec3& forward, float speedKmh,
+                            DriveCommand& command) const {
+  float nearest = kBoomLookMetres;
+  for (const Handle<BarrierBoom>& handle : booms_) {
+    const BarrierBoom* boom = handle.get();
+    if (boom == nullptr || boom->isOpen() || !boom->gameObject().activeInHierarchy()) continue;
+    // In the boom's own frame: it stands across x, traffic passes along +z.
+    const Transform& t = boom->transform();
+    const glm::vec3 d = position - t.position();
+    const float across = glm::dot(d, t.right());
+    const float before = -glm::dot(d, t.forward());
+    const float halfWidth = boom->blocker ? boom->blocker->size().x * 0.5f : kBoomReachMetres;
+    const bool towards = glm::dot(forward, t.forward()) > 0.3f;
+    if (towards && before > 0.0f && std::abs(across) < halfWidth) nearest = std::min(nearest, before);
+  }
+  if (nearest >= kBoomLookMetres) return false;
+  const float room = nearest - halfLengthMetres_ - kBoomGapMetres;
+  const float allowedKmh = std::sqrt(2.0f * kBoomBrakingMps2 * std::max(room, 0.0f)) * 3.6f;
+  if (room <= 0.3f || speedKmh > allowedKmh) {
+    command.throttle = 0.0f;
+    // Braking at a standstill would engage reverse.
+    command.brake = speedKmh > kHoldKmh ? std::clamp((speedKmh - allowedKmh) / 8.0f, 0.3f, 1.0f) : 0.0f;
+  }
+  return room <= 0.3f;
 }
 
 void Autopilot::finish(bool completed, const std::string& cause) {

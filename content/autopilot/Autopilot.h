@@ -29,6 +29,7 @@
 #include "platform/core/Handle.h"
 
 namespace bl {
+class BarrierBoom;
 class GasFillingHandler;
 class PassengerBay;
 class VirtualPointer;
@@ -81,6 +82,8 @@ class Autopilot : public EngineSystem {
   void finish(bool completed, const std::string& cause);
   bool click(const Handle<GameObject>& root, const char* path);
   PassengerBay* passengerBayAt(const glm::vec3& position) const;
+  // Holds the command back to stop short of a boom ahead that is not up; true while it holds.
+  bool waitForBoom(const glm::vec3& position, const glm::vec3& forward, float speedKmh, DriveCommand& command) const;
   double gameTime() const;
 
   Engine& engine_;
@@ -96,6 +99,8 @@ class Autopilot : public EngineSystem {
   double timeLimit_ = 0.0;
   std::vector<std::vector<glm::vec2>> legs_;
   std::vector<Handle<GasFillingHandler>> stations_;  // the level's fuel stations
+  std::vector<Handle<BarrierBoom>> booms_;           // the level's barriers, watched as a driver sees them
+  float halfLengthMetres_ = 0.0f;                    // of the driven vehicle's body
   std::size_t leg_ = 0;
   std::optional<RouteDriver> driver_;
   DrivingStyle style_ = DrivingStyle::Normal;

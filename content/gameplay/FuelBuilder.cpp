@@ -134,8 +134,12 @@ void crashObject(Scene& scene, Transform& parent, const CrashObjectMission& m, W
   root.addComponent<PlayerHealthHandler>();
 }
 
-// A boom across the road that lifts about its post: the trigger begins well before it, so that it stands open by the
-// time the bus gets there, and ends a little after it.
+// A boom across the road that lifts about its post. Down, a solid wall under it stops the bus; the trigger begins a
+// few metres before it, so a driver must slow or stop while it rises, and ends a bus length past it, so it comes
+// down only behind the bus.
+constexpr float kZoneBehindMetres = 4.0f;  // before the boom, where the bus comes from
+constexpr float kZoneAheadMetres = 18.0f;  // past it: longer than any bus
+
 void barrier(Scene& scene, Transform& parent, const BarrierMission& m, WorldPalette& p, const Looks& l) {
   const WorldShapes& s = p.shapes;
   const float half = m.widthMetres * 0.5f;
@@ -167,9 +171,20 @@ void barrier(Scene& scene, Transform& parent, const BarrierMission& m, WorldPale
   animation.addClip(swing(open, 0.0f, -82.0f));
   animation.addClip(swing(close, -82.0f, 0.0f));
 
+  // As tall as a vehicle's body, whatever part of it meets the boom first.
+  auto& blocker = root.addComponent<BoxCollider>(
+      BoxColliderSettings{.size = {m.widthMetres, 4.4f, 0.5f}, .center = {0.0f, 2.4f, 0.0f}});
+  auto& boom = root.addComponent<BarrierBoom>();
+  boom.animation = animation;
+  boom.openClip = open;
+  boom.closeClip = close;
+  boom.blocker = blocker;
+
   GameObject& zone = scene.createObject("Barrier Zone", &t);
   zone.addComponent<BoxCollider>(
-      BoxColliderSettings{.size = {m.widthMetres, 4.0f, 36.0f}, .center = {0.0f, 2.0f, -13.0f}, .isTrigger = true});
+      BoxColliderSettings{.size = {m.widthMetres, 4.0f, kZoneBehindMetres + kZoneAheadMetres},
+                          .center = {0.0f, 2.0f, (kZoneAheadMetres - kZoneBehindMetres) * 0.5f},
+                          .isTrigger = true});
   if (gate) {
     zone.addComponent<CheckPointAtEntrance>().gate = animation;
   } else {

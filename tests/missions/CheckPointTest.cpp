@@ -146,5 +146,57 @@ TEST_F(CheckPointTest, MarkersAndBarriersAnswerOnlyToTheBus) {
   }
 }
 
+// The boom's wall stands while the boom is down or rising from down, and never while it is up or coming down, so a
+// boom closing over a vehicle cannot trap it.
+TEST_F(CheckPointTest, AClosedBoomBlocksAndAnOpenOneDoesNot) {
+  startLevel();
+  GameObject& barrier = engine.createObject("Barrier");
+  barrier.transform().setPosition({0, 0, 200});
+  auto& animation = barrier.addComponent<Animation>();
+  for (const char* clip : {"OpenRod", "CloseRod"}) animation.addClip(AnimationClip(clip, 1.0f));
+  auto& wall = barrier.addComponent<BoxCollider>(BoxColliderSettings{.size = {6, 4, 0.5f}});
+  auto& boom = barrier.addComponent<BarrierBoom>();
+  boom.animation = animation;
+  boom.openClip = "OpenRod";
+  boom.closeClip = "CloseRod";
+  boom.blocker = wall;
+  GameObject& zone = engine.createObject("Zone", &barrier.transform());
+  zone.addComponent<BoxCollider>(BoxColliderSettings{.size = {6, 4, 10}, .center = {0, 0, 3}, .isTrigger = true});
+  zone.addComponent<CheckPointAtEntrance>().gate = animation;
+
+  GameObject& bus = busCollider("Bus", {0, 0, 100});
+  runFrames(2);
+  EXPECT_EQ(boom.state(), BarrierBoom::State::Closed);
+  EXPECT_TRUE(wall.enabled()) << "down at the start";
+
+  bus.transform().setPosition({0, 0, 197});
+  runFrames(3);
+  EXPECT_EQ(boom.state(), BarrierBoom::State::Opening);
+  EXPECT_TRUE(wall.enabled()) << "still in the way while it rises";
+  runFor(1.5);
+  EXPECT_TRUE(boom.isOpen());
+  EXPECT_FALSE(wall.enabled()) << "up";
+
+  bus.transform().setPosition({0, 0, 300});
+  runFrames(3);
+  EXPECT_EQ(boom.state(), BarrierBoom::State::Closing);
+  EXPECT_FALSE(wall.enabled()) << "coming down";
+  runFor(1.5);
+  EXPECT_EQ(boom.state(), BarrierBoom::State::Closed);
+  EXPECT_TRUE(wall.enabled()) << "down again";
+
+  // Called back while coming down: it may stand over the bus, so it lets it through until it is up.
+  bus.transform().setPosition({0, 0, 197});
+  runFrames(3);
+  runFor(1.5);
+  bus.transform().setPosition({0, 0, 300});
+  runFrames(3);
+  runFor(0.4);
+  bus.transform().setPosition({0, 0, 200});
+  runFrames(3);
+  EXPECT_EQ(boom.state(), BarrierBoom::State::Opening);
+  EXPECT_FALSE(wall.enabled());
+}
+
 }  // namespace
 }  // namespace bl::test
