@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "platform/core/Log.h"
 
@@ -148,16 +149,48 @@ void collectSubtreeComponents(GameObject& object, std::vector<Component*>& out) 
 }
 }  // namespace
 
+namespace {
+// Scratch lists for (de)activating a subtree, one per nesting level (an onEnable may activate another subtree), kept
+// between calls so that toggling an object costs no allocation once they have grown. Main thread only, as the engine;
+// a deque keeps the outer levels' lists in place as it grows.
+class SubtreeScratch {
+ public:
+  SubtreeScratch() {
+    if (lists().size() <= depth()) lists().emplace_back();
+    list_ = &lists()[depth()++];
+    list_->clear();
+  }
+  ~SubtreeScratch() {
+    list_->clear();
+    --depth();
+  }
+  SubtreeScratch(const SubtreeScratch&) = delete;
+  SubtreeScratch& operator=(const SubtreeScratch&) = delete;
+  std::vector<Component*>& list() { return *list_; }
+
+ private:
+  static std::deque<std::vector<Component*>>& lists() {
+    static std::deque<std::vector<Component*>> kept;
+    return kept;
+  }
+  static std::size_t& depth() {
+    static std::size_t nesting = 0;
+    return nesting;
+  }
+  std::vector<Component*>* list_;
+};
+}  // namespace
+
 void Engine::activateSubtree(GameObject& root) {
-  std::vector<Component*> components;
-  collectSubtreeComponents(root, components);
-  createAndEnable(components);
+  SubtreeScratch scratch;
+  collectSubtreeComponents(root, scratch.list());
+  createAndEnable(scratch.list());
 }
 
 void Engine::deactivateSubtree(GameObject& root) {
-  std::vector<Component*> components;
-  collectSubtreeComponents(root, components);
-  for (Component* c : components) {
+  SubtreeScratch scratch;
+  collectSubtreeComponents(root, scratch.list());
+  for (Component* c : scratch.list()) {
     stopRoutines(*c);
     cancelCalls(*c, nullptr, true);
     disableComponent(*c);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/platform/store/CountingAllocator.h"
 #include "tests/support/EngineFixture.h"
 
 namespace bl {
@@ -81,6 +82,44 @@ TEST_F(LifecycleTest, ActivationPropagatesToChildrenAndRunsHooksAtOnce) {
   // Re-parenting under an active root activates the child.
   child->transform().setParent(nullptr);
   EXPECT_THAT(log, ElementsAre("child:enable"));
+}
+
+// Shows another object while it is enabled and hides it again: an activation nested in an activation.
+class ShowsWhileEnabled : public Component {
+ public:
+  Handle<GameObject> shown;
+  int enables = 0;
+  void onEnable() override {
+    ++enables;
+    if (shown) shown->setActive(true);
+  }
+  void onDisable() override {
+    if (shown) shown->setActive(false);
+  }
+};
+
+TEST_F(LifecycleTest, TogglingASubtreeAllocatesNothingOnceWarm) {
+  loadScene("S", [](Scene&) {});
+  GameObject& other = engine.createObject("other");
+  auto& otherChild = engine.createObject("other child", &other.transform()).addComponent<ShowsWhileEnabled>();
+  other.setActive(false);
+  GameObject& root = engine.createObject("root");
+  auto& top = root.addComponent<ShowsWhileEnabled>();
+  top.shown = other;
+  for (int i = 0; i < 3; ++i) engine.createObject("child", &root.transform()).addComponent<ShowsWhileEnabled>();
+  runFrames(1);
+  root.setActive(false);
+  root.setActive(true);  // warm: the scratch lists have grown
+  const int enablesBefore = otherChild.enables;
+  test::CountingAllocator counting;
+  for (int i = 0; i < 50; ++i) {
+    root.setActive(false);
+    EXPECT_FALSE(other.activeSelf()) << "the nested deactivation ran";
+    root.setActive(true);
+    EXPECT_TRUE(otherChild.isActiveAndEnabled()) << "the nested activation ran";
+  }
+  EXPECT_EQ(counting.count(), 0u);
+  EXPECT_EQ(otherChild.enables - enablesBefore, 50);
 }
 
 TEST_F(LifecycleTest, DisabledComponentIsCreatedButNotEnabledOrUpdated) {
