@@ -24,27 +24,12 @@ void openLink(LinkHandler* links, const std::string& url) {
 // ---- attachment
 
 AdsUtility::Attachment AdsUtility::attach(AdService& service, LinkHandler& links, AdsSettings settings) {
-  detach();
+  gameState().detachAds();
   service_ = &service;
   links_ = &links;
   settings_ = std::move(settings);
   if (settings_.platformName.empty()) settings_.platformName = runningPlatformName();
   return attachment_.attach();
-}
-
-void AdsUtility::detach() {
-  service_ = nullptr;
-  links_ = nullptr;
-  // The views name banners of the service that is going.
-  BannerViewNormal.reset();
-  BigBannerViewRectangle.reset();
-}
-
-void AdsUtility::reset() {
-  attachment_.forget();
-  detach();
-  ad_Counter = 0;
-  settings_ = {};
 }
 
 // ---- interstitials

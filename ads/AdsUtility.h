@@ -2,7 +2,8 @@
 // AdsUtility: the one facade over the advertising service. Every advert request of the game goes through it.
 //
 // Contract
-// - Static state for the whole process: the two banner views and the interstitial counter (never persisted).
+// - Static state for the whole process: the two banner views and the interstitial counter (never persisted), held
+//   in the game state (state/GameState.h).
 // - The application attaches the service and the link opener for as long as they live (attach() returns the guard
 //   that detaches). Without a service every request behaves as if the service were not ready.
 // - Service not ready: showAd, showBanner and showRewardedVideo do nothing at all, not even a preload.
@@ -16,20 +17,13 @@
 #include <string>
 #include <string_view>
 
+#include "ads/AdsSettings.h"
 #include "ads/LinkHandler.h"
 #include "platform/adservice/AdService.h"
 #include "platform/core/Attachment.h"
+#include "state/GameState.h"
 
 namespace bl {
-
-struct AdsSettings {
-  // The application's package identifier: the store page that openRateApp opens.
-  std::string packageIdentifier;
-  // Named in the feedback e-mail's subject.
-  std::string productName = "Busline";
-  // Empty: the platform this build runs on (AdsUtility::runningPlatformName).
-  std::string platformName;
-};
 
 class AdsUtility {
  public:
@@ -41,8 +35,8 @@ class AdsUtility {
   static Attachment attach(AdService& service, LinkHandler& links, AdsSettings settings);
 
   // Created by initBannerObjects; empty before. They belong to the attached service and are cleared when it goes.
-  inline static std::optional<BannerView> BannerViewNormal;
-  inline static std::optional<BannerView> BigBannerViewRectangle;
+  inline static std::optional<BannerView>& BannerViewNormal = gameState().values.ads.BannerViewNormal;
+  inline static std::optional<BannerView>& BigBannerViewRectangle = gameState().values.ads.BigBannerViewRectangle;
 
   // An interstitial at `placement` (or at the app-exit placement, see the frequency rule), then a preload.
   static void showAd(AdPlacement placement);
@@ -66,20 +60,16 @@ class AdsUtility {
 
   // Interstitial requests counted since the last forced app-exit interstitial.
   static int adCounter() { return ad_Counter; }
-  // Back to the state at process start, detached (tests).
-  static void reset();
-
   // "Linux", "Android", "Windows", "Apple" or "Unknown".
   static std::string runningPlatformName();
 
  private:
-  static void detach();
-
-  inline static int ad_Counter = 0;
-  inline static AdService* service_ = nullptr;
-  inline static LinkHandler* links_ = nullptr;
-  inline static AdsSettings settings_;
-  inline static AttachmentPoint attachment_{[] { detach(); }};
+  // The facade's state lives in the game state; gameState().reset() puts it back as at process start, detached.
+  inline static int& ad_Counter = gameState().values.ads.ad_Counter;
+  inline static AdService*& service_ = gameState().values.ads.service;
+  inline static LinkHandler*& links_ = gameState().values.ads.links;
+  inline static AdsSettings& settings_ = gameState().values.ads.settings;
+  inline static AttachmentPoint& attachment_ = gameState().adsAttachment;
 };
 
 }  // namespace bl

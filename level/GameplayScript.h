@@ -40,6 +40,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Signal.h"
+#include "state/GameState.h"
 
 namespace bl {
 
@@ -52,7 +53,7 @@ class GameplayScript : public Component {
   // ---- statics and constants
 
   // The controller of the running gameplay scene; replaced by the next one, null once its scene is gone.
-  inline static Handle<GameplayScript> gsh;
+  inline static Handle<GameplayScript>& gsh = gameState().values.gsh;  // held in the game state
 
   static constexpr float kWarningSeconds = 10.0f;
   static constexpr float kFuelDrainPerSecond = 0.002f;

@@ -12,12 +12,13 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Signal.h"
+#include "state/GameState.h"
 
 namespace bl {
 
 class DailyRewardsCore : public Component {
  public:
-  inline static Handle<DailyRewardsCore> instance;
+  inline static Handle<DailyRewardsCore>& instance = gameState().values.dailyRewardsInstance;  // in the game state
 
   bool isSingleton = true;
   std::string errorMessage;

@@ -32,6 +32,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Signal.h"
+#include "state/GameState.h"
 
 namespace bl {
 
@@ -45,7 +46,7 @@ class MainMenuScript : public Component {
   // ---- statics
 
   // The live instance; set when the component is created, null once its scene is gone.
-  inline static Handle<MainMenuScript> mms;
+  inline static Handle<MainMenuScript>& mms = gameState().values.mms;  // held in the game state
 
   static constexpr float kSlideSeconds = 1.0f;
   static constexpr float kVehicleSpacing = 10.0f;  // row units between neighbouring vehicles

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "missions/internal/SoldierRoutePoint.h"
+#include "state/GameState.h"
 
 namespace bl {
 
@@ -17,7 +18,8 @@ class ArmySettingInTruck;
 
 class ChangeAnimation : public missions::SoldierRoutePoint {
  public:
-  inline static int armyPersonNumber = 0;  // seats filled so far, shared by every ChangeAnimation
+  // Seats filled so far, shared by every ChangeAnimation; held in the game state.
+  inline static int& armyPersonNumber = gameState().values.armyPersonNumber;
 
   std::vector<Handle<GameObject>> armysc;  // per chapter: child "CurrentLevel" - 1 is the level's troop group
   Handle<GameObject> handbrake;            // child 0: the released look, child 1: the engaged look
@@ -36,7 +38,7 @@ class ChangeAnimation : public missions::SoldierRoutePoint {
 // The same route point for the seats of a second truck: its own counter, no troop group and no handbrake.
 class NewChangeAnimationInTruck : public missions::SoldierRoutePoint {
  public:
-  inline static int armyPersonNumber = 0;
+  inline static int& armyPersonNumber = gameState().values.truckArmyPersonNumber;
 
   void onEnable() override;
 

@@ -15,12 +15,6 @@ CustomAnalytics::Attachment CustomAnalytics::attach(AnalyticsService& service) {
   return attachment_.attach();
 }
 
-void CustomAnalytics::reset() {
-  attachment_.forget();
-  service_ = nullptr;
-  AnalyticsOKToUse = false;
-}
-
 std::optional<int> CustomAnalytics::levelOf(std::string_view eventName) {
   constexpr std::string_view kMarker = "LevelNo_";
   const std::size_t at = eventName.rfind(kMarker);

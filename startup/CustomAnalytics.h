@@ -18,12 +18,13 @@
 
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/core/Attachment.h"
+#include "state/GameState.h"
 
 namespace bl {
 
 class CustomAnalytics {
  public:
-  inline static std::atomic<bool> AnalyticsOKToUse{false};
+  inline static std::atomic<bool>& AnalyticsOKToUse = gameState().analyticsOKToUse;
 
   // Ends the attachment when destroyed or disconnected (platform/core/Attachment.h).
   using Attachment = Connection;
@@ -38,12 +39,10 @@ class CustomAnalytics {
   // The level a design event's name carries: "User_Failed_LevelNo_12" gives 12; other names give none.
   static std::optional<int> levelOf(std::string_view eventName);
 
-  // Back to the state at process start, detached (tests).
-  static void reset();
-
  private:
-  inline static AnalyticsService* service_ = nullptr;
-  inline static AttachmentPoint attachment_{[] { service_ = nullptr; }};
+  // Held in the game state; gameState().reset() puts it back as at process start, detached.
+  inline static AnalyticsService*& service_ = gameState().values.analytics.service;
+  inline static AttachmentPoint& attachment_ = gameState().analyticsAttachment;
 };
 
 }  // namespace bl

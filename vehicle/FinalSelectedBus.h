@@ -19,6 +19,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
+#include "state/GameState.h"
 
 namespace bl {
 
@@ -34,7 +35,8 @@ class FinalSelectedBus : public Component {
   static constexpr BusCamera kBusCameras[3] = {{7.0f, 2.5f}, {7.8f, 3.3f}, {7.5f, 2.8f}};
 
   // The live instance of the running gameplay scene; replaced by the next one, null once its scene is gone.
-  inline static Handle<FinalSelectedBus> Sbh;
+  // Held in the game state.
+  inline static Handle<FinalSelectedBus>& Sbh = gameState().values.Sbh;
 
   // Indexed by vehicle number: 1-3 the body variants of the shared bus, 4-9 complete vehicles; entry 0 unused.
   std::vector<Handle<GameObject>> Vehicles;

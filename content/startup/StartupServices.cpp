@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/ui/UiSystem.h"
+#include "state/GameState.h"
 
 namespace bl::content {
 
@@ -41,9 +42,8 @@ StartupServices::StartupServices(Engine& engine, const StartupOptions& options)
       ads_(withLinks(options.ads, config_)),
       analytics_(AnalyticsService::open(options.dataDir, {.enabled = options.analytics})),
       links_(engine) {
-  // A run starts from the facades' state at process start (tests run several in one process).
-  AdsUtility::reset();
-  CustomAnalytics::reset();
+  // A run starts from the game's static state at process start (tests run several in one process).
+  gameState().reset();
   adsAttachment_ = AdsUtility::attach(
       ads_, links_,
       {.packageIdentifier = config_.packageIdentifier, .productName = config_.productName, .platformName = {}});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ads/AdsUtility.h"
+#include "state/GameState.h"
 #include "tests/platform/adservice/AdEventRecorder.h"
 
 namespace bl {
@@ -23,12 +24,12 @@ class RecordingLinks final : public LinkHandler {
 class AdsUtilityTest : public ::testing::Test {
  protected:
   explicit AdsUtilityTest(AdServiceSettings settings = {}) : service(settings) {
-    AdsUtility::reset();
+    gameState().reset();
     attachment = AdsUtility::attach(
         service, links,
         {.packageIdentifier = "com.example.busline", .productName = "Busline", .platformName = "Linux"});
   }
-  ~AdsUtilityTest() override { AdsUtility::reset(); }
+  ~AdsUtilityTest() override { gameState().reset(); }
 
   void startService() {
     service.initialize(true);
@@ -90,7 +91,7 @@ TEST_F(AdsUtilityTest, EveryThirdRequestWhileReadyGoesToTheAppExitPlacement) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AdService local;
-    AdsUtility::reset();
+    gameState().reset();
     AdsUtility::Attachment attached = AdsUtility::attach(local, links, {});
     test::AdEventRecorder localRecorder(local);
     local.initialize(false);
@@ -242,7 +243,7 @@ TEST_F(AdsUtilityTest, RateAppOpensTheStorePageOfThePackage) {
 }
 
 TEST(AdsUtilityDetachedTest, EveryRequestIsANoOpWithoutAService) {
-  AdsUtility::reset();
+  gameState().reset();
   AdsUtility::initBannerObjects();
   AdsUtility::showAd(AdPlacement::Pause);
   AdsUtility::showRewardedVideo(AdPlacement::Reward);

@@ -72,10 +72,8 @@ class MenuFixture : public EngineFixture {
     services.provide<AdService>(&ads);
     services.provide<LinkHandler>(&links);
     services.provide<WallClock>(&clock);
-    AdsUtility::reset();
     adsAttachment = AdsUtility::attach(
         ads, links, {.packageIdentifier = "com.example.busline", .productName = "Busline", .platformName = "Linux"});
-    CustomAnalytics::reset();
     analyticsAttachment = CustomAnalytics::attach(*analytics);
     CustomAnalytics::AnalyticsOKToUse = true;
     ads.initialize(true);
@@ -83,19 +81,12 @@ class MenuFixture : public EngineFixture {
     ads.loadInterstitial(AdPlacement::Default);
     ads.loadRewardedVideo(AdPlacement::Default);
     ads.update(0.1f);
-    GameConstant::screenNo = 0;
-    GameConstant::currentChapter = 0;
-    GameConstant::isWatchVedioLevel = false;
-    PlayerPrefTags::isMusicOn = true;
-    PlayerPrefTags::isSoundOn = true;
   }
   ~MenuFixture() override {
     engine.scenes().unloadAll();
     for (EngineSystem* system : std::initializer_list<EngineSystem*>{&ads, &ui, &tweens, &input}) {
       engine.removeSystem(*system);
     }
-    AdsUtility::reset();
-    CustomAnalytics::reset();
   }
 
   // ---- helpers, public so that scene builders of the tests can use them

@@ -60,7 +60,6 @@ TEST_F(MenuLabelsTest, TheChapterTitleFollowsTheChosenChapterAndFallsBackToTheFi
     runFrames(1);
     EXPECT_EQ(label.text(), c.shown) << "chapter " << c.chapter;
   }
-  GameConstant::currentChapter = 0;
 }
 
 TEST_F(MenuLabelsTest, AChapterCardCountsTheStoredOpenLevelsEachTimeItShows) {

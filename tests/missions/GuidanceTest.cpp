@@ -27,14 +27,7 @@ class GuidanceTest : public EngineFixture {
   std::unique_ptr<Store> store = Store::inMemory();
   std::shared_ptr<const AudioClip> click = std::make_shared<AudioClip>("click", 8000, std::vector<float>(800, 0.0f));
 
-  void SetUp() override {
-    engine.services().provide<Store>(store.get());
-    GameConstant::currentChapter = 0;
-  }
-  void TearDown() override {
-    EngineFixture::TearDown();
-    GameConstant::currentChapter = 0;
-  }
+  void SetUp() override { engine.services().provide<Store>(store.get()); }
   // A holder per chapter with one inactive child per level, placed along x.
   std::vector<Handle<GameObject>> perLevel(const char* name, float z) {
     std::vector<Handle<GameObject>> chapters;

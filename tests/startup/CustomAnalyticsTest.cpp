@@ -6,6 +6,7 @@
 #include <future>
 
 #include "startup/CustomAnalytics.h"
+#include "state/GameState.h"
 #include "tests/support/TempDir.h"
 
 namespace bl {
@@ -14,10 +15,10 @@ namespace {
 class CustomAnalyticsTest : public ::testing::Test {
  protected:
   CustomAnalyticsTest() {
-    CustomAnalytics::reset();
+    gameState().reset();
     attachment = CustomAnalytics::attach(*service);
   }
-  ~CustomAnalyticsTest() override { CustomAnalytics::reset(); }
+  ~CustomAnalyticsTest() override { gameState().reset(); }
 
   // Runs the real check and sets the flag from its completion, on its worker thread, as the start-up does.
   void passDependencyCheck() {

@@ -15,6 +15,7 @@
 #include "platform/store/Store.h"
 #include "platform/ui/UiSystem.h"
 #include "startup/CustomAnalytics.h"
+#include "state/GameState.h"
 #include "tests/support/EngineFixture.h"
 
 namespace bl::test {
@@ -29,8 +30,7 @@ class StartupRun {
  public:
   explicit StartupRun(Store& store, AdServiceSettings adSettings = {}, UiSettings uiSettings = {})
       : ui(engine, uiSettings), ads(std::move(adSettings)) {
-    AdsUtility::reset();
-    CustomAnalytics::reset();
+    gameState().reset();
     Services& services = engine.services();
     services.provide<Store>(&store);
     engine.addSystem(input);
@@ -53,8 +53,7 @@ class StartupRun {
     for (EngineSystem* system : std::initializer_list<EngineSystem*>{&ads, &ui, &device, &input}) {
       engine.removeSystem(*system);
     }
-    AdsUtility::reset();
-    CustomAnalytics::reset();
+    gameState().reset();
   }
   StartupRun(const StartupRun&) = delete;
   StartupRun& operator=(const StartupRun&) = delete;

@@ -13,8 +13,17 @@ namespace bl::test {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 
+// gameState().reset(): the game's static state back to its start (state/GameState.h). Declared here so that the
+// engine's own tests include no game header.
+void resetGameState();
+
+// Every test starts and ends with the game's static state as at process start, so none leaks into the next. The
+// reset runs in the constructor and destructor, around the derived fixtures' own set-up and clean-up.
 class EngineFixture : public ::testing::Test {
  protected:
+  EngineFixture() { resetGameState(); }
+  ~EngineFixture() override { resetGameState(); }
+
   Engine engine;
 
   // Scenes go before the test's own members, which their components may still use in their last hooks.

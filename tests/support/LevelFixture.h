@@ -98,14 +98,6 @@ class LevelFixture : public EngineFixture {
   GameObject* engineSound = nullptr;
 
   void SetUp() override {
-    GameConstant::screenNo = 0;
-    GameConstant::currentChapter = 0;
-    GameConstant::vehicleNo = 0;
-    GameConstant::sceneChange = 0;
-    PlayerPrefTags::isMusicOn = true;
-    PlayerPrefTags::isSoundOn = true;
-    AdsUtility::reset();
-    CustomAnalytics::reset();
     engine.addSystem(input);
     engine.addSystem(ads);
     engine.addSystem(physics);
@@ -135,8 +127,6 @@ class LevelFixture : public EngineFixture {
     engine.removeSystem(physics);
     engine.removeSystem(ads);
     engine.removeSystem(input);
-    CustomAnalytics::reset();
-    AdsUtility::reset();
   }
 
   // Writes the chosen chapter, level and vehicle the way the menus do, loads the scene and runs its first frame.

@@ -32,8 +32,6 @@ class DashBoardControlsTest : public EngineFixture {
   GameObject* front = nullptr;
 
   void SetUp() override {
-    GameConstant::sceneChange = 0;
-    PlayerPrefTags::isMusicOn = true;
     engine.addSystem(physics);
     engine.services().provide<Store>(store.get());
     engine.services().provide<PhysicsWorld>(&physics);

@@ -29,7 +29,6 @@ class VehicleActivationTest : public EngineFixture {
   bool leaveOutVehicle6 = false;
 
   void SetUp() override {
-    GameConstant::vehicleNo = 0;
     engine.services().provide<Store>(store.get());
     engine.services().provide<VehicleKit>(&kit);
   }

@@ -20,16 +20,11 @@ class NightLookTest : public EngineFixture {
   const glm::vec3 weatherFog{0.5f, 0.6f, 0.7f};
 
   void SetUp() override {
-    GameConstant::sceneChange = 0;
     loadScene("night", [this](Scene& scene) {
       environment = &scene.createObject("Environment").addComponent<SceneEnvironment>();
       environment->settings().fog.colour = weatherFog;
       scene.createObject("Game").addComponent<NightLook>([this](bool night) { switched.push_back(night); });
     });
-  }
-  void TearDown() override {
-    EngineFixture::TearDown();
-    GameConstant::sceneChange = 0;
   }
   glm::vec3 fog() const { return environment->settings().fog.colour; }
 };

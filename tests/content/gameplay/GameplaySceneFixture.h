@@ -40,7 +40,6 @@ class GameplaySceneFixture : public EngineFixture {
     engine.addSystem(ui);
     engine.services().provide<UiSystem>(&ui);
     engine.services().provide<Store>(store.get());
-    GameConstant::screenNo = 0;
   }
   ~GameplaySceneFixture() override {
     engine.scenes().unloadAll();

@@ -29,7 +29,6 @@ class HudBannerLayoutTest : public GameplaySceneFixture, public ::testing::WithP
   HudBannerLayoutTest() : GameplaySceneFixture(UiSettings{.headlessScreenSize = GetParam()}) {
     engine.addSystem(ads);
     engine.services().provide<AdService>(&ads);
-    AdsUtility::reset();
     attachment = AdsUtility::attach(ads, links,
                                     {.packageIdentifier = "test", .productName = "Busline", .platformName = "Linux"});
     overlay = &AdOverlay::create(engine);
@@ -40,7 +39,6 @@ class HudBannerLayoutTest : public GameplaySceneFixture, public ::testing::WithP
   ~HudBannerLayoutTest() override {
     engine.scenes().unloadAll();
     attachment = {};
-    AdsUtility::reset();
     engine.removeSystem(ads);
   }
 

@@ -75,17 +75,12 @@ class MainMenuSceneTest : public EngineFixture {
     services.provide<UiSystem>(ui.get());
     services.provide<AdService>(&ads);
     services.provide<WallClock>(&clock);
-    GameConstant::screenNo = 0;
-    GameConstant::currentChapter = 0;
-    PlayerPrefTags::isMusicOn = true;
-    PlayerPrefTags::isSoundOn = true;
   }
   ~MainMenuSceneTest() override {
     engine.scenes().unloadAll();
     for (EngineSystem* system : std::initializer_list<EngineSystem*>{ui.get(), &ads, &tweens, &input}) {
       engine.removeSystem(*system);
     }
-    AdsUtility::reset();
   }
 
   void open() {
