@@ -314,6 +314,13 @@ def fuel_missions(fuel=None, crashes=(), barriers=(), markers=()):
     return place
 
 
+def with_traffic(levels, vehicles, pedestrians):
+    """Sets each level's traffic: vehicles on the lanes and pedestrians on the pavements, level by level."""
+    for (data, _), v, p in zip(levels, vehicles, pedestrians):
+        data["traffic"] = {"vehicles": v, "pedestrians": p}
+    return levels
+
+
 def with_time_limits(levels):
     """Sets each level's time limit from its cautious time, more forgiving early in the chapter."""
     for i, (data, _) in enumerate(levels):
@@ -413,11 +420,15 @@ def harbour_city():
                                                         (0.7, "bollard"), (0.9, "wall")])),
     ]
     levels = with_time_limits(levels)
+    # Quiet early levels, rush hour on level 10.
+    levels = with_traffic(levels, [4, 6, 6, 8, 10, 8, 8, 8, 10, 30], [4, 6, 4, 6, 6, 8, 4, 8, 6, 20])
     check("chapter 0", world, areas, levels, water)
+    # Traffic lights at the five main junctions of the middle of town.
+    signals = [[0, 0], [-100, 0], [100, 0], [0, 100], [0, -100]]
     environment = {"name": "Harbour City", "theme": "city", "size": [600, 600], "seed": 7,
                    "roads": [{"points": [[r1(x), r1(z)] for x, z in pts], "width": world.widths[n]}
                              for n, pts in world.roads.items()],
-                   "water": water, "areas": areas}
+                   "water": water, "areas": areas, "signals": signals}
     return {"chapter": 0, "environment": environment, "levels": [lv for lv, _ in levels]}
 
 
@@ -484,11 +495,14 @@ def mountain_pass():
                                                          (0.85, "bollard")])),
     ]
     levels = with_time_limits(levels)
+    levels = with_traffic(levels, [3, 4, 4, 5, 5, 6, 6, 6, 8, 10], [0] * 10)
     check("chapter 1", world, areas, levels, water)
+    # Lights at both bridges (traffic waits off the deck) and at the camp gate.
+    signals = [[250, 20], [-300, -5], [-285, 235]]
     environment = {"name": "Mountain Pass", "theme": "mountain", "size": [900, 900], "seed": 11,
                    "roads": [{"points": [[r1(x), r1(z)] for x, z in pts], "width": world.widths[n]}
                              for n, pts in world.roads.items()],
-                   "water": water, "areas": areas}
+                   "water": water, "areas": areas, "signals": signals}
     return {"chapter": 1, "environment": environment, "levels": [lv for lv, _ in levels]}
 
 

@@ -28,6 +28,7 @@
 #include "state/PrefKeys.h"
 #include "vehicle/DashBoardControls.h"
 #include "vehicle/FinalSelectedBus.h"
+#include "world/TrafficSystem.h"
 
 namespace bl::content {
 
@@ -154,6 +155,7 @@ bool Autopilot::levelReady() {
   }
   leg_ = 0;
   timeLimit_ = data->timeLimitSeconds;
+  traffic_ = engine_.findObjectOfType<TrafficSystem>();
   startTime_ = gameTime();
   steerDelay_.reset();
   log::info("autopilot: chapter {} level {} (playing {}) with vehicle {}: {} legs", choice_.chapter, choice_.level,
@@ -293,6 +295,7 @@ void Autopilot::drive() {
   } else {
     stuckSince_ = -1.0;
   }
+  if (yieldToTraffic(command, {position.x, position.z}, {forward.x, forward.z}, speed)) stuckSince_ = -1.0;
   if (reverseUntil_ > now) {
     command = {.throttle = 0.0f, .brake = 1.0f, .steer = -command.steer, .handbrake = false};
     stuckSince_ = -1.0;
@@ -326,6 +329,47 @@ bool Autopilot::waitForBoom(const glm::vec3& position, const glm::vec3& forward,
     command.brake = speedKmh > kHoldKmh ? std::clamp((speedKmh - allowedKmh) / 8.0f, 0.3f, 1.0f) : 0.0f;
   }
   return room <= 0.3f;
+}
+
+bool Autopilot::yieldToTraffic(DriveCommand& command, glm::vec2 position, glm::vec2 forward, float speedKmh) const {
+  const TrafficSystem* traffic = traffic_.get();
+  if (traffic == nullptr || glm::length(forward) < 1e-3f) return false;
+  forward = glm::normalize(forward);
+  // A bus-sized body, planning its stops gently and a little short.
+  constexpr glm::vec2 kHalfSize{1.3f, 6.0f};
+  constexpr float kBrakingMps2 = 2.0f;
+  constexpr float kGapMetres = 4.0f;
+  float limitKmh = 1000.0f;
+  bool waitsForUs = false;
+  const float gap = traffic->gapAhead(position, forward, kHalfSize, 45.0f, &waitsForUs);
+  if (gap < 45.0f) limitKmh = gap < kGapMetres ? 0.0f : std::sqrt(2.0f * kBrakingMps2 * (gap - kGapMetres)) * 3.6f;
+  float metres = 0.0f;
+  SignalLight light = SignalLight::Green;
+  if (traffic->signalAhead(position, forward, 70.0f, metres, light) && light != SignalLight::Green) {
+    const float toLine = metres - kHalfSize.y - 1.0f;
+    const float v = std::max(speedKmh, 0.0f) / 3.6f;
+    // On amber it goes on only when it could not stop comfortably any more.
+    const bool stop = light == SignalLight::Red || toLine > v * v / (2.0f * 3.0f);
+    if (stop && toLine > -1.0f) {
+      limitKmh = std::min(limitKmh, toLine < 0.5f ? 0.0f : std::sqrt(2.0f * kBrakingMps2 * toLine) * 3.6f);
+    }
+  }
+  // Traffic crossing the junction ahead goes first; once we are close to it, it keeps out for us.
+  if (traffic->junctionTakenAhead(position, forward, 45.0f, metres)) {
+    const float toLine = metres - kHalfSize.y - 1.0f;
+    if (toLine > -1.0f)
+      limitKmh = std::min(limitKmh, toLine < 0.5f ? 0.0f : std::sqrt(2.0f * kBrakingMps2 * toLine) * 3.6f);
+  }
+  if (speedKmh < limitKmh - 1.0f) return false;
+  command.throttle = 0.0f;
+  // Standing, it lets the pedal go: held at a stop the brake would engage reverse.
+  if (limitKmh < 0.5f && std::abs(speedKmh) < 1.5f) {
+    command.brake = 0.0f;
+  } else {
+    command.brake = std::clamp((speedKmh - limitKmh) / 8.0f + 0.3f, 0.0f, 1.0f);
+  }
+  // A vehicle that waits for us to move is not worth waiting for: being stuck behind it backs us away.
+  return limitKmh < 2.0f && !(waitsForUs && gap < 8.0f);
 }
 
 void Autopilot::finish(bool completed, const std::string& cause) {

@@ -2,7 +2,8 @@
 // Autopilot: plays one level by itself, as a player would. It writes the chosen chapter, level and vehicle the way
 // the menus do, and once the gameplay scene runs it confirms the objective and starts the engine by clicking the
 // real buttons (the UI's virtual pointer), drives the level's route through the same axes as the keyboard (the
-// virtual input device), stops in each bay until it has been held there (or filled; a passenger bay until its scene
+// virtual input device), braking for traffic and pedestrians in its way and stopping at red lights, stops in each bay
+// until it has been held there (or filled; a passenger bay until its scene
 // has ended), confirms the objective dialogs the missions open, declines the offers a failing level makes (it takes
 // none), and waits for the outcome's stored effects (the cash count-up, the unlock) before it ends the run.
 //
@@ -32,6 +33,7 @@ namespace bl {
 class BarrierBoom;
 class GasFillingHandler;
 class PassengerBay;
+class TrafficSystem;
 class VirtualPointer;
 }  // namespace bl
 
@@ -85,6 +87,9 @@ class Autopilot : public EngineSystem {
   // Holds the command back to stop short of a boom ahead that is not up; true while it holds.
   bool waitForBoom(const glm::vec3& position, const glm::vec3& forward, float speedKmh, DriveCommand& command) const;
   double gameTime() const;
+  // Brakes for traffic and pedestrians in the way and for a red or amber light ahead; true while it holds the
+  // vehicle for them (which is not being stuck).
+  bool yieldToTraffic(DriveCommand& command, glm::vec2 position, glm::vec2 forward, float speedKmh) const;
 
   Engine& engine_;
   LevelChoice choice_;
@@ -103,6 +108,7 @@ class Autopilot : public EngineSystem {
   float halfLengthMetres_ = 0.0f;                    // of the driven vehicle's body
   std::size_t leg_ = 0;
   std::optional<RouteDriver> driver_;
+  Handle<TrafficSystem> traffic_;
   DrivingStyle style_ = DrivingStyle::Normal;
   std::optional<ReactionDelay> steerDelay_;
   Handle<PassengerBay> dwellBay_;  // the passenger bay it stopped in

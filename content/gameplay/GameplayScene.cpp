@@ -13,6 +13,7 @@
 #include "content/gameplay/LevelObjects.h"
 #include "content/gameplay/LevelWeather.h"
 #include "content/gameplay/MissionBuilders.h"
+#include "content/gameplay/TrafficBuilder.h"
 #include "content/gameplay/UiKit.h"
 #include "content/gameplay/VehiclePrefabs.h"
 #include "content/levels/LevelData.h"
@@ -131,7 +132,7 @@ void addDust(Scene& scene, GameObject& vehicle) {
 
 // ---- world and levels
 
-void buildWorld(Context& c, const std::vector<ChapterData>& chapters, const std::function<bool()>& stopRequested) {
+void buildWorld(Context& c, const std::vector<ChapterData>& chapters, const GameplaySceneSettings& settings) {
   GameplayScript& g = c.gameplay;
   // A chapter that does not exist plays chapter 0, as the level controller decides.
   const int requested = GameConstant::currentChapter;
@@ -143,9 +144,14 @@ void buildWorld(Context& c, const std::vector<ChapterData>& chapters, const std:
     const std::string name = "Environment " + std::to_string(chapter.chapter) + " " + chapter.environment.name;
     // Every chapter has its environment; only the one being played is filled, since a level never shows another
     // chapter's world and building one costs a tenth of a second and a few megabytes.
-    g.levels.env.emplace_back(i == chosen
-                                  ? &buildEnvironment(c.scene, chapter.environment, *c.palette, name, stopRequested)
-                                  : &buildEnvironmentRoot(c.scene, name));
+    GameObject& environment =
+        i == chosen ? buildEnvironment(c.scene, chapter.environment, *c.palette, name, settings.stopRequested)
+                    : buildEnvironmentRoot(c.scene, name);
+    g.levels.env.emplace_back(&environment);
+    if (i == chosen) {
+      buildTraffic(c.scene, environment.transform(), chapter, *c.palette,
+                   {.vehiclesOverride = settings.trafficVehicles, .pedestriansOverride = settings.trafficPedestrians});
+    }
     const ChapterObjects objects = buildChapterObjects(c.scene, levels.transform(), chapter, *c.palette);
     g.levels.Modes.emplace_back(objects.modes);
     g.levels.modesSpawnpoints.emplace_back(objects.spawnPoints);
@@ -361,7 +367,7 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
 
   Context c{scene, gameplay, palette, engine.services().get<ClipLibrary>()};
   buildLighting(c);
-  buildWorld(c, *chapters, settings.stopRequested);
+  buildWorld(c, *chapters, settings);
   if (settings.stopRequested && settings.stopRequested()) return fail(kGameplayBuildStopped);
 
   GameObject& vehicles = scene.createObject("Vehicles");

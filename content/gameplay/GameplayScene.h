@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Result.h"
@@ -25,6 +26,9 @@ struct GameplaySceneSettings {
   // Asked between pieces of the build, which is one long call: when it says yes (a stop signal arrived), the build
   // gives up with an error and the scene manager keeps the running scene. Empty: never.
   std::function<bool()> stopRequested{};
+  // Every level's traffic instead of what the level data asks for (benchmarks); empty: the level data.
+  std::optional<int> trafficVehicles{};
+  std::optional<int> trafficPedestrians{};
 };
 
 // The error of a build given up on a stop request.

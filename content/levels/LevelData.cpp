@@ -126,6 +126,10 @@ Result<EnvironmentData> parseEnvironment(const json& value, const std::string& w
       environment.areas.push_back(data);
     }
   }
+  environment.signals = placed.points("signals", 0, false);
+  if (placed.ok() && environment.signals.size() > kMaxSignals) {
+    placed.failWith("signals", "must have at most " + std::to_string(kMaxSignals) + " points");
+  }
   reader.adopt(placed);
   if (!reader.ok()) return fail(reader.error());
   return environment;
@@ -155,6 +159,12 @@ Result<LevelData> parseLevel(const json& value, int number, const std::string& f
       level.missionEntries.push_back(parseMissionEntry(entry));
       reader.adopt(entry);
     }
+  }
+  if (const json* traffic = reader.field("traffic", false)) {
+    FieldReader inner(*traffic, where + "\"traffic\": ");
+    level.traffic.vehicles = static_cast<int>(inner.whole("vehicles", 0, 0, kMaxTrafficVehicles, false));
+    level.traffic.pedestrians = static_cast<int>(inner.whole("pedestrians", 0, 0, kMaxTrafficVehicles, false));
+    reader.adopt(inner);
   }
   if (!reader.ok()) return fail(reader.error());
   return level;

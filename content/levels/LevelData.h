@@ -45,6 +45,8 @@ inline constexpr std::size_t kMaxLevels = 100;
 inline constexpr std::size_t kMaxStops = 32;
 inline constexpr std::size_t kMaxMissions = 256;
 inline constexpr std::int64_t kMaxChapter = 999;
+inline constexpr std::size_t kMaxSignals = 32;
+inline constexpr std::int64_t kMaxTrafficVehicles = 100;  // per level, and as many pedestrians
 
 // A road: a polyline on the ground (x, z) with a width in metres. Water (a river, a harbour basin) is given the
 // same way: a ribbon of that width along the points.
@@ -74,6 +76,14 @@ struct EnvironmentData {
   std::vector<RoadData> roads;
   std::vector<RoadData> water;
   std::vector<AreaData> areas;
+  // Traffic lights: at the junction nearest each point, or across the road there when no junction is near.
+  std::vector<glm::vec2> signals;
+};
+
+// How busy a level's roads are: traffic vehicles on the lanes and pedestrians on the pavements (towns only).
+struct TrafficData {
+  int vehicles = 0;
+  int pedestrians = 0;
 };
 
 struct LevelData {
@@ -88,6 +98,7 @@ struct LevelData {
   std::optional<PoseData> revive;
   // The "missions" list, typed and checked (MissionData.h); placed by the mission builders.
   std::vector<MissionEntry> missionEntries;
+  TrafficData traffic;
 };
 
 // The first mission entry of kind T in a level, or null.

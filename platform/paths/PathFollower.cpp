@@ -1,5 +1,6 @@
 #include "platform/paths/PathFollower.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
@@ -21,6 +22,33 @@ void PathFollower::setPath(WaypointPath* path) {
     approaching_ = glm::length(path->worldPoint(0) - transform().position()) > 1e-4f;
   } else {
     transform().setPosition(path->worldPoint(0));
+  }
+}
+
+void PathFollower::setPathAt(WaypointPath* path, float metres) {
+  path_ = path;
+  segment_ = 0;
+  along_ = 0.0f;
+  finished_ = false;
+  approaching_ = false;
+  if (path == nullptr || path->pointCount() == 0) return;
+  transform().setPosition(path->worldPoint(0));
+  for (std::size_t i = 0; i < path->segmentCount(); ++i) {
+    const glm::vec3 a = path->worldPoint(i);
+    const glm::vec3 b = path->worldPoint(i + 1);
+    const float length = glm::length(b - a);
+    segment_ = i;
+    if (length > 1e-6f) {
+      const float t = std::clamp(metres, 0.0f, length);
+      along_ = t;
+      transform().setPosition(a + (b - a) * (t / length));
+      const float turn = settings_.turnDegreesPerSecond;
+      settings_.turnDegreesPerSecond = 0.0f;
+      face((b - a) / length, 0.0f);
+      settings_.turnDegreesPerSecond = turn;
+    }
+    if (metres <= length) return;
+    metres -= length;
   }
 }
 

@@ -5,7 +5,8 @@
 //
 // - setPath(path): starts along the path from its first point: first straight from where the object is to that
 //   point (moveToPath, the default), or by jumping there. The component's enabled state starts and stops it:
-//   disabled, it stays where it is; enabled again, it carries on from there.
+//   disabled, it stays where it is; enabled again, it carries on from there. setPathAt(path, metres) starts
+//   part of the way along instead, placed there.
 // - pause() / resume(): hold and continue the current movement where it is. setWaiting(true) is a second, separate
 //   hold (the waiting mark traffic uses); the follower moves only while neither is set.
 // - At the end of an open path: Stop (the follower stays at the last point, finished() turns true, onPathEnd runs
@@ -39,6 +40,8 @@ class PathFollower : public Component {
   explicit PathFollower(const PathFollowerSettings& settings = {}) : settings_(settings) {}
 
   void setPath(WaypointPath* path);
+  // Starts along the path at `metres` from its first point (clamped to the path), placed and facing there at once.
+  void setPathAt(WaypointPath* path, float metres);
   WaypointPath* path() const { return path_.get(); }
   float speed() const { return settings_.speed; }
   void setSpeed(float unitsPerSecond);

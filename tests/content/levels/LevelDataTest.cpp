@@ -254,6 +254,20 @@ TEST(LevelDataTest, NumbersOutOfRangeAreErrorsThatNameTheField) {
       {withValue("/levels/1/route/1", {3e38, 3e38}), R"(levels/chapter0.json: level 2: "route[1]" )" + ground + ")"},
       {withValue("/levels/1/stops", json(std::vector<json>(33, {{"position", {0, 0, 0}}}))),
        R"(levels/chapter0.json: level 2: "stops" must have at most 32 entries)"},
+      {withValue("/levels/1/traffic", {{"vehicles", 101}}),
+       R"(levels/chapter0.json: level 2: "traffic": "vehicles" must be between 0 and 100)"},
+      {withValue("/levels/1/traffic", {{"pedestrians", 2.5}}),
+       R"(levels/chapter0.json: level 2: "traffic": "pedestrians" must be a whole number)"},
+      {withValue("/levels/1/traffic", 12), R"(levels/chapter0.json: level 2: "traffic": must be an object)"},
+      {withValue("/environment/signals", {{0, 0}, {5000, 0}}),
+       R"(levels/chapter0.json: "environment": "signals[1]" )" + ground + ")"},
+      {withValue("/environment/signals",
+                 [] {
+                   json points = json::array();
+                   for (int i = 0; i < 33; ++i) points.push_back({i, 0});
+                   return points;
+                 }()),
+       R"(levels/chapter0.json: "environment": "signals" must have at most 32 points)"},
   };
   for (const Case& c : cases) {
     auto chapter = parseChapter(c.text, "levels/chapter0.json");

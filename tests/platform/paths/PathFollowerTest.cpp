@@ -103,6 +103,31 @@ TEST_F(PathFollowerTest, SetPathStartsAlongTheNewPathFromWhereItIs) {
   EXPECT_EQ(f.targetWaypoint(), 1);
 }
 
+TEST_F(PathFollowerTest, SetPathAtStartsPartOfTheWayAlongFacingOn) {
+  WaypointPath& path = makePath({{0, 0, 0}, {10, 0, 0}, {10, 0, 30}});
+  const struct {
+    float metres;
+    glm::vec3 at;
+    float yaw;
+    int target;
+  } cases[] = {{4.0f, {4, 0, 0}, 90.0f, 1},
+               {15.0f, {10, 0, 5}, 0.0f, 2},
+               {-3.0f, {0, 0, 0}, 90.0f, 1},
+               {99.0f, {10, 0, 30}, 0.0f, 2}};
+  for (const auto& c : cases) {
+    PathFollower& f = makeFollower(nullptr, {.speed = 2.0f}, {50, 0, 50});
+    f.setPathAt(&path, c.metres);
+    EXPECT_NEAR(glm::length(where(f) - c.at), 0.0f, 1e-4f) << c.metres;
+    EXPECT_NEAR(f.transform().eulerAngles().y, c.yaw, 0.1f) << c.metres;
+    EXPECT_EQ(f.targetWaypoint(), c.target) << c.metres;
+  }
+  // It goes on from there, not from the first point.
+  PathFollower& f = makeFollower(nullptr, {.speed = 2.0f});
+  f.setPathAt(&path, 12.0f);
+  runFor(1.0);
+  EXPECT_NEAR(where(f).z, 4.0f, 0.05f);
+}
+
 TEST_F(PathFollowerTest, AtTheEndItStopsOrLoops) {
   int ends = 0;
   std::vector<int> reached;
