@@ -314,10 +314,16 @@ def fuel_missions(fuel=None, crashes=(), barriers=(), markers=()):
     return place
 
 
-def with_traffic(levels, vehicles, pedestrians):
-    """Sets each level's traffic: vehicles on the lanes and pedestrians on the pavements, level by level."""
-    for (data, _), v, p in zip(levels, vehicles, pedestrians):
+def with_traffic(levels, vehicles, pedestrians, cautious_with_traffic):
+    """Sets each level's traffic: vehicles on the lanes and pedestrians on the pavements, level by level.
+
+    Red lights, queues and crossings cost the cautious style time: `cautious_with_traffic` is the clock it used with
+    this traffic (measured as the time limits' comment says). The level's cautious time grows to that and 8 % more
+    (traffic varies from run to run), where that is more than the time without traffic.
+    """
+    for (data, _), v, p, used in zip(levels, vehicles, pedestrians, cautious_with_traffic):
         data["traffic"] = {"vehicles": v, "pedestrians": p}
+        data["cautiousSeconds"] = max(data["cautiousSeconds"], round(used * 1.08, 1))
     return levels
 
 
@@ -419,9 +425,10 @@ def harbour_city():
               missions=fuel_missions(fuel=0.5, crashes=[(0.1, "parkedCar"), (0.3, "cone"), (0.32, "cone"),
                                                         (0.7, "bollard"), (0.9, "wall")])),
     ]
-    levels = with_time_limits(levels)
     # Quiet early levels, rush hour on level 10.
-    levels = with_traffic(levels, [4, 6, 6, 8, 10, 8, 8, 8, 10, 30], [4, 6, 4, 6, 6, 8, 4, 8, 6, 20])
+    levels = with_traffic(levels, [4, 6, 6, 8, 10, 8, 8, 8, 10, 30], [4, 6, 4, 6, 6, 8, 4, 8, 6, 20],
+                          [111.6, 122.0, 99.5, 122.9, 62.9, 129.9, 117.1, 128.2, 116.4, 220.2])
+    levels = with_time_limits(levels)
     check("chapter 0", world, areas, levels, water)
     # Traffic lights at the five main junctions of the middle of town.
     signals = [[0, 0], [-100, 0], [100, 0], [0, 100], [0, -100]]
@@ -494,8 +501,9 @@ def mountain_pass():
               missions=fuel_missions(fuel=0.45, crashes=[(0.2, "cone"), (0.4, "parkedCar"), (0.65, "wall"),
                                                          (0.85, "bollard")])),
     ]
+    levels = with_traffic(levels, [3, 4, 4, 5, 5, 6, 6, 6, 8, 10], [0] * 10,
+                          [58.1, 183.2, 133.3, 98.2, 108.3, 183.9, 55.6, 132.6, 93.8, 247.8])
     levels = with_time_limits(levels)
-    levels = with_traffic(levels, [3, 4, 4, 5, 5, 6, 6, 6, 8, 10], [0] * 10)
     check("chapter 1", world, areas, levels, water)
     # Lights at both bridges (traffic waits off the deck) and at the camp gate.
     signals = [[250, 20], [-300, -5], [-285, 235]]

@@ -8,6 +8,9 @@
 //   BM_GameplayFrameFuel   the same on chapter 0's rainy rounds: a fuel station (called at, paid for) and crash objects
 //                          beside the lane; the counters as above
 //   BM_GameplaySceneLoad   building the scene for a level of each chapter
+//   BM_TrafficFrame        a frame of chapter 0's rush hour with 0, 10, 30 and 100 traffic vehicles (and as many
+//                          pedestrians as the level has), headless and rendered offscreen at 1280 x 720; the cost
+//                          per vehicle is the difference to 0 vehicles over the count
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -17,13 +20,17 @@
 #include <optional>
 #include <sstream>
 
+#include <epoxy/gl.h>
 #include "app/GameSystems.h"
 #include "bench/support/CountingAllocator.h"
 #include "content/autopilot/Autopilot.h"
 #include "content/gameplay/GameplayScene.h"
 #include "missions/PoliceLights.h"
 #include "platform/core/Log.h"
+
 #include "platform/render/RenderWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 #include "platform/store/Store.h"
 
 namespace {
@@ -50,13 +57,14 @@ struct Game {
   std::ostringstream summary;
   std::unique_ptr<bl::content::Autopilot> pilot;
 
-  explicit Game(bl::content::LevelChoice choice) {
+  explicit Game(bl::content::LevelChoice choice, std::optional<int> trafficVehicles = {}) {
     bl::log::setLevel("warn");
     engine.services().provide<bl::Store>(store.get());
     systems = std::make_unique<bl::app::GameSystems>(engine, *store, true);
     engine.addSystem(commits);
     world.install(engine);
-    bl::content::registerGameplayScene(engine, {.assetsDir = BUSLINE_SOURCE_ASSETS}, 2);
+    bl::content::registerGameplayScene(engine, {.assetsDir = BUSLINE_SOURCE_ASSETS, .trafficVehicles = trafficVehicles},
+                                       2);
     pilot = std::make_unique<bl::content::Autopilot>(engine, choice, summary);
     engine.addSystem(*pilot);
     pilot->prepare();
@@ -164,6 +172,61 @@ void BM_GameplaySceneLoad(benchmark::State& state) {
   game.reset();
 }
 BENCHMARK(BM_GameplaySceneLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same frame with a window: the renderer draws the world, the HUD and the traffic offscreen.
+struct Display {
+  std::unique_ptr<bl::Window> window;
+  std::unique_ptr<bl::Renderer> renderer;
+  bool open(Game& game) {
+    auto w = bl::Window::create(
+        {.size = {1280, 720}, .vsync = false, .resizable = false, .offscreen = true, .hidden = true});
+    if (!w) return false;
+    window = std::move(w).value();
+    auto r = bl::Renderer::create(*window, game.world, game.engine);
+    if (!r) return false;
+    renderer = std::move(r).value();
+    return true;
+  }
+};
+
+void BM_TrafficFrame(benchmark::State& state) {
+  const int vehicles = static_cast<int>(state.range(0));
+  const bool rendered = state.range(1) != 0;
+  Game game({.chapter = 0, .level = 10, .vehicle = 1}, vehicles);
+  Display display;
+  if (rendered && !display.open(game)) {
+    state.SkipWithError("no offscreen GL");
+    return;
+  }
+  if (!game.load()) {
+    state.SkipWithError("the gameplay scene did not load");
+    return;
+  }
+  // 20 s of game: the traffic is out, the bus under way.
+  for (int i = 0; i < 1200; ++i) game.engine.tick(kFrame);
+  const std::size_t before = bl::bench::allocationCount();
+  for (auto _ : state) {
+    game.engine.tick(kFrame);
+    if (rendered) glFinish();
+  }
+  const std::size_t allocations = bl::bench::allocationCount() - before;
+  state.counters["vehicles"] = vehicles;
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["game_s_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
+  game.engine.scenes().unloadAll();
+}
+BENCHMARK(BM_TrafficFrame)
+    ->ArgsProduct({{0, 10, 30, 100}, {0}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000)
+    ->UseRealTime();
+BENCHMARK(BM_TrafficFrame)
+    ->ArgsProduct({{0, 10, 30, 100}, {1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300)
+    ->UseRealTime();
 
 }  // namespace
 

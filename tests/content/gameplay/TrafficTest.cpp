@@ -73,7 +73,7 @@ TEST_F(TrafficTest, EveryLaneLeadsOnAndEveryLevelBringsItsDensity) {
 TEST_F(TrafficTest, RushHourRunsTenMinutesAroundAParkedPlayer) {
   ASSERT_TRUE(enter({.chapter = 0, .level = 10, .vehicle = 1}).ok());
   TrafficSystem& system = traffic();
-  const GameObject* player = GameplayScript::gsh->BUS.get();
+  const GameObject* player = GameplayScript::gsh->vehicles.BUS.get();
   ASSERT_NE(player, nullptr);
   const std::size_t count = system.vehicles.size();
   std::vector<double> lastMoved(count, 0.0);
