@@ -8,8 +8,8 @@ namespace bl {
 
 class DetectionScript : public Component {
  public:
-  Handle<GameObject> fail_dialog;         // NOLINT(readability-identifier-naming)
-  Handle<GameObject> pakringPointScript;  // NOLINT(readability-identifier-naming)
+  Handle<GameObject> fail_dialog;
+  Handle<GameObject> pakringPointScript;
 };
 
 }  // namespace bl

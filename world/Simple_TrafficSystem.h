@@ -14,7 +14,7 @@ namespace bl {
 
 class moveTyre;
 
-class Simple_TrafficSystem : public Component {  // NOLINT(readability-identifier-naming): the design's name
+class Simple_TrafficSystem : public Component {
  public:
   static constexpr double kStopDelaySeconds = 0.5;
   static constexpr double kResumeDelaySeconds = 2.0;

@@ -15,7 +15,7 @@ class StopAndStartCar : public Component {
 
   void onStart() override { gameStarted_ = false; }
   void onUpdate() override;
-  void StartCar();  // NOLINT(readability-identifier-naming): the design's name
+  void StartCar();
 
   bool gameStarted() const { return gameStarted_; }
 

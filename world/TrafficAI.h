@@ -18,14 +18,14 @@
 
 namespace bl {
 
-class TrafficAI : public Component {  // NOLINT(readability-identifier-naming): the design's name
+class TrafficAI : public Component {
  public:
   static constexpr float kWheelDegreesPerStep = 25.0f;
   static constexpr double kResumeDelaySeconds = 0.5;
 
   std::vector<Handle<GameObject>> wheels;  // wired on the scene: the four wheel meshes
   bool isInTrigger = false;
-  bool TyreJeep = false;  // NOLINT(readability-identifier-naming)
+  bool TyreJeep = false;
 
   void onCreate() override;
   void onEnable() override;
