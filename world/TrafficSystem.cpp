@@ -15,7 +15,7 @@
 #include "platform/paths/PathFollower.h"
 #include "platform/vehiclekit/VehicleController.h"
 #include "platform/vehiclekit/VehicleKit.h"
-#include "vehicle/moveTyre.h"
+#include "vehicle/WheelSpinners.h"
 #include "world/Simple_TrafficSystem.h"
 #include "world/TrafficAI.h"
 

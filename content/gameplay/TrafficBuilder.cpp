@@ -17,7 +17,7 @@
 #include "platform/physics/CollisionGroups.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
-#include "vehicle/moveTyre.h"
+#include "vehicle/WheelSpinners.h"
 #include "world/Simple_TrafficSystem.h"
 #include "world/TrafficAI.h"
 #include "world/TrafficSystem.h"
