@@ -43,6 +43,19 @@ void AudioSource::stop() {
   positionSeconds_ = 0.0;
 }
 
+std::unique_ptr<Component> AudioSource::clone() const {
+  auto copy = std::make_unique<AudioSource>();
+  copy->playOnEnable = playOnEnable;
+  copy->loop = loop;
+  copy->spatial = spatial;
+  copy->minDistance = minDistance;
+  copy->maxDistance = maxDistance;
+  copy->clip_ = clip_;
+  copy->volume_ = volume_;
+  copy->pitch_ = pitch_;
+  return copy;
+}
+
 void AudioSource::onEnable() {
   if (auto* mixer = engine().services().get<AudioMixer>()) mixer->addSource(*this);
   if (playOnEnable) play();

@@ -47,6 +47,9 @@ class AudioSource : public Component {
   // Seconds into the clip (wrapped while looping).
   double playbackSeconds() const { return positionSeconds_; }
 
+  // The copy has the clip and settings and is not playing.
+  std::unique_ptr<Component> clone() const override;
+
   void onEnable() override;
   void onUpdate() override;
   void onDisable() override;

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 
@@ -87,6 +88,11 @@ class Component : public Object {
     return hasCalls(toMethod(operation));
   }
   bool isInvoking() const;
+
+  // A fresh component configured like this one, for Engine::instantiate: its settings and wired fields, not its
+  // run-time state (registrations, live particles, a playing sound). Handles it holds still point at their targets,
+  // also inside the copied subtree. Null (the default) when the type cannot be copied.
+  virtual std::unique_ptr<Component> clone() const { return nullptr; }
 
   // Hooks: called by the engine only.
   virtual void onCreate() {}

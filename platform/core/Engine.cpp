@@ -358,6 +358,43 @@ GameObject& Engine::createObject(std::string name, Transform* parent) {
   return activeScene().createObject(std::move(name), parent);
 }
 
+GameObject& Engine::instantiate(const GameObject& original, const InstantiateSettings& settings) {
+  BL_ASSERT(!original.isDestroyRequested(), "instantiate a destroyed object");
+  Scene& scene = settings.parent != nullptr ? settings.parent->gameObject().scene() : activeScene();
+  DeferredHooks batch(*this);
+  GameObject& copy = scene.createObject(original.name(), settings.parent);
+  copy.setActive(settings.active);
+  copy.transform().setLocalScale(original.transform().localScale());
+  copy.transform().setPositionAndRotation(settings.position, settings.rotation);
+  copyInto(original, copy);
+  return copy;
+}
+
+void Engine::copyInto(const GameObject& original, GameObject& copy) {
+  copy.setTag(original.tag());
+  for (const auto& component : original.components_) {
+    std::unique_ptr<Component> clone = component->clone();
+    BL_ASSERT(clone != nullptr, "a component of this object cannot be copied");
+    clone->object_ = &copy;
+    clone->hooks_ = component->hooks_;
+    clone->enabled_ = component->enabled_;
+    Component& added = *clone;
+    copy.components_.push_back(std::move(clone));
+    componentAdded(added);
+  }
+  const Transform& from = original.transform();
+  for (std::size_t i = 0; i < from.childCount(); ++i) {
+    const GameObject& child = from.child(i).gameObject();
+    if (child.isDestroyRequested()) continue;
+    GameObject& childCopy = copy.scene().createObject(child.name(), &copy.transform());
+    childCopy.setActive(child.activeSelf());
+    childCopy.transform().setLocalPosition(child.transform().localPosition());
+    childCopy.transform().setLocalRotation(child.transform().localRotation());
+    childCopy.transform().setLocalScale(child.transform().localScale());
+    copyInto(child, childCopy);
+  }
+}
+
 // ---- routines
 
 RoutineId Engine::startRoutine(Component& owner, Routine routine) {

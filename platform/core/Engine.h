@@ -26,6 +26,9 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -50,6 +53,15 @@ class EngineSystem {
   virtual void onPause(Engine& /*engine*/) {}
   // Before a scene's objects are torn down (unload or exit).
   virtual void onSceneUnloading(Engine& /*engine*/, Scene& /*scene*/) {}
+};
+
+// Where Engine::instantiate puts a copy.
+struct InstantiateSettings {
+  glm::vec3 position{0.0f};  // world space
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Transform* parent = nullptr;  // null: a root of the active scene
+  // The copy's own active flag; templates usually wait inactive in the scene, so copies are active by default.
+  bool active = true;
 };
 
 struct EngineSettings {
@@ -91,6 +103,11 @@ class Engine {
   Scene& activeScene() const { return scenes_.activeScene(); }
   // A new root object in the active scene.
   GameObject& createObject(std::string name, Transform* parent = nullptr);
+  // A deep copy of original: its name, tag, scale, components (Component::clone) and children with their local
+  // poses and active flags, placed at the settings' world pose under their parent. Every component of the copy is
+  // created before any is enabled. The original is untouched and may be inactive; the copy lives on when it is
+  // destroyed. Asserts when a component cannot be copied.
+  GameObject& instantiate(const GameObject& original, const InstantiateSettings& settings = {});
   // Deferred to the end of the frame; the subtree goes too. Safe at any time, also while events are dispatched.
   void destroy(GameObject& object);
   void destroy(Component& component);
@@ -185,6 +202,7 @@ class Engine {
   void tearDownScene(Scene& scene);
   void activateDeferred(Scene& scene);
   void sendApplicationPause(bool paused);
+  void copyInto(const GameObject& original, GameObject& copy);
 
   // Routines and delayed calls.
   RoutineId startRoutine(Component& owner, Routine routine);

@@ -25,6 +25,10 @@ class BoxCollider : public Collider {
     shapeChanged();
   }
   ShapeDesc shapeDesc() const override { return {.kind = ShapeDesc::Kind::Box, .size = size_}; }
+  std::unique_ptr<Component> clone() const override {
+    return std::make_unique<BoxCollider>(
+        BoxColliderSettings{.size = size_, .center = center(), .isTrigger = isTrigger(), .filter = filter()});
+  }
 
  private:
   glm::vec3 size_;

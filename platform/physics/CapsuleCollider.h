@@ -37,6 +37,14 @@ class CapsuleCollider : public Collider {
   ShapeDesc shapeDesc() const override {
     return {.kind = ShapeDesc::Kind::Capsule, .radius = radius_, .height = height_, .axis = axis_};
   }
+  std::unique_ptr<Component> clone() const override {
+    return std::make_unique<CapsuleCollider>(CapsuleColliderSettings{.radius = radius_,
+                                                                     .height = height_,
+                                                                     .axis = axis_,
+                                                                     .center = center(),
+                                                                     .isTrigger = isTrigger(),
+                                                                     .filter = filter()});
+  }
 
  private:
   float radius_;

@@ -59,6 +59,9 @@ class Rigidbody : public Component {
   explicit Rigidbody(const RigidbodySettings& settings = {});
   ~Rigidbody() override;
 
+  // The copy has this body's settings (kinematic as it is now) and is at rest.
+  std::unique_ptr<Component> clone() const override { return std::make_unique<Rigidbody>(settings_); }
+
   float mass() const { return settings_.mass; }
   void setMass(float mass);
   bool isKinematic() const { return settings_.isKinematic; }

@@ -25,6 +25,10 @@ class SphereCollider : public Collider {
     shapeChanged();
   }
   ShapeDesc shapeDesc() const override { return {.kind = ShapeDesc::Kind::Sphere, .radius = radius_}; }
+  std::unique_ptr<Component> clone() const override {
+    return std::make_unique<SphereCollider>(
+        SphereColliderSettings{.radius = radius_, .center = center(), .isTrigger = isTrigger(), .filter = filter()});
+  }
 
  private:
   float radius_;

@@ -3,6 +3,8 @@
 // inactive light gives no light. The renderer uses the two strongest enabled lights; the strongest casts the
 // shadow when the quality level has shadows.
 
+#include <memory>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -23,6 +25,8 @@ class Light : public Component {
   const LightSettings& settings() const { return settings_; }
   // Unit vector the light travels along, world space.
   glm::vec3 direction() const;
+
+  std::unique_ptr<Component> clone() const override { return std::make_unique<Light>(settings_); }
 
   void onEnable() override;
   void onDisable() override;

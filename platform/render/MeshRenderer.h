@@ -56,6 +56,8 @@ class MeshRenderer : public Component {
   // wheel is measured by.
   Bounds worldBounds() const;
 
+  std::unique_ptr<Component> clone() const override { return std::make_unique<MeshRenderer>(settings_); }
+
   void onEnable() override;
   void onDisable() override;
 

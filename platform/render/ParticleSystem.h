@@ -5,6 +5,7 @@
 // A system with followMainCamera emits around the main camera instead of its own object (rain).
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -76,6 +77,9 @@ class ParticleSystem : public Component {
 
   // Renderer only: advances by `seconds` with the emitter at `origin`; emissionScale thins the emission (quality).
   void simulate(float seconds, const glm::vec3& origin, float emissionScale);
+
+  // The copy starts with an empty pool, as a new system does.
+  std::unique_ptr<Component> clone() const override { return std::make_unique<ParticleSystem>(settings_); }
 
   void onCreate() override;
   void onEnable() override;

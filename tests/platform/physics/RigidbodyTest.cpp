@@ -27,6 +27,22 @@ TEST_F(RigidbodyTest, DynamicBoxFallsAndComesToRestOnTheGround) {
   EXPECT_LT(glm::length(box.getComponent<Rigidbody>()->velocity()), 0.05f);
 }
 
+TEST_F(RigidbodyTest, InstantiatedBodyFallsOnItsOwnWhileTheInactiveTemplateWaits) {
+  makeGround();
+  GameObject& rock = makeBox("rock", {0, 20, 0}, {.mass = 10});
+  rock.addComponent<SphereCollider>(SphereColliderSettings{.radius = 0.4f, .isTrigger = true});
+  rock.setActive(false);
+  GameObject& copy = engine.instantiate(rock, {.position = {4, 5, 0}});
+  runFor(3.0);
+  EXPECT_NEAR(copy.transform().position().y, 0.5f, 0.05f) << "the copied box rests on the ground";
+  EXPECT_NEAR(copy.transform().position().x, 4.0f, 0.05f);
+  EXPECT_FALSE(copy.getComponent<Rigidbody>()->isKinematic());
+  EXPECT_TRUE(copy.getComponent<SphereCollider>()->isTrigger());
+  EXPECT_TRUE(copy.getComponent<BoxCollider>()->isInWorld());
+  EXPECT_FALSE(rock.getComponent<BoxCollider>()->isInWorld());
+  EXPECT_FLOAT_EQ(rock.transform().position().y, 20.0f);
+}
+
 TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicBodies) {
   makeGround();
   GameObject& pusher = makeBox("pusher", {-3, 0.5f, 0}, {.mass = 100, .isKinematic = true});
