@@ -1,0 +1,25 @@
+#include "missions/LandSliding.h"
+
+#include <vector>
+
+#include "missions/CameraShake.h"
+#include "missions/HazardSupport.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace bl {
+
+void LandSliding::onTriggerEnter(const Collider& other) {
+  if (!hazards::isTagged(other, "Car") || gameObject().isDestroyRequested()) return;
+  hazards::vibrate(*this);
+  if (Warning) Warning->setActive(true);
+  if (auto* shake = engine().findObjectOfType<CameraShake>()) shake->Shake();
+  if (RockParnet) {
+    std::vector<Rigidbody*> rocks;
+    RockParnet->getComponentsInChildren(rocks);
+    for (Rigidbody* rock : rocks) rock->setKinematic(false);
+  }
+  engine().destroy(gameObject());
+}
+
+}  // namespace bl
