@@ -147,6 +147,20 @@ class FieldReader {
     return p;
   }
 
+  // A place (x, z) within the playable square.
+  glm::vec2 place(const char* name) {
+    const glm::vec2 p = vector<2>(name, glm::vec2(0.0f));
+    if (ok() && !onGround(p, 0.0f)) failWith(name, groundRule(0.0f, false));
+    return p;
+  }
+
+  bool flag(const char* name, bool fallback) {
+    const json* value = field(name, false);
+    if (value == nullptr) return fallback;
+    if (!value->is_boolean()) return failWith(name, "must be true or false"), fallback;
+    return value->get<bool>();
+  }
+
   // A size (width, length) of something on the ground: positive and at most `most` each way.
   glm::vec2 size(const char* name, glm::vec2 fallback, glm::vec2 most, bool required) {
     const glm::vec2 size = vector<2>(name, fallback, required);

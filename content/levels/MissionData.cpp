@@ -75,8 +75,46 @@ MissionEntry barrier(FieldReader& r) {
 
 MissionEntry checkpointMarker(FieldReader& r) { return CheckpointMarkerMission{.pose = r.pose("pose")}; }
 
+MissionEntry landslide(FieldReader& r) {
+  LandslideMission m;
+  m.trigger = r.place("trigger");
+  m.yawDegrees = r.yaw("yawDegrees");
+  m.rocks = r.place("rocks");
+  m.warning = r.place("warning");
+  m.clear = r.place("clear");
+  return m;
+}
+
+MissionEntry stoneFall(FieldReader& r) {
+  StoneFallMission m;
+  m.trigger = r.place("trigger");
+  m.yawDegrees = r.yaw("yawDegrees");
+  m.stones = r.place("stones");
+  return m;
+}
+
+MissionEntry water(FieldReader& r) {
+  WaterMission m;
+  m.position = r.place("position");
+  m.size = r.size("size", m.size, glm::vec2(kMaxWaterWidthMetres), true);
+  m.yawDegrees = r.yaw("yawDegrees");
+  return m;
+}
+
+MissionEntry pedestrian(FieldReader& r) {
+  PedestrianMission m;
+  m.from = r.place("from");
+  m.to = r.place("to");
+  m.animated = r.flag("animated", false);
+  const float length = glm::length(m.to - m.from);
+  if (r.ok() && (length < 1.0f || length > kMaxCrossingMetres)) {
+    r.failWith("to", "must be 1 to " + numberText(kMaxCrossingMetres) + " metres from \"from\"");
+  }
+  return m;
+}
+
 using Parser = MissionEntry (*)(FieldReader&);
-constexpr std::array<std::pair<std::string_view, Parser>, 8> kParsers = {{
+constexpr std::array<std::pair<std::string_view, Parser>, 12> kParsers = {{
     {PassengerStopMission::kKind, passengers},
     {GuidanceArrowMission::kKind, arrow},
     {TypedHintMission::kKind, typedHint},
@@ -85,6 +123,10 @@ constexpr std::array<std::pair<std::string_view, Parser>, 8> kParsers = {{
     {CrashObjectMission::kKind, crashObject},
     {BarrierMission::kKind, barrier},
     {CheckpointMarkerMission::kKind, checkpointMarker},
+    {LandslideMission::kKind, landslide},
+    {StoneFallMission::kKind, stoneFall},
+    {WaterMission::kKind, water},
+    {PedestrianMission::kKind, pedestrian},
 }};
 
 }  // namespace

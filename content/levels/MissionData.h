@@ -16,6 +16,12 @@
 //                 kMaxBarrierMetres) and "style" ("gate": clips "OpenRod" / "CloseRod"; "lever": "LiftBoom" /
 //                 "LowerBoom"; default "gate")
 //   "checkpointMarker" CheckpointMarkerMission: a glowing arch the bus collects by driving through, "pose"
+//   "landslide"   LandslideMission: rocks that come down over the lane, their warning sign and its removal
+//   "stoneFall"   StoneFallMission: stones let go over the lane by a trigger before them
+//   "water"       WaterMission: water that fails the level
+//   "pedestrian"  PedestrianMission: a pedestrian who crosses the road; running one over fails the level
+//
+// Hazard places are (x, z) on the ground; a yaw of 0 faces +z and positive yaw turns towards +x (LevelData.h).
 
 #include <string>
 #include <string_view>
@@ -35,6 +41,7 @@ class FieldReader;
 inline constexpr float kMaxPoliceSpeedKmh = 150.0f;
 inline constexpr std::size_t kMaxHintLetters = 200;
 inline constexpr float kMaxBarrierMetres = 40.0f;
+inline constexpr float kMaxCrossingMetres = 60.0f;
 
 struct PassengerStopMission {
   static constexpr std::string_view kKind = "passengers";
@@ -88,8 +95,45 @@ struct CheckpointMarkerMission {
   PoseData pose;
 };
 
+// Driving the roof into `trigger` (across the road, facing yawDegrees) brings down the rocks piled high over `rocks`
+// and shows the warning sign at `warning`; the sign goes at `clear`, further on.
+struct LandslideMission {
+  static constexpr std::string_view kKind = "landslide";
+  glm::vec2 trigger{0.0f};
+  float yawDegrees = 0.0f;
+  glm::vec2 rocks{0.0f};
+  glm::vec2 warning{0.0f};
+  glm::vec2 clear{0.0f};
+};
+
+// Driving into `trigger` lets the stones held high over `stones` drop.
+struct StoneFallMission {
+  static constexpr std::string_view kKind = "stoneFall";
+  glm::vec2 trigger{0.0f};
+  float yawDegrees = 0.0f;
+  glm::vec2 stones{0.0f};
+};
+
+// A box of `size` (width, length) centred on `position`.
+struct WaterMission {
+  static constexpr std::string_view kKind = "water";
+  glm::vec2 position{0.0f};
+  glm::vec2 size{10.0f, 10.0f};
+  float yawDegrees = 0.0f;
+};
+
+// Crosses between `from` and `to` (pavement to pavement, 1 to kMaxCrossingMetres apart) and back. Running it over
+// fails the level at once, or after its fall when `animated`.
+struct PedestrianMission {
+  static constexpr std::string_view kKind = "pedestrian";
+  glm::vec2 from{0.0f};
+  glm::vec2 to{0.0f};
+  bool animated = false;
+};
+
 using MissionEntry = std::variant<PassengerStopMission, GuidanceArrowMission, TypedHintMission, HintImageMission,
-                                  FuelStationMission, CrashObjectMission, BarrierMission, CheckpointMarkerMission>;
+                                  FuelStationMission, CrashObjectMission, BarrierMission, CheckpointMarkerMission,
+                                  LandslideMission, StoneFallMission, WaterMission, PedestrianMission>;
 
 // Reads one entry; `entry` is positioned at the entry ("...: \"missions\"[i]: "). Problems are left in the reader.
 MissionEntry parseMissionEntry(FieldReader& entry);

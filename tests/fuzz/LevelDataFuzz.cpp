@@ -27,6 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzCheck(passengers->policeRoute.size() >= 2, "a police route has at least two points");
         fuzzCheck(passengers->policeSpeedKmh > 0.0f, "the police car moves");
       }
+      if (const auto* person = std::get_if<bl::content::PedestrianMission>(&entry)) {
+        const float crossing = glm::length(person->to - person->from);
+        fuzzCheck(crossing >= 1.0f && crossing <= bl::content::kMaxCrossingMetres, "a crossing is bounded");
+      }
       if (const auto* hint = std::get_if<bl::content::TypedHintMission>(&entry)) {
         fuzzCheck(!hint->text.empty() && hint->text.size() <= bl::content::kMaxHintLetters, "a hint is bounded");
       }
