@@ -3,6 +3,7 @@
 #include "level/GameplayScript.h"
 #include "missions/HazardSupport.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 
 namespace bl {
@@ -11,6 +12,7 @@ void CollisiionDetection::onTriggerEnter(const Collider& other) {
   if (isGameOver || !hazards::isTagged(other, "Bus")) return;
   if (WaterSplash) engine().instantiate(*WaterSplash, {.position = other.transform().position()});
   isGameOver = true;
+  log::info("water: \"{}\" drove into it", other.gameObject().name());
   invoke(&CollisiionDetection::failLevel, kGameOverDelaySeconds);
   if (GameplayScript* level = hazards::runningLevel(*this)) level->showAds();
 }

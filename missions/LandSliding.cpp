@@ -5,6 +5,7 @@
 #include "missions/CameraShake.h"
 #include "missions/HazardSupport.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace bl {
@@ -12,6 +13,7 @@ namespace bl {
 void LandSliding::onTriggerEnter(const Collider& other) {
   if (!hazards::isTagged(other, "Car") || gameObject().isDestroyRequested()) return;
   hazards::vibrate(*this);
+  log::info("landslide: the rocks come down at ({:.0f}, {:.0f})", transform().position().x, transform().position().z);
   if (Warning) Warning->setActive(true);
   if (auto* shake = engine().findObjectOfType<CameraShake>()) shake->Shake();
   if (RockParnet) {

@@ -3,6 +3,7 @@
 #include "level/GameplayScript.h"
 #include "missions/HazardSupport.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -16,6 +17,7 @@ void StoneHit::onCollisionEnter(const Collision& collision) {
   GameObject& vehicle = body != nullptr ? body->gameObject() : collision.gameObject();
   hitVehicle = vehicle;
   isExplode = true;
+  log::info("a falling rock hit \"{}\"", vehicle.name());
   if (body != nullptr) body->setKinematic(true);
   if (explosion) {
     engine().instantiate(*explosion,

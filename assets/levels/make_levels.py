@@ -327,6 +327,70 @@ def with_traffic(levels, vehicles, pedestrians, cautious_with_traffic):
     return levels
 
 
+# ---- road hazards: placed on a level's route (its driving lane), so they meet the vehicle where it drives
+
+PEDESTRIAN_WAIT = 8.0  # seconds a careful driver waits, on average, for one pedestrian on a crossing
+ROAD_HALF = 7.0        # half a road's width: pedestrians walk from pavement to pavement
+
+
+def on_route(data, near, ahead=0.0):
+    """The route's point nearest `near` (moved `ahead` metres along it), its direction and the right hand."""
+    route = [tuple(p) for p in data["route"]]
+    s = project(route, near) + ahead
+    p = at_arc(route, s)
+    q = at_arc(route, s + 1.0)
+    d = norm((q[0] - p[0], q[1] - p[1]))
+    return p, d, right_of(d)
+
+
+def pt(p):
+    return [r1(p[0]), r1(p[1])]
+
+
+def landslide(data, near):
+    """Rocks over the lane that come down when the roof reaches the trigger: a driver who keeps going is through
+    before they land (about two seconds); the sign shows ahead on the right and goes 80 m on."""
+    p, d, r = on_route(data, near)
+    return {"kind": "landslide", "trigger": pt(p), "yawDegrees": r1(yaw_of(d)),
+            "rocks": pt((p[0] - d[0] * 4, p[1] - d[1] * 4)),
+            "warning": pt((p[0] + d[0] * 30 + r[0] * 5, p[1] + d[1] * 30 + r[1] * 5)),
+            "clear": pt((p[0] + d[0] * 80, p[1] + d[1] * 80))}
+
+
+def stone_fall(data, near):
+    p, d, _ = on_route(data, near)
+    return {"kind": "stoneFall", "trigger": pt(p), "yawDegrees": r1(yaw_of(d)),
+            "stones": pt((p[0] - d[0] * 4, p[1] - d[1] * 4))}
+
+
+def crossing(data, near, animated):
+    """A pedestrian crossing the road at `near`, from the right-hand pavement to the left one and back."""
+    p, _, r = on_route(data, near)
+    centre = (p[0] - r[0] * LANE, p[1] - r[1] * LANE)
+    side = ROAD_HALF + 2.5
+    entry = {"kind": "pedestrian", "from": pt((centre[0] + r[0] * side, centre[1] + r[1] * side)),
+             "to": pt((centre[0] - r[0] * side, centre[1] - r[1] * side))}
+    if animated:
+        entry["animated"] = True
+    return entry
+
+
+def water(x, z, width, length, yaw=0.0):
+    return {"kind": "water", "position": [x, z], "size": [width, length], "yawDegrees": yaw}
+
+
+def river_beside_bridge(x, z, river_width):
+    """The river on both sides of a bridge at (x, z): wading in there fails the level; the deck stays dry."""
+    clear = 9.0  # half the deck and its rails
+    return [water(r1(x - clear - 20), z, 40, river_width + 2), water(r1(x + clear + 20), z, 40, river_width + 2)]
+
+
+def add_missions(levels, number, entries, extra_seconds=0.0):
+    data, length = levels[number - 1]
+    data["missions"] = data.get("missions", []) + entries
+    data["cautiousSeconds"] += extra_seconds
+
+
 def with_time_limits(levels):
     """Sets each level's time limit from its cautious time, more forgiving early in the chapter."""
     for i, (data, _) in enumerate(levels):
@@ -428,6 +492,10 @@ def harbour_city():
     # Quiet early levels, rush hour on level 10.
     levels = with_traffic(levels, [4, 6, 6, 8, 10, 8, 8, 8, 10, 30], [4, 6, 4, 6, 6, 8, 4, 8, 6, 20],
                           [111.6, 122.0, 99.5, 122.9, 62.9, 129.9, 117.1, 128.2, 116.4, 220.2])
+    rush = levels[9][0]
+    people = [crossing(rush, (-85, 200), False), crossing(rush, (115, 200), True), crossing(rush, (200, 85), False),
+              crossing(rush, (15, -200), True), crossing(rush, (-100, -85), False)]
+    add_missions(levels, 10, people, PEDESTRIAN_WAIT * len(people))
     levels = with_time_limits(levels)
     check("chapter 0", world, areas, levels, water)
     # Traffic lights at the five main junctions of the middle of town.
@@ -503,6 +571,16 @@ def mountain_pass():
     ]
     levels = with_traffic(levels, [3, 4, 4, 5, 5, 6, 6, 6, 8, 10], [0] * 10,
                           [58.1, 183.2, 133.3, 98.2, 108.3, 183.9, 55.6, 132.6, 93.8, 247.8])
+    # Level 4: the slide zone on the west bridge road; level 5: stones on the first straight of the pass; level 6:
+    # the river beside both bridges; level 10: all of them on one route.
+    add_missions(levels, 4, [landslide(levels[3][0], (-300, -160))])
+    add_missions(levels, 5, [stone_fall(levels[4][0], (0, -265))])
+    bridges = river_beside_bridge(250, 20, 30) + river_beside_bridge(-300, -5, 30)
+    add_missions(levels, 6, bridges)
+    haul = levels[9][0]
+    people = [crossing(haul, (-60, -332), False), crossing(haul, (130, -322), True)]
+    add_missions(levels, 10, [landslide(haul, (250, -200)), stone_fall(haul, (100, 55))] + bridges + people,
+                 PEDESTRIAN_WAIT * len(people))
     levels = with_time_limits(levels)
     check("chapter 1", world, areas, levels, water)
     # Lights at both bridges (traffic waits off the deck) and at the camp gate.

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "content/gameplay/EnvironmentBuilder.h"
+#include "content/gameplay/HazardBuilder.h"
 #include "content/gameplay/HudBuilder.h"
 #include "content/gameplay/LevelCatalog.h"
 #include "content/gameplay/LevelObjects.h"
@@ -24,6 +25,8 @@
 #include "level/PlayerDriving.h"
 #include "level/RatePromptOpener.h"
 #include "level/RoadRescue.h"
+#include "missions/CameraShake.h"
+#include "missions/Colliding.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLibrary.h"
@@ -297,6 +300,28 @@ void buildSounds(Context& c, DashBoardControls& dashboard) {
   dashboard.engineStartSound = sound(c, root, "Engine Start", ClipLibrary::kEngineLoop, false);
 }
 
+// ---- road hazards
+
+void buildHazardsOfEveryLevel(Context& c, const std::vector<ChapterData>& chapters, const Fleet& fleet) {
+  Transform& root = c.scene.createObject("Hazards").transform();
+  const HazardTemplates templates =
+      buildHazardTemplates(c.scene, root, c.clip(ClipLibrary::kExplosion), c.clip(ClipLibrary::kBump));
+  for (std::size_t chapter = 0; chapter < chapters.size() && chapter < c.gameplay.Modes.size(); ++chapter) {
+    GameObject* modes = c.gameplay.Modes[chapter].get();
+    if (modes == nullptr) continue;
+    for (const LevelData& level : chapters[chapter].levels) {
+      const auto index = static_cast<std::size_t>(level.number - 1);
+      if (level.missionEntries.empty() || index >= modes->transform().childCount()) continue;
+      if (Transform* missions = modes->transform().child(index).find("Missions")) {
+        buildHazards(c.scene, *missions, level, templates, c.gameplay, *c.palette);
+      }
+    }
+  }
+  // Roadside obstacles tagged "hurdle" knock audibly on every drivable root.
+  fleet.bus->addComponent<Colliding>();
+  for (std::size_t v = 4; v < fleet.vehicles.size(); ++v) fleet.vehicles[v]->addComponent<Colliding>();
+}
+
 // ---- controls and HUD
 
 void bindShortcuts(PlayerDriving& driving, const Hud& hud) {
@@ -398,6 +423,8 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
   fleet.bus->addComponent<ImpactFeedback>().bumpSound = bump;
   for (std::size_t v = 4; v < fleet.vehicles.size(); ++v)
     fleet.vehicles[v]->addComponent<ImpactFeedback>().bumpSound = bump;
+  buildHazardsOfEveryLevel(c, *chapters, fleet);
+  cameras.main->addComponent<CameraShake>();
 
   // Sprites come from the UI system when there is one; the images keep what they use alive either way.
   SpriteLibrary ownSprites;
