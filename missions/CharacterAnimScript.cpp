@@ -18,7 +18,7 @@ void CharacterAnimScript::onTriggerEnter(const Collider& other) {
   if (auto* walker = gameObject().getComponent<CrossingWalker>()) walker->stop();
   if (auto* animation = gameObject().getComponent<Animation>()) animation->play(kDeathClip);
   GameplayScript* level = GameplayScript::gsh.get();
-  if (level != nullptr && level->deathsound && PlayerPrefTags::isMusicOn) level->deathsound->play();
+  if (level != nullptr && level->sounds.deathsound && PlayerPrefTags::isMusicOn) level->sounds.deathsound->play();
   startRoutine(removeLater());
 }
 

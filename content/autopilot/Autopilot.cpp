@@ -13,8 +13,11 @@
 #include "content/levels/MissionData.h"
 #include "level/GameplayScript.h"
 #include "missions/CheckPointScript.h"
+#include "missions/CollisiionDetection.h"
+#include "missions/CrossingWalker.h"
 #include "missions/GasFillingHandler.h"
 #include "missions/PassengerBay.h"
+#include "missions/StoneHit.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
@@ -34,6 +37,19 @@ namespace bl::content {
 
 namespace {
 
+// What ended the level, for the summary: the dialog's text, with the hazard that showed it when that text is not
+// its own.
+std::string failureCause(const GameplayScript& level) {
+  const std::string text = level.dialogs.GameOverText ? level.dialogs.GameOverText->text() : "failed";
+  if (StoneHit::isExplode && StoneHit::hitVehicle) return "a falling rock hit the vehicle: " + text;
+  if (GameObject* vehicle = level.drivenVehicle()) {
+    for (const CollisiionDetection* water : vehicle->engine().findObjectsOfType<CollisiionDetection>()) {
+      if (water->gameOver()) return "the vehicle drove into the water: " + text;
+    }
+  }
+  return text;
+}
+
 constexpr double kClickIntervalSeconds = 0.5;
 constexpr double kOutcomeSettleSeconds = 0.5;
 constexpr double kStuckSeconds = 6.0;
@@ -45,6 +61,9 @@ constexpr float kBoomLookMetres = 50.0f;
 constexpr float kBoomGapMetres = 1.5f;
 constexpr float kBoomBrakingMps2 = 2.0f;
 constexpr float kBoomReachMetres = 7.0f;  // half a boom's width, when it has no wall to measure
+// Where a pedestrian on the road makes it stop: up to this far ahead of the vehicle's centre, this far to its side.
+constexpr float kYieldAheadMetres = 30.0f;
+constexpr float kYieldSideMetres = 10.0f;
 
 bool showing(const Handle<GameObject>& object) { return object && object->activeInHierarchy(); }
 
@@ -185,8 +204,7 @@ void Autopilot::step() {
     const bool complete = showing(level->dialogs.LevelCompleteDialog);
     // Completion has stored the cash already; the count-up shows it for about two seconds.
     if (gameTime() - outcomeTime_ >= kOutcomeSettleSeconds && (!complete || level->pendingCountUps() == 0)) {
-      finish(complete, complete ? "destination reached"
-                                : (level->dialogs.GameOverText ? level->dialogs.GameOverText->text() : "failed"));
+      finish(complete, complete ? "destination reached" : failureCause(*level));
     }
     return;
   }
@@ -241,6 +259,8 @@ void Autopilot::drive() {
   if (!driver_) {
     driver_.emplace(legs_[leg_], style.route);
     stuckSince_ = -1.0;
+    walkers_.clear();
+    for (CrossingWalker* walker : engine_.findObjectsOfType<CrossingWalker>()) walkers_.emplace_back(walker);
   }
   if (!steerDelay_) steerDelay_.emplace(style.steerReactionSeconds);
   const Transform& t = vehicle->transform();
@@ -283,10 +303,16 @@ void Autopilot::drive() {
     dwellBay_ = passengerBayAt(position);
   }
 
-  if (waitForBoom(position, forward, speed, command)) stuckSince_ = -1.0;
+  const bool atBoom = waitForBoom(position, forward, speed, command);
+  const bool yielding = pedestrianAhead(position, forward);
+  if (yielding) {
+    command.throttle = 0.0f;
+    // Standing, it lets the pedal go: held at a stop the brake would engage reverse.
+    command.brake = std::abs(speed) < 1.5f ? 0.0f : 1.0f;
+  }
 
   // Unstick: after standing still for a while short of the goal, back up a little, steering the other way.
-  if (!driver_->arrived() && std::abs(speed) < 1.5f) {
+  if (!driver_->arrived() && std::abs(speed) < 1.5f && !yielding && !atBoom) {
     if (stuckSince_ < 0.0) stuckSince_ = now;
     if (now - stuckSince_ > kStuckSeconds && reverseUntil_ < now) {
       reverseUntil_ = now + kReverseSeconds;
@@ -370,6 +396,21 @@ bool Autopilot::yieldToTraffic(DriveCommand& command, glm::vec2 position, glm::v
   }
   // A vehicle that waits for us to move is not worth waiting for: being stuck behind it backs us away.
   return limitKmh < 2.0f && !(waitsForUs && gap < 8.0f);
+}
+
+bool Autopilot::pedestrianAhead(const glm::vec3& position, const glm::vec3& forward) const {
+  const glm::vec2 ahead = glm::length(glm::vec2(forward.x, forward.z)) > 1e-3f
+                              ? glm::normalize(glm::vec2(forward.x, forward.z))
+                              : glm::vec2(0.0f, 1.0f);
+  for (const Handle<CrossingWalker>& walker : walkers_) {
+    if (!walker || !walker->isActiveAndEnabled() || !walker->isCrossing()) continue;
+    const glm::vec3 at = walker->transform().position();
+    const glm::vec2 offset(at.x - position.x, at.z - position.z);
+    const float along = glm::dot(offset, ahead);
+    const float side = std::abs(offset.x * ahead.y - offset.y * ahead.x);
+    if (along > 0.0f && along < kYieldAheadMetres && side < kYieldSideMetres) return true;
+  }
+  return false;
 }
 
 void Autopilot::finish(bool completed, const std::string& cause) {

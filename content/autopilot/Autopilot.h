@@ -37,6 +37,10 @@ class TrafficSystem;
 class VirtualPointer;
 }  // namespace bl
 
+namespace bl {
+class CrossingWalker;
+}  // namespace bl
+
 namespace bl::content {
 
 class Autopilot : public EngineSystem {
@@ -86,6 +90,8 @@ class Autopilot : public EngineSystem {
   PassengerBay* passengerBayAt(const glm::vec3& position) const;
   // Holds the command back to stop short of a boom ahead that is not up; true while it holds.
   bool waitForBoom(const glm::vec3& position, const glm::vec3& forward, float speedKmh, DriveCommand& command) const;
+  // A pedestrian on the road within a stopping distance ahead of the vehicle: it waits, as a driver must.
+  bool pedestrianAhead(const glm::vec3& position, const glm::vec3& forward) const;
   double gameTime() const;
   // Brakes for traffic and pedestrians in the way and for a red or amber light ahead; true while it holds the
   // vehicle for them (which is not being stuck).
@@ -109,6 +115,7 @@ class Autopilot : public EngineSystem {
   std::size_t leg_ = 0;
   std::optional<RouteDriver> driver_;
   Handle<TrafficSystem> traffic_;
+  std::vector<Handle<CrossingWalker>> walkers_;  // found once per leg, so a driving frame allocates nothing
   DrivingStyle style_ = DrivingStyle::Normal;
   std::optional<ReactionDelay> steerDelay_;
   Handle<PassengerBay> dwellBay_;  // the passenger bay it stopped in

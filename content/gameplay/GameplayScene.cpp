@@ -306,8 +306,8 @@ void buildHazardsOfEveryLevel(Context& c, const std::vector<ChapterData>& chapte
   Transform& root = c.scene.createObject("Hazards").transform();
   const HazardTemplates templates =
       buildHazardTemplates(c.scene, root, c.clip(ClipLibrary::kExplosion), c.clip(ClipLibrary::kBump));
-  for (std::size_t chapter = 0; chapter < chapters.size() && chapter < c.gameplay.Modes.size(); ++chapter) {
-    GameObject* modes = c.gameplay.Modes[chapter].get();
+  for (std::size_t chapter = 0; chapter < chapters.size() && chapter < c.gameplay.levels.Modes.size(); ++chapter) {
+    GameObject* modes = c.gameplay.levels.Modes[chapter].get();
     if (modes == nullptr) continue;
     for (const LevelData& level : chapters[chapter].levels) {
       const auto index = static_cast<std::size_t>(level.number - 1);
