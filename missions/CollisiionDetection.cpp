@@ -4,6 +4,7 @@
 #include "missions/HazardSupport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 
 namespace bl {
@@ -12,7 +13,7 @@ void CollisiionDetection::onTriggerEnter(const Collider& other) {
   if (isGameOver || !hazards::isTagged(other, "Bus")) return;
   if (WaterSplash) engine().instantiate(*WaterSplash, {.position = other.transform().position()});
   isGameOver = true;
-  log::info("water: \"{}\" drove into it", other.gameObject().name());
+  log::info("water: \"{}\" drove into it, {:.1f} s", other.gameObject().name(), time().unscaledTime());
   invoke(&CollisiionDetection::failLevel, kGameOverDelaySeconds);
   if (GameplayScript* level = hazards::runningLevel(*this)) level->showAds();
 }

@@ -6,6 +6,7 @@
 #include "missions/HazardSupport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace bl {
@@ -13,7 +14,8 @@ namespace bl {
 void LandSliding::onTriggerEnter(const Collider& other) {
   if (!hazards::isTagged(other, "Car") || gameObject().isDestroyRequested()) return;
   hazards::vibrate(*this);
-  log::info("landslide: the rocks come down at ({:.0f}, {:.0f})", transform().position().x, transform().position().z);
+  log::info("landslide: the rocks come down at ({:.0f}, {:.0f}), {:.1f} s", transform().position().x,
+            transform().position().z, time().unscaledTime());
   if (Warning) Warning->setActive(true);
   if (auto* shake = engine().findObjectOfType<CameraShake>()) shake->Shake();
   if (RockParnet) {

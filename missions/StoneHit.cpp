@@ -4,6 +4,7 @@
 #include "missions/HazardSupport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -17,7 +18,7 @@ void StoneHit::onCollisionEnter(const Collision& collision) {
   GameObject& vehicle = body != nullptr ? body->gameObject() : collision.gameObject();
   hitVehicle = vehicle;
   isExplode = true;
-  log::info("a falling rock hit \"{}\"", vehicle.name());
+  log::info("a falling rock hit \"{}\", {:.1f} s", vehicle.name(), time().unscaledTime());
   if (body != nullptr) body->setKinematic(true);
   if (explosion) {
     engine().instantiate(*explosion,

@@ -1,7 +1,8 @@
 // The gameplay scene as the program runs it headless: every engine system of the game, the store on disk with its
-// per-frame commit, and the autopilot driving chapter 1's long haul.
+// per-frame commit, and the autopilot driving chapter 1's long haul, which has every road hazard on its route.
 //   BM_GameplayFrame       one steady frame while driving; counters: allocations per frame (only the clock text,
-//                          once a second, may allocate), game seconds per real second, peak resident memory
+//                          once a second, may allocate), game seconds per real second, peak resident memory, and
+//                          what the window passed: rocks come down (dynamic), stones let go, pedestrians walking
 //   BM_PassengerLevelFrame the same on chapter 1's passenger level: arg 0 on the way to the pick-up (both bays, the
 //                          arrow, the minimap), arg 1 in the chase after the drop-off (the police car's lights, siren
 //                          fade and route as well)
@@ -25,9 +26,11 @@
 #include "bench/support/CountingAllocator.h"
 #include "content/autopilot/Autopilot.h"
 #include "content/gameplay/GameplayScene.h"
+#include "missions/CrossingWalker.h"
 #include "missions/PoliceLights.h"
+#include "missions/StoneHit.h"
 #include "platform/core/Log.h"
-
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -105,6 +108,14 @@ void measureLevelFrames(benchmark::State& state, bl::content::LevelChoice choice
   state.counters["game_s_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
   state.counters["peak_rss_mb"] = peakRssMegabytes();
+  // The window must have met the hazards for the allocation count to say anything about them.
+  int falling = 0;
+  for (const bl::StoneHit* rock : game.engine.findObjectsOfType<bl::StoneHit>()) {
+    const auto* body = rock->gameObject().getComponent<bl::Rigidbody>();
+    falling += body != nullptr && !body->isKinematic() ? 1 : 0;
+  }
+  state.counters["rocks_down"] = falling;
+  state.counters["pedestrians"] = static_cast<double>(game.engine.findObjectsOfType<bl::CrossingWalker>().size());
 }
 
 // After 20 s of game: the objective is confirmed, the engine started, the bus is under way.
