@@ -88,8 +88,8 @@ class HazardsTest : public LevelFixture {
     scene().forEachObject([&](GameObject& o) { count += o.name() == name && o.activeInHierarchy() ? 1 : 0; });
     return count;
   }
-  std::string failureText() const { return level->GameOverText->text(); }
-  bool failed() const { return level->isGameComplete && active(level->LevelFailDialog); }
+  std::string failureText() const { return level->dialogs.GameOverText->text(); }
+  bool failed() const { return level->isGameComplete && active(level->dialogs.LevelFailDialog); }
 };
 
 // What sets each hazard off: the landslide, the warning removal and the rock strike look for the roof ("Car");
@@ -187,8 +187,8 @@ TEST_F(HazardsTest, TheLandslideDropsTheRocksShowsTheWarningShakesTheCameraOnce)
   Handle<Rigidbody> inactive = &resting.addComponent<Rigidbody>(RigidbodySettings{.isKinematic = true});
   GameObject& sign = engine.createObject("Warning");
   sign.setActive(false);
-  CameraShake& shake = level->vehicleCam->addComponent<CameraShake>();
-  const glm::vec3 cameraHome = level->vehicleCam->transform().localPosition();
+  CameraShake& shake = level->vehicles.vehicleCam->addComponent<CameraShake>();
+  const glm::vec3 cameraHome = level->vehicles.vehicleCam->transform().localPosition();
 
   GameObject& slide = triggerAt("Slide", kHazard);
   slide.addComponent<LandSliding>().RockParnet = rocks;
@@ -208,7 +208,7 @@ TEST_F(HazardsTest, TheLandslideDropsTheRocksShowsTheWarningShakesTheCameraOnce)
   runFor(0.5);
   EXPECT_LT(rock.transform().position().y, height - 0.5f) << "the rocks come down";
   EXPECT_FALSE(shake.isShaking()) << "18 frames";
-  EXPECT_EQ(level->vehicleCam->transform().localPosition(), cameraHome) << "the camera goes back to its rig";
+  EXPECT_EQ(level->vehicles.vehicleCam->transform().localPosition(), cameraHome) << "the camera goes back to its rig";
 
   GameObject& clear = triggerAt("Clear", kHazard + glm::vec3(0, 0, 30));
   clear.addComponent<RemoveWarning>().warning = sign;
@@ -285,7 +285,7 @@ TEST_F(HazardsTest, TheAnimatedPedestrianFallsAndFailsTheLevelTwoAndAHalfSeconds
   GameObject& busPart = vehiclePart("Bus");
   moveTo(busPart, kHazard);
   EXPECT_TRUE(man.getComponent<Animation>()->isPlaying(CharacterAnimScript::kDeathClip));
-  EXPECT_TRUE(playing(level->deathsound));
+  EXPECT_TRUE(playing(level->sounds.deathsound));
   moveTo(busPart, kAway);
   moveTo(busPart, kHazard);  // its own routine, ended with the first
   runFor(2.2);
