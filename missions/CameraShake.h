@@ -23,10 +23,10 @@ class CameraShake : public Component {
 
   glm::vec3 originPosition{0.0f};
   glm::quat originRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  float shake_intensity = 0.0f;  // NOLINT(readability-identifier-naming): the design's names
-  float shake_decay = 0.0f;      // NOLINT(readability-identifier-naming)
+  float shake_intensity = 0.0f;
+  float shake_decay = 0.0f;
 
-  void Shake();  // NOLINT(readability-identifier-naming)
+  void Shake();
   bool isShaking() const { return shake_intensity > 0.0f; }
 
   void onUpdate() override;

@@ -12,7 +12,7 @@ class CollisiionDetection : public Component {
  public:
   static constexpr float kGameOverDelaySeconds = 1.0f;
 
-  Handle<GameObject> WaterSplash;  // NOLINT(readability-identifier-naming): a template, kept inactive
+  Handle<GameObject> WaterSplash;  // a template, kept inactive
 
   bool gameOver() const { return isGameOver; }
 

@@ -11,8 +11,8 @@ namespace bl {
 
 class LandSliding : public Component {
  public:
-  Handle<GameObject> RockParnet;  // NOLINT(readability-identifier-naming): the design's names
-  Handle<GameObject> Warning;     // NOLINT(readability-identifier-naming)
+  Handle<GameObject> RockParnet;
+  Handle<GameObject> Warning;
 
   void onTriggerEnter(const Collider& other) override;
 };

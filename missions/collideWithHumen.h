@@ -10,9 +10,9 @@ namespace bl {
 
 class GameplayScript;
 
-class collideWithHumen : public Component {  // NOLINT(readability-identifier-naming): the design's name
+class collideWithHumen : public Component {
  public:
-  Handle<GameplayScript> GPScript;  // NOLINT(readability-identifier-naming)
+  Handle<GameplayScript> GPScript;
 
   void onTriggerEnter(const Collider& other) override;
 };
