@@ -95,8 +95,7 @@ void slope(Scene& scene, Transform& parent, glm::vec2 centre, float yawDegrees, 
   const WorldShapes& shapes = palette.shapes;
   // `centre` is on the right-hand lane: the cliff stands beyond the far kerb, its ledge reaches over the lane.
   look(scene, s.transform(), "Cliff", shapes.box, palette.rock, {-17.0f, 9.0f, 0.0f}, {8.0f, 18.0f, 22.0f});
-  look(scene, s.transform(), "Scree", shapes.wedge, palette.dirt, {-12.0f, 1.5f, 0.0f}, {2.0f, 3.0f, 20.0f},
-       {0.0f, 90.0f, 0.0f});
+  look(scene, s.transform(), "Scree", shapes.box, palette.dirt, {-13.5f, 1.0f, 0.0f}, {1.5f, 2.0f, 20.0f});
   look(scene, s.transform(), "Ledge", shapes.box, palette.gravel, {-7.0f, 15.4f, 0.0f}, {18.0f, 1.0f, 12.0f});
 }
 
