@@ -381,7 +381,7 @@ def water(x, z, width, length, yaw=0.0):
 
 def river_beside_bridge(x, z, river_width):
     """The river on both sides of a bridge at (x, z): wading in there fails the level; the deck stays dry."""
-    clear = 9.0  # half the deck and its rails
+    clear = 14.0  # half the deck and its rails, and room for a late turn onto the bridge
     return [water(r1(x - clear - 20), z, 40, river_width + 2), water(r1(x + clear + 20), z, 40, river_width + 2)]
 
 
