@@ -50,6 +50,8 @@ struct RigidbodySettings {
   // In the object's local space; the default is the object's origin.
   glm::vec3 centerOfMass{0.0f};
   bool freezeRotation = false;
+  // Sliding friction of the body's shapes; a contact's friction is the product of both sides' (statics have 0.5).
+  float friction = 0.5f;
 };
 
 class Rigidbody : public Component {

@@ -162,6 +162,7 @@ void WorldState::addBody(Rigidbody& rb) {
   s.body->setLinearVelocity(btVector3(0, 0, 0));
   s.body->setAngularVelocity(btVector3(0, 0, 0));
   s.body->setDamping(rb.settings_.drag, rb.settings_.angularDrag);
+  s.body->setFriction(rb.settings_.friction);
   s.body->setAngularFactor(rb.settings_.freezeRotation ? 0.0f : 1.0f);
   s.written = false;
   s.shapeDirty = true;
