@@ -74,6 +74,35 @@ MissionEntry barrier(FieldReader& r) {
 }
 
 MissionEntry checkpointMarker(FieldReader& r) { return CheckpointMarkerMission{.pose = r.pose("pose")}; }
+MissionEntry cargoLoading(FieldReader& r) { return CargoLoadingMission{.truck = r.pose("truck")}; }
+
+MissionEntry cargo(FieldReader& r) {
+  CargoMission m;
+  const std::string load = r.text("load");
+  if (load == "logs") {
+    m.load = CargoKind::Logs;
+  } else if (r.ok() && load != "drums") {
+    r.failWith("load", "must be \"drums\" or \"logs\"");
+  }
+  return m;
+}
+
+MissionEntry hurdle(FieldReader& r) {
+  HurdleMission m;
+  m.pose = r.pose("pose");
+  m.size = r.vector<3>("size", m.size);
+  if (r.ok() && (glm::any(glm::lessThanEqual(m.size, glm::vec3(0.0f))) ||
+                 glm::any(glm::greaterThan(m.size, glm::vec3(kMaxHurdleMetres))))) {
+    r.failWith("size", "must be positive and at most " + numberText(kMaxHurdleMetres) + " metres");
+  }
+  return m;
+}
+
+MissionEntry troops(FieldReader& r) {
+  TroopBoardingMission m;
+  m.soldiers = static_cast<int>(r.whole("soldiers", m.soldiers, 1, kMaxSoldiers, false));
+  return m;
+}
 
 MissionEntry landslide(FieldReader& r) {
   LandslideMission m;
@@ -114,7 +143,7 @@ MissionEntry pedestrian(FieldReader& r) {
 }
 
 using Parser = MissionEntry (*)(FieldReader&);
-constexpr std::array<std::pair<std::string_view, Parser>, 12> kParsers = {{
+constexpr std::array<std::pair<std::string_view, Parser>, 16> kParsers = {{
     {PassengerStopMission::kKind, passengers},
     {GuidanceArrowMission::kKind, arrow},
     {TypedHintMission::kKind, typedHint},
@@ -127,6 +156,10 @@ constexpr std::array<std::pair<std::string_view, Parser>, 12> kParsers = {{
     {StoneFallMission::kKind, stoneFall},
     {WaterMission::kKind, water},
     {PedestrianMission::kKind, pedestrian},
+    {CargoLoadingMission::kKind, cargoLoading},
+    {CargoMission::kKind, cargo},
+    {HurdleMission::kKind, hurdle},
+    {TroopBoardingMission::kKind, troops},
 }};
 
 }  // namespace

@@ -20,6 +20,10 @@
 //   "stoneFall"   StoneFallMission: stones let go over the lane by a trigger before them
 //   "water"       WaterMission: water that fails the level
 //   "pedestrian"  PedestrianMission: a pedestrian who crosses the road; running one over fails the level
+//   "cargoLoading" CargoLoadingMission: the broken-down truck whose drums are taken over at the level's first stop
+//   "cargo"       CargoMission: the load the truck carries on its bed (drums or logs), which can fall off
+//   "hurdle"      HurdleMission: a volume beside the road that a load must not meet
+//   "troops"      TroopBoardingMission: soldiers who board at the level's first stop
 //
 // Hazard places are (x, z) on the ground; a yaw of 0 faces +z and positive yaw turns towards +x (LevelData.h).
 
@@ -42,6 +46,8 @@ inline constexpr float kMaxPoliceSpeedKmh = 150.0f;
 inline constexpr std::size_t kMaxHintLetters = 200;
 inline constexpr float kMaxBarrierMetres = 40.0f;
 inline constexpr float kMaxCrossingMetres = 60.0f;
+inline constexpr int kMaxSoldiers = 12;
+inline constexpr float kMaxHurdleMetres = 100.0f;
 
 struct PassengerStopMission {
   static constexpr std::string_view kKind = "passengers";
@@ -131,9 +137,34 @@ struct PedestrianMission {
   bool animated = false;
 };
 
+struct CargoLoadingMission {
+  static constexpr std::string_view kKind = "cargoLoading";
+  PoseData truck;  // on the verge beside the first stop
+};
+
+enum class CargoKind { Drums, Logs };
+
+struct CargoMission {
+  static constexpr std::string_view kKind = "cargo";
+  CargoKind load = CargoKind::Drums;
+};
+
+struct HurdleMission {
+  static constexpr std::string_view kKind = "hurdle";
+  PoseData pose;
+  glm::vec3 size{2.0f, 3.0f, 10.0f};  // width, height, length in metres
+};
+
+// The soldiers wait in a line on the pavement beside the stop.
+struct TroopBoardingMission {
+  static constexpr std::string_view kKind = "troops";
+  int soldiers = 6;
+};
+
 using MissionEntry = std::variant<PassengerStopMission, GuidanceArrowMission, TypedHintMission, HintImageMission,
                                   FuelStationMission, CrashObjectMission, BarrierMission, CheckpointMarkerMission,
-                                  LandslideMission, StoneFallMission, WaterMission, PedestrianMission>;
+                                  LandslideMission, StoneFallMission, WaterMission, PedestrianMission,
+                                  CargoLoadingMission, CargoMission, HurdleMission, TroopBoardingMission>;
 
 // Reads one entry; `entry` is positioned at the entry ("...: \"missions\"[i]: "). Problems are left in the reader.
 MissionEntry parseMissionEntry(FieldReader& entry);
