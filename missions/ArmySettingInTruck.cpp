@@ -66,6 +66,7 @@ Routine ArmySettingInTruck::departure() {
   missions::freeze(truck.get(), false);
   setActive(controls, true);
   departed_ = true;
+  log::info("ArmySettingInTruck: every soldier is seated; the truck leaves");
 }
 
 }  // namespace bl

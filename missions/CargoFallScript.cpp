@@ -2,6 +2,7 @@
 
 #include "level/GameplayScript.h"
 #include "missions/internal/MissionObjects.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "state/GameConstant.h"
@@ -26,6 +27,7 @@ void CargoFallScript::lost() {
   // An ended level has nothing left to lose: no offer over the complete or failed dialog.
   if (level == nullptr || level->cargofalls || level->isGameComplete) return;
   level->cargofalls = true;
+  log::info("CargoFallScript: \"{}\" fell off{}", gameObject().name(), level->afterreward_cargofal ? " again" : "");
   if (level->afterreward_cargofal) {
     missions::setActive(level->dialogs.RewardedVideoDialogue_cargofall, false);
     level->ShowGameOverDialog();

@@ -3,6 +3,7 @@
 #include "level/GameplayScript.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 
 namespace bl {
@@ -12,6 +13,7 @@ void ObjectDropScript::onTriggerEnter(const Collider& other) {
   GameplayScript* level = engine().findObjectOfType<GameplayScript>();
   if (level == nullptr || level->isGameComplete) return;
   // GameOver marks the level ended itself; marking it first would let an ended-level guard swallow this failure.
+  log::info("ObjectDropScript: \"{}\" met a hurdle", gameObject().name());
   level->GameOver();
   level->isGameComplete = true;
   engine().destroy(gameObject());

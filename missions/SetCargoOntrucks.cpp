@@ -4,6 +4,7 @@
 #include "missions/internal/MissionObjects.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Text.h"
@@ -41,6 +42,7 @@ void SetCargoOntrucks::onTriggerEnter(const Collider& other) {
   }
   setActive(ObjectiveDialog, true);
   if (changeTarget) changeTarget();
+  log::info("SetCargoOntrucks: loading the drums");
   startRoutine(loadDrums(chapter));
 }
 

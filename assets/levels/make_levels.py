@@ -391,6 +391,43 @@ def add_missions(levels, number, entries, extra_seconds=0.0):
     data["cautiousSeconds"] += extra_seconds
 
 
+def beside_first_stop(data, metres):
+    """A pose `metres` to the right of the level's first stop, facing the same way (off the road, on its verge)."""
+    stop = data["stops"][0]
+    yaw = math.radians(stop["yawDegrees"])
+    right = (math.cos(yaw), -math.sin(yaw))
+    x, _, z = stop["position"]
+    return {"position": [r1(x + right[0] * metres), 0, r1(z + right[1] * metres)], "yawDegrees": stop["yawDegrees"]}
+
+
+def cargo_loading(levels, index):
+    """The loading level: the drums wait on a broken-down truck parked on the verge beside the first stop."""
+    data = levels[index][0]
+    data["missions"] += [{"kind": "cargoLoading", "truck": beside_first_stop(data, 8.0)},
+                         {"kind": "cargo", "load": "drums"}]
+
+
+def log_load(levels, index, fractions=(0.3, 0.55, 0.8)):
+    """The log level: logs on the bed, and hurdles on the verge (right of the lane) where a falling log would land."""
+    data = levels[index][0]
+    data["missions"].append({"kind": "cargo", "load": "logs"})
+    lane = [(x, z) for x, z in data["route"]]
+    total = arc_lengths(lane)[-1]
+    for f in fractions:
+        a, b = at_arc(lane, total * f - 5.0), at_arc(lane, total * f + 5.0)
+        d = norm((b[0] - a[0], b[1] - a[1]))
+        r = right_of(d)
+        mid = ((a[0] + b[0]) / 2 + r[0] * 5.5, (a[1] + b[1]) / 2 + r[1] * 5.5)
+        data["missions"].append({"kind": "hurdle",
+                                 "pose": {"position": [r1(mid[0]), 0, r1(mid[1])], "yawDegrees": r1(yaw_of(d))},
+                                 "size": [1.5, 3.0, 10.0]})
+
+
+def troops(levels, index, soldiers=6):
+    """The boarding level: soldiers wait on the pavement beside the first stop."""
+    levels[index][0]["missions"].append({"kind": "troops", "soldiers": soldiers})
+
+
 def with_time_limits(levels):
     """Sets each level's time limit from its cautious time, more forgiving early in the chapter."""
     for i, (data, _) in enumerate(levels):
@@ -496,6 +533,9 @@ def harbour_city():
     people = [crossing(rush, (-85, 200), False), crossing(rush, (115, 200), True), crossing(rush, (200, 85), False),
               crossing(rush, (15, -200), True), crossing(rush, (-100, -85), False)]
     add_missions(levels, 10, people, PEDESTRIAN_WAIT * len(people))
+    cargo_loading(levels, 2)
+    troops(levels, 6)
+    log_load(levels, 7)
     levels = with_time_limits(levels)
     check("chapter 0", world, areas, levels, water)
     # Traffic lights at the five main junctions of the middle of town.
@@ -581,6 +621,9 @@ def mountain_pass():
     people = [crossing(haul, (-60, -332), False), crossing(haul, (130, -322), True)]
     add_missions(levels, 10, [landslide(haul, (250, -200)), stone_fall(haul, (100, 55))] + bridges + people,
                  PEDESTRIAN_WAIT * len(people))
+    cargo_loading(levels, 2)
+    troops(levels, 6)
+    log_load(levels, 7)
     levels = with_time_limits(levels)
     check("chapter 1", world, areas, levels, water)
     # Lights at both bridges (traffic waits off the deck) and at the camp gate.

@@ -1,4 +1,4 @@
-// The gameplay scene. Sections: lighting / world and levels / vehicles and cargo / cameras / sounds / controls and
+// The gameplay scene. Sections: lighting / world and levels / cameras / sounds / controls and
 // HUD / buildGameplayScene.
 
 #include "content/gameplay/GameplayScene.h"
@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 
+#include "content/gameplay/CargoBuilder.h"
 #include "content/gameplay/EnvironmentBuilder.h"
 #include "content/gameplay/HazardBuilder.h"
 #include "content/gameplay/HudBuilder.h"
@@ -166,60 +167,6 @@ void buildWorld(Context& c, const std::vector<ChapterData>& chapters, const Game
   for (const LevelData& level : chapters[chosen].levels) {
     g.levels.levelTime.push_back(level.timeLimitSeconds);
     g.levels.levelobj.push_back(level.objective);
-  }
-}
-
-// ---- vehicles and cargo
-
-// The loads of the cargo levels ride on the shared bus body, inactive until a level needs them.
-void buildCargo(Context& c, GameObject& bus) {
-  GameplayScript& g = c.gameplay;
-  const WorldPalette& p = *c.palette;
-  const MaterialPtr drum = Material::lit(rgb(0.20f, 0.45f, 0.80f), "drum");
-  const MaterialPtr log = Material::lit(rgb(0.55f, 0.38f, 0.22f), "log");
-  constexpr float kRoof = 3.4f;
-  auto load = [&](const char* name, bool drums) -> GameObject& {
-    GameObject& root = c.scene.createObject(name, &bus.transform());
-    for (int i = 0; i < (drums ? 6 : 4); ++i) {
-      GameObject& piece = c.scene.createObject(drums ? "Drum" : "Log", &root.transform());
-      if (drums) {
-        piece.transform().setLocalPosition(
-            {(i % 2 == 0 ? -0.55f : 0.55f), kRoof + 0.45f, -2.5f + static_cast<float>(i / 2) * 1.3f});
-        piece.transform().setLocalScale({1.0f, 0.9f, 1.0f});
-      } else {
-        piece.transform().setLocalPosition(
-            {-0.7f + static_cast<float>(i % 3) * 0.7f, kRoof + 0.35f + static_cast<float>(i / 3) * 0.55f, 0.0f});
-        piece.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
-        piece.transform().setLocalScale({0.6f, 7.5f, 0.6f});
-      }
-      piece.addComponent<MeshRenderer>(
-          MeshRendererSettings{.mesh = p.shapes.cylinder, .materials = {drums ? drum : log}});
-    }
-    root.setActive(false);
-    return root;
-  };
-  g.cargo.drums = &load("Drums", true);
-  g.cargo.drums_reward = &load("Drums Reward", true);
-  g.cargo.woodlogs = &load("Wood Logs", false);
-  g.cargo.woodlogs_reward = &load("Wood Logs Reward", false);
-  const struct {
-    const char* name;
-    glm::vec3 at;
-    glm::vec3 size;
-  } walls[] = {{"Side Wall Left", {-1.2f, kRoof + 0.6f, 0.0f}, {0.1f, 1.2f, 9.0f}},
-               {"Side Wall Right", {1.2f, kRoof + 0.6f, 0.0f}, {0.1f, 1.2f, 9.0f}},
-               {"Side Wall Back", {0.0f, kRoof + 0.6f, -4.5f}, {2.4f, 1.2f, 0.1f}}};
-  Handle<GameObject>* fields[] = {&g.cargo.sidecollider_1truck, &g.cargo.sidecollider_2truck,
-                                  &g.cargo.sidecollider_3truck};
-  for (std::size_t i = 0; i < 3; ++i) {
-    GameObject& wall = c.scene.createObject(walls[i].name, &bus.transform());
-    wall.transform().setLocalPosition(walls[i].at);
-    wall.addComponent<BoxCollider>(BoxColliderSettings{.size = walls[i].size});
-    GameObject& look = c.scene.createObject("Look", &wall.transform());
-    look.transform().setLocalScale(walls[i].size);
-    look.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = p.shapes.box, .materials = {p.darkMetal}});
-    wall.setActive(false);
-    *fields[i] = &wall;
   }
 }
 
@@ -403,7 +350,7 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
   gameplay.vehicles.BUS = fleet.bus;
   gameplay.vehicles.truck = fleet.bus;
   gameplay.hud.playerdot = fleet.minimapDots;
-  buildCargo(c, *fleet.bus);
+  buildCargo(scene, gameplay, *fleet.bus, *palette);
   const int chapter = GameConstant::currentChapter;
   const std::size_t played =
       chapter >= 0 && chapter < static_cast<int>(chapters->size()) ? static_cast<std::size_t>(chapter) : 0;
@@ -454,6 +401,17 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
                            .busCamera = cameras.main,
                            .bus = fleet.bus});
   buildRoadRescue(scene, ui != nullptr ? ui->sprites() : ownSprites, game, hud, *chapters);
+  const int requested = GameConstant::currentChapter;
+  buildCargoMissions({.scene = scene,
+                      .gameplay = gameplay,
+                      .bus = *fleet.bus,
+                      .chapters = *chapters,
+                      .chosen = requested >= 0 && requested < static_cast<int>(chapters->size())
+                                    ? static_cast<std::size_t>(requested)
+                                    : 0,
+                      .palette = *palette,
+                      .mainCamera = cameras.main,
+                      .controls = gameplay.hud.controls.empty() ? nullptr : gameplay.hud.controls[0].get()});
 
   auto& mapView = cameras.minimap->gameObject().addComponent<ScreenViewport>();
   mapView.frame = hud.minimapFrame;
