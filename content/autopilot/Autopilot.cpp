@@ -21,6 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -276,8 +277,8 @@ void Autopilot::drive() {
     input.setAxis(Axis::Brake, speed > kHoldKmh ? 1.0f : 0.0f);
     input.setAxis(Axis::Steer, 0.0f);
     // A passenger bay fills, plays its scene and opens its dialog before the driver may go on (the pick-up bay is
-    // gone once done); the scenes of other bays clear IsGameStarted until they are over.
-    // A fuel station holds the vehicle until it has filled the tank.
+    // gone once done); the scenes of other bays clear IsGameStarted or keep the vehicle frozen (loading, troops
+    // boarding) until they are over. A fuel station holds the vehicle until it has filled the tank.
     const bool refuelling = std::any_of(stations_.begin(), stations_.end(),
                                         [](const Handle<GasFillingHandler>& s) { return s && s->busy(); });
     const PassengerBay* bay = dwellBay_.get();
@@ -286,7 +287,9 @@ void Autopilot::drive() {
       finish(false, bay->isParked ? "the passenger scene did not end" : "the passenger bay did not fill");
       return;
     }
-    if (now - phaseTime_ >= kBayDwellSeconds && level->IsGameStarted && !waiting && !refuelling) {
+    const Rigidbody* body = vehicle->rigidbody();
+    const bool frozen = body != nullptr && body->isKinematic();
+    if (now - phaseTime_ >= kBayDwellSeconds && level->IsGameStarted && !waiting && !refuelling && !frozen) {
       ++leg_;
       driver_.reset();
       phase_ = Phase::Drive;
