@@ -8,6 +8,8 @@
 //                          fade and route as well)
 //   BM_GameplayFrameFuel   the same on chapter 0's rainy rounds: a fuel station (called at, paid for) and crash objects
 //                          beside the lane; the counters as above
+//   BM_CargoFrame          the same on the log level (chapter 0, level 8), its logs riding on the bed; also counts the
+//                          logs still in their slots at the end
 //   BM_GameplaySceneLoad   building the scene for a level of each chapter
 //   BM_TrafficFrame        a frame of chapter 0's rush hour with 0, 10, 30 and 100 traffic vehicles (and as many
 //                          pedestrians as the level has), headless and rendered offscreen at 1280 x 720; the cost
@@ -26,6 +28,8 @@
 #include "bench/support/CountingAllocator.h"
 #include "content/autopilot/Autopilot.h"
 #include "content/gameplay/GameplayScene.h"
+#include "level/GameplayScript.h"
+#include "missions/CargoLoad.h"
 #include "missions/CrossingWalker.h"
 #include "missions/PoliceLights.h"
 #include "missions/StoneHit.h"
@@ -168,6 +172,22 @@ void BM_GameplayFrameFuel(benchmark::State& state) {
 }
 // 100 s of game: the rainy rounds take about 135.
 BENCHMARK(BM_GameplayFrameFuel)->Unit(benchmark::kMicrosecond)->Iterations(6000)->UseRealTime();
+
+void BM_CargoFrame(benchmark::State& state) {
+  Game game({.chapter = 0, .level = 8, .vehicle = 1});
+  if (!game.load()) {
+    state.SkipWithError("the gameplay scene did not load");
+    return;
+  }
+  for (int i = 0; i < 1200; ++i) game.engine.tick(kFrame);
+  measureFrames(state, game);
+  const bl::GameplayScript* level = bl::GameplayScript::gsh.get();
+  const bl::CargoLoad* logs =
+      level != nullptr && level->cargo.woodlogs ? level->cargo.woodlogs->getComponent<bl::CargoLoad>() : nullptr;
+  state.counters["logs_on_bed"] = logs != nullptr ? logs->piecesInPlace(1.5f) : -1;
+}
+// 45 s of the level's 85.
+BENCHMARK(BM_CargoFrame)->Unit(benchmark::kMicrosecond)->Iterations(2700)->UseRealTime();
 
 void BM_GameplaySceneLoad(benchmark::State& state) {
   const int chapter = static_cast<int>(state.range(0));

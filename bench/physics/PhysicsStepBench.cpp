@@ -4,7 +4,9 @@
 //   bare_us   Bullet's own step (btDiscreteDynamicsWorld::stepSimulation) alone;
 //   world_us  PhysicsWorld::onFixedStep: pending changes, pose sync in and out, the Bullet step, event collection
 //             and dispatch to the components;
-//   ratio     world_us / bare_us (the bar: at most 1.3).
+//   ratio     world_us / bare_us (the bar: at most 1.3).
+// Arg 1 loads the bus as the log level does: three side walls on its roof, five logs as dynamic bodies between them
+// and a catch trigger below the bed.
 // Between measurements the engine runs a whole frame (the followers move, the bus drives), untimed; the iteration
 // time reported is the mean of both kinds of step.
 
@@ -17,6 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/paths/PathFollower.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CollisionGroups.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehiclekit/VehicleBuilder.h"
@@ -34,7 +37,38 @@ class Listener : public bl::Component {
   static inline std::uint64_t events = 0;
 };
 
-void buildLevel(bl::Scene& scene) {
+void loadTheBus(bl::Scene& scene, bl::GameObject& bus) {
+  constexpr float kBed = 3.4f;
+  const struct {
+    glm::vec3 at;
+    glm::vec3 size;
+  } walls[] = {{{-1.25f, kBed + 0.6f, -0.5f}, {0.1f, 1.2f, 9.0f}},
+               {{1.25f, kBed + 0.6f, -0.5f}, {0.1f, 1.2f, 9.0f}},
+               {{0.0f, kBed + 0.6f, -5.0f}, {2.6f, 1.2f, 0.1f}}};
+  for (const auto& w : walls) {
+    bl::GameObject& wall = scene.createObject("wall", &bus.transform());
+    wall.transform().setLocalPosition(w.at);
+    wall.addComponent<bl::BoxCollider>(bl::BoxColliderSettings{.size = w.size});
+  }
+  constexpr bl::CollisionGroupMask kCargo = 1u << 12;
+  bl::GameObject& catchVolume = scene.createObject("catch", &bus.transform());
+  catchVolume.addComponent<bl::BoxCollider>(bl::BoxColliderSettings{
+      .size = {8, 2.6f, 17}, .center = {0, 1.6f, 0}, .isTrigger = true, .filter = {.group = kCargo, .mask = kCargo}});
+  catchVolume.addComponent<Listener>();
+  for (int i = 0; i < 5; ++i) {
+    const glm::vec3 local = i < 3 ? glm::vec3(-0.72f + 0.72f * static_cast<float>(i), kBed + 0.3f, -0.3f)
+                                  : glm::vec3(-0.36f + 0.72f * static_cast<float>(i - 3), kBed + 0.9f, -0.3f);
+    bl::GameObject& log = scene.createObject("log " + std::to_string(i));
+    log.transform().setPosition(bus.transform().transformPoint(local));
+    log.transform().setRotation(bus.transform().rotation());
+    log.addComponent<bl::BoxCollider>(bl::BoxColliderSettings{
+        .size = {0.6f, 0.6f, 7.4f}, .filter = {.group = kCargo | bl::collision_groups::kDebris}});
+    log.addComponent<bl::Rigidbody>(bl::RigidbodySettings{.mass = 420.0f, .angularDrag = 0.2f, .friction = 0.9f});
+    log.addComponent<Listener>();
+  }
+}
+
+void buildLevel(bl::Scene& scene, bool loaded) {
   bl::GameObject& ground = scene.createObject("ground");
   ground.transform().setPosition({0, -0.5f, 0});
   ground.addComponent<bl::BoxCollider>(bl::BoxColliderSettings{.size = {1000, 1, 1000}});
@@ -79,6 +113,7 @@ void buildLevel(bl::Scene& scene) {
 
   bl::GameObject& bus = bl::buildVehicle(scene, {.name = "Bus", .position = {0, 0, -240}, .headingDegrees = 90});
   bus.addComponent<Listener>();
+  if (loaded) loadTheBus(scene, bus);
   bus.getComponent<bl::VehicleController>()->setInput({.throttle = 0.5f, .steer = 0.25f});
 }
 
@@ -89,8 +124,9 @@ void BM_PhysicsFixedStep(benchmark::State& state) {
   engine.addSystem(world);
   engine.services().provide<bl::PhysicsWorld>(&world);
   engine.services().provide<bl::VehicleKit>(&kit);
-  engine.scenes().registerScene({"Level", 0, [](bl::Scene& s) -> bl::Status {
-                                   buildLevel(s);
+  const bool loaded = state.range(0) == 1;
+  engine.scenes().registerScene({"Level", 0, [loaded](bl::Scene& s) -> bl::Status {
+                                   buildLevel(s, loaded);
                                    return {};
                                  }});
   if (!engine.scenes().loadSceneNow("Level").ok()) {
@@ -135,7 +171,7 @@ void BM_PhysicsFixedStep(benchmark::State& state) {
   state.counters["events_per_step"] = static_cast<double>(Listener::events) / static_cast<double>(world.stepCount());
   benchmark::DoNotOptimize(Listener::events);
 }
-BENCHMARK(BM_PhysicsFixedStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_PhysicsFixedStep)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace
 
