@@ -9,6 +9,7 @@
 #include "content/gameplay/VehiclePrefabs.h"
 #include "level/GameplayScript.h"
 #include "missions/ArmySettingInTruck.h"
+#include "missions/ArrowHandlerScript.h"
 #include "missions/CargoFallScript.h"
 #include "missions/CargoLoad.h"
 #include "missions/ChangeAnimation.h"
@@ -305,7 +306,8 @@ void buildTroops(const MissionScene& w, Transform& missions, const TroopBoarding
                           .center = {0.0f, 2.0f, 0.0f},
                           .isTrigger = true,
                           .filter = {.group = collision_groups::kDefault, .mask = collision_groups::kVehicle}});
-  stopPoint.addComponent<parkingAtPoint>();
+  auto& stopBay = stopPoint.addComponent<parkingAtPoint>();
+  if (w.arrowHandler != nullptr) stopBay.stopMarkers = w.arrowHandler->Stop;
 
   // To the door (front right of the bus), then up and in to the seat point.
   const glm::vec3 door{1.9f, 0.0f, 3.6f};
@@ -362,6 +364,12 @@ void buildCargoMissions(const MissionScene& w) {
   loading.objectivetext = g.dialogs.objectiveText;
   loading.truck = &w.bus;
   loading.gameplayscript = &g.gameObject();
+  if (w.arrowHandler != nullptr) {
+    loading.stopMarkers = w.arrowHandler->Stop;
+    loading.changeTarget = [arrow = Handle<ArrowHandlerScript>(w.arrowHandler)] {
+      if (arrow) arrow->ChangeTargetTransform();
+    };
+  }
 
   const ChapterData& chapter = w.chapters[w.chosen];
   GameObject* modes = w.chosen < g.levels.Modes.size() ? g.levels.Modes[w.chosen].get() : nullptr;

@@ -12,8 +12,9 @@
 #include "platform/physics/CollisionGroups.h"
 
 namespace bl {
+class ArrowHandlerScript;
 class GameplayScript;
-}
+}  // namespace bl
 
 namespace bl::content {
 
@@ -37,6 +38,7 @@ struct MissionScene {
   WorldPalette& palette;
   GameObject* mainCamera = nullptr;
   GameObject* controls = nullptr;
+  ArrowHandlerScript* arrowHandler = nullptr;  // the stop markers and the turn to the destination
 };
 
 // After the HUD (the objective dialog) and the cameras exist.

@@ -411,7 +411,8 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
                                     : 0,
                       .palette = *palette,
                       .mainCamera = cameras.main,
-                      .controls = gameplay.hud.controls.empty() ? nullptr : gameplay.hud.controls[0].get()});
+                      .controls = gameplay.hud.controls.empty() ? nullptr : gameplay.hud.controls[0].get(),
+                      .arrowHandler = missions.arrowHandler.get()});
 
   auto& mapView = cameras.minimap->gameObject().addComponent<ScreenViewport>();
   mapView.frame = hud.minimapFrame;
