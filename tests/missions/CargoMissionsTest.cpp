@@ -305,6 +305,17 @@ TEST_F(LoadLoss, TheOfferFreezesOnlyTheBusBody) {
   }
 }
 
+TEST_F(LoadLoss, ALossAfterTheLevelEndedOpensNoOffer) {
+  startAt(3);
+  wire();
+  level->GameComplete();
+  lose();
+  EXPECT_FALSE(level->cargofalls);
+  EXPECT_FALSE(active(level->dialogs.RewardedVideoDialogue_cargofall));
+  EXPECT_FALSE(active(level->dialogs.LevelFailDialog));
+  EXPECT_TRUE(active(level->dialogs.LevelCompleteDialog));
+}
+
 TEST_F(LoadLoss, AContactWithTheGroundLosesTheLoad) {
   startAt(8);
   GameObject& floor = engine.createObject("Road beside the truck");
