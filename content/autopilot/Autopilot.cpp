@@ -65,6 +65,7 @@ constexpr float kBoomReachMetres = 7.0f;  // half a boom's width, when it has no
 // Where a pedestrian on the road makes it stop: up to this far ahead of the vehicle's centre, this far to its side.
 constexpr float kYieldAheadMetres = 30.0f;
 constexpr float kYieldSideMetres = 10.0f;
+constexpr float kYieldNearMetres = 18.0f;
 
 bool showing(const Handle<GameObject>& object) { return object && object->activeInHierarchy(); }
 
@@ -308,11 +309,6 @@ void Autopilot::drive() {
 
   const bool atBoom = waitForBoom(position, forward, speed, command);
   const bool yielding = pedestrianAhead(position, forward);
-  if (yielding) {
-    command.throttle = 0.0f;
-    // Standing, it lets the pedal go: held at a stop the brake would engage reverse.
-    command.brake = std::abs(speed) < 1.5f ? 0.0f : 1.0f;
-  }
 
   // Unstick: after standing still for a while short of the goal, back up a little, steering the other way.
   if (!driver_->arrived() && std::abs(speed) < 1.5f && !yielding && !atBoom) {
@@ -325,6 +321,12 @@ void Autopilot::drive() {
     stuckSince_ = -1.0;
   }
   if (yieldToTraffic(command, {position.x, position.z}, {forward.x, forward.z}, speed)) stuckSince_ = -1.0;
+  // After the traffic's limits, so that a gentler brake for a car ahead never weakens the stop for a pedestrian.
+  if (yielding) {
+    command.throttle = 0.0f;
+    // Standing, it lets the pedal go: held at a stop the brake would engage reverse.
+    command.brake = std::abs(speed) < 1.5f ? 0.0f : 1.0f;
+  }
   if (reverseUntil_ > now) {
     command = {.throttle = 0.0f, .brake = 1.0f, .steer = -command.steer, .handbrake = false};
     stuckSince_ = -1.0;
@@ -411,7 +413,9 @@ bool Autopilot::pedestrianAhead(const glm::vec3& position, const glm::vec3& forw
     const glm::vec2 offset(at.x - position.x, at.z - position.z);
     const float along = glm::dot(offset, ahead);
     const float side = std::abs(offset.x * ahead.y - offset.y * ahead.x);
-    if (along > 0.0f && along < kYieldAheadMetres && side < kYieldSideMetres) return true;
+    // Turning at a corner, a pedestrian just round it is beside the heading, not ahead of it: near is enough.
+    const bool near = glm::length(offset) < kYieldNearMetres;
+    if (along > 0.0f && ((along < kYieldAheadMetres && side < kYieldSideMetres) || near)) return true;
   }
   return false;
 }
