@@ -32,25 +32,6 @@ using Line = std::vector<glm::vec2>;
 
 glm::vec2 rightOf(glm::vec2 d) { return {d.y, -d.x}; }
 
-float arcLengthAt(const Line& points, glm::vec2 p) {
-  float best = 1e9f;
-  float bestS = 0.0f;
-  float s = 0.0f;
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    const glm::vec2 ab = points[i] - points[i - 1];
-    const float length = glm::length(ab);
-    if (length < 1e-4f) continue;
-    const float t = std::clamp(glm::dot(p - points[i - 1], ab) / (length * length), 0.0f, 1.0f);
-    const float d = glm::length(p - (points[i - 1] + ab * t));
-    if (d < best) {
-      best = d;
-      bestS = s + t * length;
-    }
-    s += length;
-  }
-  return bestS;
-}
-
 Line subLine(const Line& points, float s0, float s1) {
   Line out{samplePolyline(points, s0).point};
   float s = 0.0f;
