@@ -30,6 +30,7 @@ struct AppOptions {
   double clockOffsetHours = 0.0;  // the daily rewards' clock runs this far ahead (--clock-offset-hours)
   bool debugRewards = false;      // the daily rewards' debug panel (--debug-rewards)
   std::string menuScreen;         // opens this screen of the main menu by its buttons (--menu-screen)
+  bool stats = false;             // --stats: the frames' figures as one JSON line on stderr at exit (RunStats.h)
 
   // Windowed and offscreen runs.
   bool offscreen = false;  // render without a display (SDL's offscreen video driver)

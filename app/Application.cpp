@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <system_error>
@@ -228,10 +229,21 @@ int Application::endRun(int exitCode) {
 }
 
 int Application::runHeadless() {
-  while (!shouldStop()) engine_->tick(kHeadlessFrameSeconds);
+  while (!shouldStop()) {
+    const auto start = std::chrono::steady_clock::now();
+    engine_->tick(kHeadlessFrameSeconds);
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    const Scene& scene = engine_->scenes().activeScene();
+    stats_.addFrame(&scene, scene.name(), spent.count(), nullptr);
+  }
   const int exitCode = endRun(engine_->exitCode());
+  printStats();
   engine_->pause();
   return exitCode;
+}
+
+void Application::printStats() const {
+  if (options_.stats) std::cerr << toJson(stats_.result()) << std::endl;
 }
 
 }  // namespace bl::app

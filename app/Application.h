@@ -11,6 +11,7 @@
 #include "app/DataDir.h"
 #include "app/GameSystems.h"
 #include "app/RenderGraphics.h"
+#include "app/RunStats.h"
 #include "app/RunSummary.h"
 #include "content/autopilot/MenuPilot.h"
 #include "content/autopilot/MenuTour.h"
@@ -61,10 +62,13 @@ class Application {
   int runThroughMenus();
   // Windowed and offscreen runs (WindowedLoop.cpp).
   int runWindowed();
+  // --stats: the meter's figures on stderr.
+  void printStats() const;
 
   AppOptions options_;
   DataDirLock lock_;  // first in, last out: held until the store's last commit is done
   RunSummary summary_;
+  StatsMeter stats_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<EngineSystem> storeCommitter_;
   // What the scenes ask to be drawn; kept in every mode so that game code never knows which one it runs in.

@@ -129,6 +129,9 @@ Command parseCommandLine(int argc, const char* const* argv) {
   auto* memoryOption = cli.add_option("--graphics-memory", graphicsMemory,
                                       "Graphics memory in MB to report (default: from the driver, else 1024)")
                            ->check(CLI::Range(1, 1 << 20));
+  cli.add_flag("--stats", options.stats,
+               "Print the frames' figures (frame time, fps; in a window each pass's draw calls and triangles) as "
+               "one JSON line on stderr at exit, and show them in the window (F3)");
   cli.add_option("--quality", quality, "Graphics quality: low, medium or high (default medium)")
       ->check(CLI::IsMember({"low", "medium", "high"}));
 

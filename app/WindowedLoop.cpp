@@ -12,6 +12,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/UiSystem.h"
 
 namespace bl::app {
 
@@ -48,10 +49,15 @@ std::optional<bool> applicationPauseOf(const SDL_Event& event) {
   }
 }
 
-WindowedLoop::WindowedLoop(Engine& engine, RenderWorld& world, const AppOptions& options)
-    : engine_(engine), world_(world), options_(options), screenshotPending_(!options.screenshot.empty()) {}
+WindowedLoop::WindowedLoop(Engine& engine, RenderWorld& world, const AppOptions& options, StatsMeter& stats)
+    : engine_(engine),
+      world_(world),
+      options_(options),
+      stats_(stats),
+      screenshotPending_(!options.screenshot.empty()) {}
 
 WindowedLoop::~WindowedLoop() {
+  statsOverlay_.reset();
   renderer_.reset();  // its GL objects go while the context is there
   window_.reset();
 }
@@ -67,6 +73,9 @@ Status WindowedLoop::open() {
   auto renderer = Renderer::create(*window_, world_, engine_);
   if (!renderer) return fail(renderer.error());
   renderer_ = std::move(renderer).value();
+  if (UiSystem* ui = engine_.services().get<UiSystem>()) {
+    statsOverlay_ = std::make_unique<StatsOverlay>(*ui, stats_, *renderer_, options_.stats);
+  }
   return {};
 }
 
@@ -86,6 +95,7 @@ void WindowedLoop::handleEvent(const SDL_Event& event) {
       if (event.key.repeat != 0) break;
       if (event.key.keysym.sym == SDLK_F11) window_->toggleFullscreen();
       if (event.key.keysym.sym == SDLK_F12) f12Requested_ = true;
+      if (event.key.keysym.sym == SDLK_F3 && statsOverlay_) statsOverlay_->toggle();
       break;
     default: break;
   }
@@ -132,6 +142,9 @@ int WindowedLoop::run(const std::function<bool()>& shouldStop) {
       saveScreenshot(timestampedScreenshot(options_.dataDir));
     }
     window_->swap();
+    const Scene& scene = engine_.scenes().activeScene();
+    stats_.addFrame(&scene, scene.name(), static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency,
+                    &renderer_->stats());
 
     if (pace) {
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
@@ -148,7 +161,7 @@ int WindowedLoop::run(const std::function<bool()>& shouldStop) {
 }
 
 int Application::runWindowed() {
-  WindowedLoop loop(*engine_, *renderWorld_, options_);
+  WindowedLoop loop(*engine_, *renderWorld_, options_, stats_);
   if (Status opened = loop.open(); !opened) {
     log::error("{}; run with --headless to play without a window, or --offscreen to render without a display",
                opened.error());
@@ -158,6 +171,7 @@ int Application::runWindowed() {
   if (Status started = input.startDevices(); !started) log::warn("game controllers: {}", started.error());
   loop.addEventListener([&input](const SDL_Event& e) { input.handleEvent(e); });
   const int exitCode = endRun(loop.run([this] { return shouldStop(); }));
+  printStats();
   engine_->pause();
   return exitCode;
 }

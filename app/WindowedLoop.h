@@ -2,8 +2,9 @@
 // WindowedLoop: the frame loop of windowed and offscreen runs. Opens the window and the renderer, takes every SDL
 // event in one place and offers it first to the loop's own keys (F11 fullscreen, F12 screenshot, close) and then to
 // each listener in the order added, ticks the engine with the real frame time, takes the --screenshot, and shows the
-// frame. Focus, minimising and the background pause and resume the engine; so does a frame that stalls longer than
-// the engine's clamp (the machine slept), so that clocks read from the device are read again. Main thread only.
+// frame, counting it in the StatsMeter (F3 shows the stats panel). Focus, minimising and the background pause and
+// resume the engine; so does a frame that stalls longer than the engine's clamp (the machine slept), so that clocks
+// read from the device are read again. Main thread only.
 
 #include <functional>
 #include <memory>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/RunStats.h"
+#include "app/StatsOverlay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Result.h"
 
@@ -32,7 +35,7 @@ std::optional<bool> applicationPauseOf(const SDL_Event& event);
 
 class WindowedLoop {
  public:
-  WindowedLoop(Engine& engine, RenderWorld& world, const AppOptions& options);
+  WindowedLoop(Engine& engine, RenderWorld& world, const AppOptions& options, StatsMeter& stats);
   ~WindowedLoop();
 
   // The window and the renderer; the error says why there is no window.
@@ -54,6 +57,8 @@ class WindowedLoop {
   AppOptions options_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
+  StatsMeter& stats_;
+  std::unique_ptr<StatsOverlay> statsOverlay_;  // with a UiSystem to draw it
   std::vector<EventListener> listeners_;
   bool screenshotPending_ = false;
   bool f12Requested_ = false;

@@ -498,7 +498,9 @@ void Renderer::Impl::frame(Engine& engine) {
 
   stats.cameras.clear();
   stats.shadowDrawCalls = 0;
+  stats.shadowTriangles = 0;
   stats.overlayDrawCalls = 0;
+  stats.overlayTriangles = 0;
   stats.mainCameraDrawCalls = 0;
   stats.staticBatches = static_cast<int>(batches.size());
   stats.worldImageSize = sceneTarget.size;
@@ -701,6 +703,7 @@ void Renderer::Impl::renderShadowMap(const QualitySettings& quality) {
   drawWorld(view, Frustum(lightViewProjection), false);
   cameraStats = nullptr;
   stats.shadowDrawCalls = shadowStats.drawCalls;
+  stats.shadowTriangles = shadowStats.triangles;
   glDisable(GL_POLYGON_OFFSET_FILL);
   shadowValid = true;
 }
@@ -1190,6 +1193,7 @@ void Renderer::Impl::drawOverlay() {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_INT,
                    byteOffset(draw.firstIndex * sizeof(std::uint32_t)));
     ++stats.overlayDrawCalls;
+    stats.overlayTriangles += draw.indexCount / 3;
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);

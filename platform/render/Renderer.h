@@ -38,7 +38,9 @@ struct CameraFrameStats {
 struct FrameStats {
   std::vector<CameraFrameStats> cameras;  // in drawing order
   int shadowDrawCalls = 0;
+  std::uint64_t shadowTriangles = 0;
   int overlayDrawCalls = 0;
+  std::uint64_t overlayTriangles = 0;
   int staticBatches = 0;
   // Draw calls of the main camera (or of the first camera drawn when none is tagged), 0 when no camera drew.
   int mainCameraDrawCalls = 0;

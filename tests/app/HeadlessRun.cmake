@@ -17,3 +17,18 @@ execute_process(COMMAND ${BUSLINE} --no-such-option RESULT_VARIABLE unknown OUTP
 if(NOT unknown EQUAL 2)
   message(FATAL_ERROR "an unknown option exited ${unknown}, not 2")
 endif()
+# --stats: one JSON line on stderr at exit with the frames measured after the warm-up; stdout stays the game's.
+execute_process(COMMAND ${BUSLINE} --headless --frames 60 --stats --log-level off --data-dir ${dir}
+                RESULT_VARIABLE statsRun OUTPUT_VARIABLE statsOut ERROR_VARIABLE statsErr)
+string(STRIP "${statsErr}" statsErr)
+string(JSON frames ERROR_VARIABLE bad GET "${statsErr}" frames)
+if(NOT statsRun EQUAL 0 OR bad OR NOT frames EQUAL 30)
+  message(FATAL_ERROR "--stats: exit ${statsRun}, stderr \"${statsErr}\" (${bad})")
+endif()
+string(JSON worst ERROR_VARIABLE bad GET "${statsErr}" worst_frame_ms)
+if(bad OR worst LESS_EQUAL 0)
+  message(FATAL_ERROR "--stats: no worst frame time in ${statsErr}")
+endif()
+if(NOT statsOut STREQUAL "")
+  message(FATAL_ERROR "--stats printed on stdout: ${statsOut}")
+endif()
