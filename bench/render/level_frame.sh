@@ -26,7 +26,7 @@ figure() {
 }
 
 # field JSON KEY: a number from the stats line ("passes" keys are found by their pass name).
-field() { printf '%s' "$1" | sed -n "s/.*\"$2\": \([0-9.]*\).*/\1/p"; }
+field() { printf '%s' "$1" | sed 's/, "passes".*//' | sed -n "s/.*\"$2\": \([0-9.]*\).*/\1/p"; }
 pass() { printf '%s' "$1" | sed -n "s/.*\"$2\": {\"draw_calls\": \([0-9.]*\), \"triangles\": \([0-9]*\)}.*/\\$3/p"; }
 
 for chapter in 0 1; do
@@ -46,7 +46,7 @@ for chapter in 0 1; do
   figure "${name}_draw_calls" "$(field "$stats" draw_calls)" "<=" 120
   figure "${name}_triangles" "$(field "$stats" triangles)" "<=" 80000
   # Every pass, for the record.
-  printf '%s' "$stats" | sed 's/.*"passes": {//; s/}}$//' | tr -d '{' | sed 's/}, /\n/g; s/}//g' |
+  printf '%s' "$stats" | sed 's/.*"passes": {//; s/}}$//' | tr -d '{' | sed 's/}, /\n/g; s/}//g; s/$/\n/' |
     while IFS= read -r line; do
       pname=$(printf '%s' "$line" | sed 's/^"\([^"]*\)".*/\1/' | tr ' ' '_')
       calls=$(printf '%s' "$line" | sed 's/.*"draw_calls": \([0-9.]*\).*/\1/')
