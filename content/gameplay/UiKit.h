@@ -1,7 +1,7 @@
 #pragma once
-// UiKit: the few widget shapes the in-level interface is made of (panels, labels, buttons, gauges, hold buttons),
-// in one flat style: rounded panels, white bold labels, bright buttons with a darker rim. Sizes and positions are UI
-// units of a 1280 x 720 reference canvas.
+// UiKit: the in-level builders' shorthand for the platform kit's in-level widgets (UiFactory.h: flat panels, labels,
+// rim and icon buttons, hold buttons, thin gauges, title-bar dialogs), placed by anchor point, position and size in
+// UI units of a 1280 x 720 reference canvas. The look is the UI system's theme (the game's, GameTheme.h).
 
 #include <functional>
 #include <memory>
@@ -36,23 +36,12 @@ struct Anchor {
   static Anchor bottomRight() { return {{1.0f, 0.0f}}; }
 };
 
-namespace colours {
-inline constexpr glm::vec4 kHudBack{0.07f, 0.09f, 0.14f, 0.72f};
-inline constexpr glm::vec4 kDim{0.02f, 0.03f, 0.06f, 0.62f};
-inline constexpr glm::vec4 kDialog{0.14f, 0.17f, 0.26f, 0.97f};
-inline constexpr glm::vec4 kGreen{0.22f, 0.72f, 0.36f, 1.0f};
-inline constexpr glm::vec4 kBlue{0.20f, 0.50f, 0.90f, 1.0f};
-inline constexpr glm::vec4 kRed{0.88f, 0.28f, 0.24f, 1.0f};
-inline constexpr glm::vec4 kOrange{0.98f, 0.60f, 0.14f, 1.0f};
-inline constexpr glm::vec4 kYellow{1.0f, 0.82f, 0.20f, 1.0f};
-inline constexpr glm::vec4 kGrey{0.42f, 0.46f, 0.54f, 1.0f};
-inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr glm::vec4 kSoftWhite{0.86f, 0.90f, 0.96f, 1.0f};
-}  // namespace colours
+// The in-level colours the builders pick from: the game's theme's hud part (content/ui/Palette.h).
+namespace colours = palette::hud;
 
 class UiKit {
  public:
-  UiKit(Scene& scene, SpriteLibrary& sprites) : scene_(scene), sprites_(sprites) {}
+  UiKit(Scene& /*scene*/, SpriteLibrary& sprites) : sprites_(sprites) {}
 
   SpriteLibrary& sprites() { return sprites_; }
 
@@ -83,7 +72,6 @@ class UiKit {
                      glm::vec4 titleColour, Transform** card);
 
  private:
-  Scene& scene_;
   SpriteLibrary& sprites_;
 };
 

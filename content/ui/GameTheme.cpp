@@ -29,7 +29,19 @@ UiTheme gameTheme(SpriteLibrary& sprites) {
           .headingSize = palette::kHeadingSize,
           .bodySize = palette::kBodySize,
           .smallSize = palette::kSmallSize,
-          .closeIcon = gameIcon(sprites, Icon::Close)};
+          .closeIcon = gameIcon(sprites, Icon::Close),
+          .hud = {.panel = palette::hud::kHudBack,
+                  .scrim = palette::hud::kDim,
+                  .dialog = palette::hud::kDialog,
+                  .track = palette::hud::kGaugeTrack,
+                  .green = palette::hud::kGreen,
+                  .blue = palette::hud::kBlue,
+                  .red = palette::hud::kRed,
+                  .orange = palette::hud::kOrange,
+                  .yellow = palette::hud::kYellow,
+                  .grey = palette::hud::kGrey,
+                  .text = palette::hud::kWhite,
+                  .softText = palette::hud::kSoftWhite}};
 }
 
 void useGameTheme(UiSystem& ui) { ui.setTheme(gameTheme(ui.sprites())); }

@@ -1,7 +1,8 @@
 #pragma once
-// The game's UI look in one place: colours (straight-alpha RGBA, 0..1) and sizes in UI units at the 1280 x 720
-// reference. Dark blue panels with rounded corners, bus-yellow main actions, white text; body text at 26 units reads
-// at 720p and stays over 2 mm tall on a 6-inch phone. The widget kit gets them as the game's theme (GameTheme.h).
+// The game's UI look in one place (the menus' and the level's): colours (straight-alpha RGBA, 0..1) and sizes in UI
+// units at the 1280 x 720 reference. Dark blue panels with rounded corners, bus-yellow main actions, white text; body
+// text at 26 units reads at 720p and stays over 2 mm tall on a 6-inch phone. The widget kit gets them as the game's
+// theme (GameTheme.h).
 
 #include <glm/glm.hpp>
 
@@ -29,5 +30,22 @@ inline constexpr int kTitleSize = 44;
 inline constexpr int kHeadingSize = 32;
 inline constexpr int kBodySize = 26;
 inline constexpr int kSmallSize = 22;
+
+// The in-level look, over the moving game view (the theme's hud part): translucent dark panels, bright flat
+// controls.
+namespace hud {
+inline constexpr glm::vec4 kHudBack{0.07f, 0.09f, 0.14f, 0.72f};
+inline constexpr glm::vec4 kDim{0.02f, 0.03f, 0.06f, 0.62f};
+inline constexpr glm::vec4 kDialog{0.14f, 0.17f, 0.26f, 0.97f};
+inline constexpr glm::vec4 kGaugeTrack{0.0f, 0.0f, 0.0f, 0.55f};
+inline constexpr glm::vec4 kGreen{0.22f, 0.72f, 0.36f, 1.0f};
+inline constexpr glm::vec4 kBlue{0.20f, 0.50f, 0.90f, 1.0f};
+inline constexpr glm::vec4 kRed{0.88f, 0.28f, 0.24f, 1.0f};
+inline constexpr glm::vec4 kOrange{0.98f, 0.60f, 0.14f, 1.0f};
+inline constexpr glm::vec4 kYellow{1.0f, 0.82f, 0.20f, 1.0f};
+inline constexpr glm::vec4 kGrey{0.42f, 0.46f, 0.54f, 1.0f};
+inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr glm::vec4 kSoftWhite{0.86f, 0.90f, 0.96f, 1.0f};
+}  // namespace hud
 
 }  // namespace bl::content::palette

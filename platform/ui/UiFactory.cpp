@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventTrigger.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 
@@ -154,11 +155,13 @@ Text* buttonLabel(const Button& button) {
 
 Image& createGauge(Transform& parent, std::string name, const Placement& placement, const GaugeSettings& settings) {
   const UiTheme& look = theme(parent);
-  const int radius = settings.cornerRadius.value_or(look.smallCornerRadius);
-  Image& track = roundedImage(parent, std::move(name), placement, settings.track.value_or(look.track), radius);
+  const bool hud = settings.style == GaugeStyle::Hud;
+  const int radius = settings.cornerRadius.value_or(hud ? look.hud.gaugeRadius : look.smallCornerRadius);
+  const glm::vec4 trackColour = settings.track.value_or(hud ? look.hud.track : look.track);
+  Image& track = roundedImage(parent, std::move(name), placement, trackColour, radius);
   track.setRaycastTarget(false);
-  Image& fill =
-      roundedImage(track.transform(), "Fill", Placement::fill(3.0f), settings.fill.value_or(look.success), radius);
+  Image& fill = roundedImage(track.transform(), "Fill", Placement::fill(hud ? look.hud.gaugeInset : 3.0f),
+                             settings.fill.value_or(look.success), hud ? look.hud.gaugeFillRadius : radius);
   fill.setType(ImageType::Filled);
   fill.setFillMethod(settings.method);
   fill.setFillOrigin(settings.origin);
@@ -169,6 +172,21 @@ Image& createGauge(Transform& parent, std::string name, const Placement& placeme
 
 Dialog createDialog(Transform& parent, std::string name, const DialogSettings& settings) {
   const UiTheme& look = theme(parent);
+  if (settings.titleBar) {
+    const UiHudTheme& hud = look.hud;
+    Image& scrim = createImage(parent, std::move(name), Placement::fill(), nullptr, hud.scrim);
+    Image& card = roundedImage(scrim.transform(), "Card", Placement::centred(settings.offset, settings.size),
+                               hud.dialog, hud.dialogRadius);
+    Image& bar = roundedImage(card.transform(), "Title Bar",
+                              Placement::anchored({0.5f, 1.0f}, {0, 0}, {settings.size.x, hud.titleBarHeight}),
+                              *settings.titleBar, hud.dialogRadius);
+    bar.setRaycastTarget(false);
+    createText(bar.transform(), "Title",
+               Placement::centred({0, 0}, {settings.size.x - 40.0f, hud.titleBarHeight - 10.0f}),
+               {.text = settings.title, .fontSize = hud.titleBarSize, .style = FontStyle::Bold, .colour = hud.text});
+    scrim.gameObject().setActive(settings.active);
+    return {scrim.gameObject(), card.gameObject()};
+  }
   Image& scrim = createImage(parent, std::move(name), Placement::fill(), nullptr, look.scrim);
   GameObject& root = scrim.gameObject();
   Panel panel = createPanel(root.transform(), "Panel", Placement::centred(settings.offset, settings.size));
@@ -179,6 +197,43 @@ Dialog createDialog(Transform& parent, std::string name, const DialogSettings& s
   }
   root.setActive(settings.active);
   return {root, panel.root};
+}
+
+Image& createFlatPanel(Transform& parent, std::string name, const Placement& placement,
+                       const FlatPanelSettings& settings) {
+  return roundedImage(parent, std::move(name), placement, settings.colour.value_or(theme(parent).hud.panel),
+                      settings.cornerRadius);
+}
+
+Button& createIconButton(Transform& parent, std::string name, const Placement& placement,
+                         std::shared_ptr<const Sprite> icon, const IconButtonSettings& settings) {
+  const UiHudTheme& hud = theme(parent).hud;
+  const float width = placement.size.x;
+  Image& face = createFlatPanel(
+      parent, std::move(name), placement,
+      {.colour = settings.colour.value_or(hud.panel), .cornerRadius = static_cast<int>(width * settings.cornerScale)});
+  createIcon(face.transform(), "Icon", Placement::centred({0, 0}, glm::vec2(width * settings.iconScale)),
+             std::move(icon), settings.iconColour.value_or(hud.text));
+  return face.gameObject().addComponent<Button>();
+}
+
+GameObject& createHoldButton(Transform& parent, std::string name, const Placement& placement,
+                             HoldButtonSettings settings, std::function<void(bool)> onHold) {
+  const UiHudTheme& hud = theme(parent).hud;
+  Image& face = createFlatPanel(
+      parent, std::move(name), placement,
+      {.colour = settings.colour.value_or(hud.panel), .cornerRadius = settings.cornerRadius.value_or(hud.holdRadius)});
+  createText(face.transform(), "Label", Placement::centred({0, 0}, placement.size),
+             {.text = std::move(settings.label),
+              .fontSize = settings.fontSize.value_or(hud.holdLabelSize),
+              .style = FontStyle::Bold,
+              .colour = settings.labelColour.value_or(hud.text)});
+  auto& trigger = face.gameObject().addComponent<EventTrigger>();
+  // The two entries share the one function.
+  auto hold = std::make_shared<std::function<void(bool)>>(std::move(onHold));
+  trigger.addEntry(EventTriggerType::PointerDown).add([hold](PointerEventData&) { (*hold)(true); });
+  trigger.addEntry(EventTriggerType::PointerUp).add([hold](PointerEventData&) { (*hold)(false); });
+  return face.gameObject();
 }
 
 Button& createRoundButton(Transform& parent, std::string name, const Placement& placement,

@@ -8,6 +8,7 @@
 //
 // Needs the UiSystem service (for the sprites and the theme).
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -84,13 +85,39 @@ struct ButtonSettings {
   ButtonStyle style = ButtonStyle::Raised;
 };
 
+// Panel: the bar inset 3 in a track of the theme's track colour and smallCornerRadius. Hud: the in-level look, a
+// thin track of hud.track, hud.gaugeRadius and hud.gaugeInset around a bar of hud.gaugeFillRadius.
+enum class GaugeStyle { Panel, Hud };
+
 struct GaugeSettings {
   float amount = 1.0f;
   FillMethod method = FillMethod::Horizontal;
   FillOrigin origin = FillOrigin::Left;
   std::optional<glm::vec4> fill{};    // success
-  std::optional<glm::vec4> track{};   // track
-  std::optional<int> cornerRadius{};  // smallCornerRadius
+  std::optional<glm::vec4> track{};   // track (hud.track)
+  std::optional<int> cornerRadius{};  // smallCornerRadius (hud.gaugeRadius)
+  GaugeStyle style = GaugeStyle::Panel;
+};
+
+// The in-level widgets' settings; unset ones come from the theme's hud part.
+struct FlatPanelSettings {
+  std::optional<glm::vec4> colour{};  // hud.panel
+  int cornerRadius = 14;
+};
+
+struct IconButtonSettings {
+  std::optional<glm::vec4> colour{};      // hud.panel
+  std::optional<glm::vec4> iconColour{};  // hud.text
+  float iconScale = 0.62f;                // the icon's size as a fraction of the button's width
+  float cornerScale = 0.3f;               // the corner radius as a fraction of the button's width
+};
+
+struct HoldButtonSettings {
+  std::string label{};
+  std::optional<glm::vec4> colour{};       // hud.panel
+  std::optional<glm::vec4> labelColour{};  // hud.text
+  std::optional<int> fontSize{};           // hud.holdLabelSize
+  std::optional<int> cornerRadius{};       // hud.holdRadius
 };
 
 // The theme of the UiSystem that builds under `t`.
@@ -136,8 +163,22 @@ struct DialogSettings {
   std::string title{};
   glm::vec2 offset{0.0f, -40.0f};  // below the banner strip adverts show across the top of the screen
   bool active = false;
+  // The in-level look: the title (hud.titleBarSize, bold) on a bar of this colour across the top of a card
+  // ("Card": one rounded image of hud.dialog, no shadow) over a scrim of hud.scrim.
+  std::optional<glm::vec4> titleBar{};
 };
 Dialog createDialog(Transform& parent, std::string name, const DialogSettings& settings);
+
+// A rounded rectangle of one image (the in-level look: no shadow); content added under it draws over it.
+Image& createFlatPanel(Transform& parent, std::string name, const Placement& placement,
+                       const FlatPanelSettings& settings = {});
+// A flat rounded button with a white icon in the middle: the in-level pause and camera buttons.
+Button& createIconButton(Transform& parent, std::string name, const Placement& placement,
+                         std::shared_ptr<const Sprite> icon, const IconButtonSettings& settings = {});
+// A flat panel held down by a finger or the mouse: onHold(true) on press, onHold(false) on release (the pedals and
+// steering buttons); a "Label" text over it. Returns the panel's object.
+GameObject& createHoldButton(Transform& parent, std::string name, const Placement& placement,
+                             HoldButtonSettings settings, std::function<void(bool)> onHold);
 
 // A round button: a disc of `colour` (the theme's secondary) with a white icon inset by a fifth of its width.
 Button& createRoundButton(Transform& parent, std::string name, const Placement& placement,

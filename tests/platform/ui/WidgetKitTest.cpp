@@ -1,6 +1,7 @@
 // The widget kit builds in the UI system's theme: what a widget's settings leave unset comes from the theme set
 // when it is built, what they set wins, and sprites drawn under a name are drawn once; the dialogs, round, captioned
-// and close buttons and toggles build in the theme too.
+// and close buttons and toggles build in the theme too, and the in-level widgets (flat panels, icon and hold buttons,
+// thin gauges, title-bar dialogs) in the theme's hud part.
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,90 @@ TEST_F(WidgetKitTest, AToggleHasAnOnAndAnOffFaceInTheTheme) {
     EXPECT_EQ(text->text(), f.text);
     EXPECT_EQ(text->colour(), f.textColour);
   }
+}
+
+class InLevelWidgetTest : public WidgetKitTest {
+ protected:
+  void SetUp() override {
+    WidgetKitTest::SetUp();
+    look.hud.panel = {0.1f, 0.2f, 0.3f, 0.7f};
+    look.hud.scrim = {0.0f, 0.0f, 0.2f, 0.6f};
+    look.hud.dialog = {0.2f, 0.2f, 0.4f, 0.9f};
+    look.hud.track = {0.1f, 0.0f, 0.0f, 0.5f};
+    look.hud.text = {0.9f, 0.9f, 0.7f, 1.0f};
+    look.hud.holdLabelSize = 19;
+    look.hud.titleBarSize = 37;
+    look.hud.titleBarHeight = 80.0f;
+    look.hud.gaugeInset = 5.0f;
+    ui.setTheme(look);
+  }
+};
+
+TEST_F(InLevelWidgetTest, PanelsIconButtonsAndGaugesTakeTheHudPartOfTheTheme) {
+  Image& panel = ui::createFlatPanel(root(), "Panel", Placement::centred({0, 0}, {200, 100}));
+  EXPECT_EQ(panel.colour(), look.hud.panel);
+  EXPECT_EQ(panel.type(), ImageType::Sliced);
+  EXPECT_EQ(panel.transform().childCount(), 0u) << "one image, no shadow";
+
+  const auto icon = whiteSprite();
+  Button& pause = ui::createIconButton(root(), "Pause", Placement::centred({0, 0}, {60, 60}), icon);
+  EXPECT_EQ(pause.gameObject().getComponent<Image>()->colour(), look.hud.panel);
+  Image& mark = image(pause.transform(), "Icon");
+  EXPECT_EQ(mark.sprite(), icon);
+  EXPECT_EQ(mark.colour(), look.hud.text);
+  EXPECT_FALSE(mark.raycastTarget()) << "taps reach the button";
+  EXPECT_FLOAT_EQ(mark.gameObject().getComponent<RectTransform>()->sizeDelta().x, 60 * 0.62f);
+
+  const glm::vec4 orange{1.0f, 0.6f, 0.1f, 1.0f};
+  Image& fill = ui::createGauge(root(), "Fuel", Placement::centred({0, 0}, {132, 22}),
+                                {.fill = orange, .style = ui::GaugeStyle::Hud});
+  EXPECT_EQ(fill.colour(), orange);
+  EXPECT_EQ(fill.type(), ImageType::Filled);
+  EXPECT_EQ(fill.transform().parent()->gameObject().getComponent<Image>()->colour(), look.hud.track);
+  EXPECT_EQ(fill.gameObject().getComponent<RectTransform>()->sizeDelta(), glm::vec2(-2 * look.hud.gaugeInset));
+}
+
+TEST_F(InLevelWidgetTest, AHoldButtonReportsPressAndReleaseInOrder) {
+  std::vector<bool> calls;
+  GameObject& brake = ui::createHoldButton(root(), "Brake", Placement::centred({0, 0}, {124, 124}), {.label = "BRAKE"},
+                                           [&calls](bool held) { calls.push_back(held); });
+  EXPECT_EQ(brake.getComponent<Image>()->colour(), look.hud.panel);
+  const Text* label = brake.transform().find("Label")->gameObject().getComponent<Text>();
+  EXPECT_EQ(label->text(), "BRAKE");
+  EXPECT_EQ(label->fontSize(), look.hud.holdLabelSize);
+  EXPECT_EQ(label->colour(), look.hud.text);
+
+  pointer.press({640, 360});
+  runFrames(1);
+  EXPECT_EQ(calls, std::vector<bool>{true}) << "held while the finger is down";
+  runFrames(3);
+  EXPECT_EQ(calls, std::vector<bool>{true}) << "no repeats while held";
+  pointer.release();
+  runFrames(1);
+  EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+}
+
+TEST_F(InLevelWidgetTest, ATitleBarDialogIsACardWithAColouredBarOverTheHudScrim) {
+  const glm::vec4 blue{0.2f, 0.5f, 0.9f, 1.0f};
+  ui::Dialog dialog = ui::createDialog(root(), "Pause Dialog",
+                                       {.size = {520, 390}, .title = "PAUSED", .offset = {0, 0}, .titleBar = blue});
+  EXPECT_FALSE(dialog.root.activeSelf());
+  EXPECT_EQ(dialog.root.getComponent<Image>()->colour(), look.hud.scrim);
+  EXPECT_EQ(dialog.panel.name(), "Card") << "the autopilot finds buttons under \"Card/\"";
+  EXPECT_EQ(dialog.panel.transform().parent(), &dialog.root.transform());
+  EXPECT_EQ(dialog.panel.getComponent<Image>()->colour(), look.hud.dialog);
+  EXPECT_TRUE(dialog.panel.getComponent<Image>()->raycastTarget()) << "the card keeps taps off the scrim";
+  const auto* card = dialog.panel.getComponent<RectTransform>();
+  EXPECT_EQ(card->sizeDelta(), glm::vec2(520, 390));
+  EXPECT_EQ(card->anchoredPosition(), glm::vec2(0, 0));
+  Image& bar = image(dialog.panel.transform(), "Title Bar");
+  EXPECT_EQ(bar.colour(), blue);
+  EXPECT_EQ(bar.gameObject().getComponent<RectTransform>()->sizeDelta(), glm::vec2(520, look.hud.titleBarHeight));
+  const Text* title = dialog.panel.transform().find("Title Bar/Title")->gameObject().getComponent<Text>();
+  EXPECT_EQ(title->text(), "PAUSED");
+  EXPECT_EQ(title->fontSize(), look.hud.titleBarSize);
+  EXPECT_EQ(title->colour(), look.hud.text);
+  EXPECT_EQ(title->fontStyle(), FontStyle::Bold);
 }
 
 }  // namespace
