@@ -37,8 +37,11 @@ struct AppOptions {
   bool vsync = true;
   int windowWidth = 1280;  // window points
   int windowHeight = 720;
-  std::filesystem::path screenshot;     // empty: none; else saved once, at screenshotAtSeconds
-  double screenshotAtSeconds = 0.0;     // running time (unscaled); 0 is the first frame
+  std::filesystem::path screenshot;  // empty: none; else saved once, at screenshotAtSeconds
+  double screenshotAtSeconds = 0.0;  // running time (unscaled); 0 is the first frame
+  // Instead: game seconds into the level being played (from its controller's start, as the autopilot's
+  // game_seconds count), in the first level played that long (--shot-level-time).
+  std::optional<double> screenshotLevelSeconds;
   std::optional<int> graphicsMemoryMB;  // unset: from the GL driver where it says, else 1024
   std::optional<int> qualityLevel;      // unset: the default level (1, Medium)
 

@@ -123,9 +123,18 @@ Command parseCommandLine(int argc, const char* const* argv) {
           "WIDTHxHEIGHT"));
   auto* screenshotOption =
       cli.add_option("--screenshot", options.screenshot, "Save one PNG of the window (with --at), then go on");
-  cli.add_option("--at", options.screenshotAtSeconds, "Running time in seconds at which --screenshot is taken")
-      ->check(CLI::NonNegativeNumber)
-      ->needs(screenshotOption);
+  auto* atOption =
+      cli.add_option("--at", options.screenshotAtSeconds, "Running time in seconds at which --screenshot is taken")
+          ->check(CLI::NonNegativeNumber)
+          ->needs(screenshotOption);
+  double levelSeconds = 0.0;
+  auto* levelTimeOption =
+      cli.add_option("--shot-level-time", levelSeconds,
+                     "Take --screenshot this many game seconds into the level being played (as the autopilot's "
+                     "game_seconds count), instead of --at")
+          ->check(finiteNumber(0.0, std::numeric_limits<double>::max(), false))
+          ->needs(screenshotOption)
+          ->excludes(atOption);
   auto* memoryOption = cli.add_option("--graphics-memory", graphicsMemory,
                                       "Graphics memory in MB to report (default: from the driver, else 1024)")
                            ->check(CLI::Range(1, 1 << 20));
@@ -199,6 +208,7 @@ Command parseCommandLine(int argc, const char* const* argv) {
     options.windowHeight = size->second;
   }
   if (memoryOption->count() > 0) options.graphicsMemoryMB = graphicsMemory;
+  if (levelTimeOption->count() > 0) options.screenshotLevelSeconds = levelSeconds;
   if (!quality.empty()) options.qualityLevel = quality == "low" ? 0 : quality == "medium" ? 1 : 2;
   if (const auto plan = content::parseAutoplayPlan(autoplay)) {
     options.autoplay = plan->first;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/Application.h"
+#include "level/GameplayScript.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
@@ -109,6 +110,19 @@ void WindowedLoop::saveScreenshot(const std::filesystem::path& file) {
   }
 }
 
+bool WindowedLoop::screenshotDue() {
+  if (!options_.screenshotLevelSeconds) return engine_.time().unscaledTime() >= options_.screenshotAtSeconds;
+  // Counted from the frame its controller started, as the autopilot counts: a restart or the next level of a run
+  // starts the count again.
+  GameplayScript* level = GameplayScript::gsh.get();
+  if (level == nullptr || !level->isStarted()) return false;
+  if (shotLevel_.get() != level) {
+    shotLevel_ = GameplayScript::gsh;
+    shotLevelStart_ = engine_.time().time();
+  }
+  return engine_.time().time() - shotLevelStart_ >= *options_.screenshotLevelSeconds - 1e-9;
+}
+
 int WindowedLoop::run(const std::function<bool()>& shouldStop) {
   BL_ASSERT(window_ && renderer_, "open() the loop before running it");
   const bool pace = options_.vsync && !window_->vsyncActive();
@@ -133,8 +147,11 @@ int WindowedLoop::run(const std::function<bool()>& shouldStop) {
     engine_.tick(static_cast<float>(delta));
 
     // Both read the frame just drawn, before it is shown.
-    if (screenshotPending_ && engine_.time().unscaledTime() >= options_.screenshotAtSeconds) {
+    if (screenshotPending_ && screenshotDue()) {
       screenshotPending_ = false;
+      if (options_.screenshotLevelSeconds) {
+        log::info("screenshot: {:.2f} s of game time into the level", engine_.time().time() - shotLevelStart_);
+      }
       saveScreenshot(options_.screenshot);
     }
     if (f12Requested_) {
@@ -153,7 +170,9 @@ int WindowedLoop::run(const std::function<bool()>& shouldStop) {
       }
     }
   }
-  if (screenshotPending_) {
+  if (screenshotPending_ && options_.screenshotLevelSeconds) {
+    log::warn("screenshot: not taken, no level was played for {:.2f} s of game time", *options_.screenshotLevelSeconds);
+  } else if (screenshotPending_) {
     log::warn("screenshot: not taken, the run ended at {:.2f} s, before --at {:.2f}", engine_.time().unscaledTime(),
               options_.screenshotAtSeconds);
   }

@@ -15,11 +15,13 @@
 #include "app/RunStats.h"
 #include "app/StatsOverlay.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Result.h"
 
 union SDL_Event;
 
 namespace bl {
+class GameplayScript;
 class RenderWorld;
 class Renderer;
 class Window;
@@ -51,6 +53,8 @@ class WindowedLoop {
  private:
   void handleEvent(const SDL_Event& event);
   void saveScreenshot(const std::filesystem::path& file);
+  // Whether the frame just drawn is the one --screenshot asks for.
+  bool screenshotDue();
 
   Engine& engine_;
   RenderWorld& world_;
@@ -61,6 +65,8 @@ class WindowedLoop {
   std::unique_ptr<StatsOverlay> statsOverlay_;  // with a UiSystem to draw it
   std::vector<EventListener> listeners_;
   bool screenshotPending_ = false;
+  Handle<GameplayScript> shotLevel_;  // the level whose time --shot-level-time counts, and when it started
+  double shotLevelStart_ = 0.0;
   bool f12Requested_ = false;
 };
 

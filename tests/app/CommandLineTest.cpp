@@ -26,7 +26,11 @@ TEST(CommandLineTest, BadInputExitsTwoWithTheUsageAndHelpExitsZero) {
       {{"prefs", "--bogus"}, 2},
       {{"--demo", "nope"}, 2},
       {{"--autoplay", "0:1", "--autoplay-style", "reckless"}, 2},
-      {{"--autoplay-style", "cautious"}, 2},  // a style for no autopilot
+      {{"--autoplay-style", "cautious"}, 2},                                  // a style for no autopilot
+      {{"--shot-level-time", "3"}, 2},                                        // a moment for no screenshot
+      {{"--shot-level-time", "3", "--screenshot", "a.png", "--at", "2"}, 2},  // two moments for one
+      {{"--shot-level-time", "-1", "--screenshot", "a.png"}, 2},
+      {{"--shot-level-time", "nan", "--screenshot", "a.png"}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
@@ -89,6 +93,10 @@ TEST(CommandLineTest, GameOptionsAndThePrefsCommand) {
   EXPECT_EQ(options.autoplayStyle, content::DrivingStyle::Normal);
   const Command cautious = parse({"--headless", "--autoplay", "0:1-10", "--autoplay-style", "cautious"});
   EXPECT_EQ(std::get<RunGame>(cautious).options.autoplayStyle, content::DrivingStyle::Cautious);
+
+  EXPECT_FALSE(options.screenshotLevelSeconds.has_value());
+  const Command shot = parse({"--screenshot", "a.png", "--shot-level-time", "12.5"});
+  EXPECT_EQ(std::get<RunGame>(shot).options.screenshotLevelSeconds, 12.5);
 
   const Command prefs = parse({"prefs", "--data-dir", "/tmp/d"});
   EXPECT_EQ(std::get<PrintPrefs>(prefs).dataDir, "/tmp/d");
