@@ -644,10 +644,11 @@ void buildDialogs(Builder& b, Transform& root) {
        &GameplayScript::WatchVideoClicked_CargoFall, &GameplayScript::crossCargo,
        &GameplayDialogs::RewardedVideoDialogue_cargofall, &b.hud.cargoOfferDecline},
   };
-  const glm::vec2 offerSize{620.0f, 360.0f};
+  // Tall enough for the countdown badge under the title and two lines of text below it.
+  const glm::vec2 offerSize{620.0f, 400.0f};
   for (const Offer& o : offers) {
     GameObject& dialog = k.dialog(root, o.name, o.title, offerSize, kOrange, &card);
-    message(b, *card, offerSize, o.text, 14.0f);
+    message(b, *card, offerSize, o.text, -16.0f);
     Button& watch = k.button(*card, "Watch Button", Anchor::bottom(), {130.0f, 30.0f}, {230.0f, 72.0f}, kGreen,
                              "WATCH VIDEO", nullptr);
     Button& no = k.button(*card, "No Button", Anchor::bottom(), {-130.0f, 30.0f}, {230.0f, 72.0f}, kGrey, "NO, THANKS",

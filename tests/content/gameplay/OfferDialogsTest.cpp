@@ -8,6 +8,7 @@
 #include "missions/RewardTimer.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/content/gameplay/GameplaySceneFixture.h"
 #include "vehicle/DashBoardControls.h"
@@ -67,6 +68,32 @@ TEST_F(OfferDialogsTest, EachButtonDoesWhatItsDialogSays) {
       EXPECT_TRUE(g.dialogs.LevelFailDialog->activeInHierarchy());
       EXPECT_EQ(g.dialogs.GameOverText->text(), c.failText);
     }
+  }
+}
+
+// The countdown badge sits between the title and the message's lines, and the lines above the buttons: none of
+// them covers another.
+TEST_F(OfferDialogsTest, TheCountdownBadgeClearsTheMessageAndTheButtonsClearTheLines) {
+  GameplayScript& g = drive();
+  for (Handle<GameObject> GameplayDialogs::*field :
+       {&GameplayDialogs::RewardedVideoDialogue, &GameplayDialogs::RewardedVideoDialogue_health,
+        &GameplayDialogs::RewardedVideoDialogue_cargofall}) {
+    GameObject& dialog = *(g.dialogs.*field);
+    SCOPED_TRACE(dialog.name());
+    dialog.setActive(true);
+    runFrames(2);
+    const auto rectOf = [&dialog](const char* path) {
+      return dialog.transform().find(path)->gameObject().getComponent<RectTransform>()->screenRect();
+    };
+    const Text& message = *dialog.transform().find("Card/Message")->gameObject().getComponent<Text>();
+    ASSERT_GT(message.lineCount(), 0u);
+    // Screen space has +Y up; the lines are centred in their rectangle.
+    const float linesTop = rectOf("Card/Message").center().y + message.layout().height() * 0.5f;
+    const float linesBottom = linesTop - message.layout().height();
+    EXPECT_LT(linesTop, rectOf("Card/Countdown").min().y);
+    EXPECT_GT(linesBottom, rectOf("Card/No Button").max().y);
+    EXPECT_GT(linesBottom, rectOf("Card/Watch Button").max().y);
+    dialog.setActive(false);
   }
 }
 
