@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "content/autopilot/Autopilot.h"
 #include "content/autopilot/RouteDriver.h"
 #include "content/gameplay/LevelChoice.h"
 
@@ -26,6 +27,8 @@ struct AppOptions {
   int autoplayLastLevel = 0;  // --autoplay C:A-B: plays levels A to B through the menus
   // --autoplay-style: how the autopilot drives.
   content::DrivingStyle autoplayStyle = content::DrivingStyle::Normal;
+  content::OfferAnswer autoplayOffers = content::OfferAnswer::Decline;  // --autoplay-offers
+  bool autoplayCrashes = false;  // --autoplay-crashes: rams the crash objects until the health bar is empty
   std::optional<content::LevelChoice> level;
   double clockOffsetHours = 0.0;  // the daily rewards' clock runs this far ahead (--clock-offset-hours)
   bool debugRewards = false;      // the daily rewards' debug panel (--debug-rewards)

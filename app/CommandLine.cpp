@@ -168,6 +168,14 @@ Command parseCommandLine(int argc, const char* const* argv) {
                  "How the autopilot drives: normal (default) or cautious (40 km/h, early brakes, a reaction delay)")
       ->check(CLI::IsMember({"normal", "cautious"}))
       ->needs(autoplayOption);
+  std::string autoplayOffers;
+  cli.add_option("--autoplay-offers", autoplayOffers,
+                 "What the autopilot does with an offer: decline (default, at once) or wait (its countdown runs out)")
+      ->check(CLI::IsMember({"decline", "wait"}))
+      ->needs(autoplayOption);
+  cli.add_flag("--autoplay-crashes", options.autoplayCrashes,
+               "The autopilot drives into the level's crash objects, again after each hit, until the health is gone")
+      ->needs(autoplayOption);
   cli.add_option("--level", level, "Open level L of chapter C (with vehicle V) to play")
       ->check(levelChoice)
       ->excludes(autoplayOption);
@@ -217,6 +225,7 @@ Command parseCommandLine(int argc, const char* const* argv) {
     // that shares nothing.
     if (!options.consent) options.consent = false;
     options.autoplayStyle = content::parseDrivingStyle(autoplayStyle).value_or(content::DrivingStyle::Normal);
+    options.autoplayOffers = content::parseOfferAnswer(autoplayOffers).value_or(content::OfferAnswer::Decline);
   }
   if (!level.empty()) options.level = content::parseLevelChoice(level);
   if (framesOption->count() > 0) options.frames = frames;

@@ -17,12 +17,14 @@
 #include "missions/CrossingWalker.h"
 #include "missions/GasFillingHandler.h"
 #include "missions/PassengerBay.h"
+#include "missions/PlayerHealthHandler.h"
 #include "missions/StoneHit.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/VirtualPointer.h"
@@ -66,6 +68,14 @@ constexpr float kBoomReachMetres = 7.0f;  // half a boom's width, when it has no
 constexpr float kYieldAheadMetres = 30.0f;
 constexpr float kYieldSideMetres = 10.0f;
 constexpr float kYieldNearMetres = 18.0f;
+
+// Ramming: a crash object this far ahead and this far to the side is driven into, at this speed; after a hit it
+// backs off for kRamBackSeconds and comes again. Stopped against one without a hit, it backs off too.
+constexpr float kRamAheadMetres = 45.0f;
+constexpr float kRamSideMetres = 9.0f;
+constexpr float kRamKmh = 14.0f;
+constexpr double kRamBackSeconds = 2.0;
+constexpr double kRamStuckSeconds = 3.0;
 
 bool showing(const Handle<GameObject>& object) { return object && object->activeInHierarchy(); }
 
@@ -113,6 +123,12 @@ std::vector<glm::vec2> stopsInDrivingOrder(const LevelData& level) {
 }
 
 }  // namespace
+
+std::optional<OfferAnswer> parseOfferAnswer(std::string_view text) {
+  if (text == "decline") return OfferAnswer::Decline;
+  if (text == "wait") return OfferAnswer::Wait;
+  return std::nullopt;
+}
 
 PassengerBay* Autopilot::passengerBayAt(const glm::vec3& position) const {
   for (PassengerBay* bay : engine_.findObjectsOfType<PassengerBay>()) {
@@ -167,6 +183,14 @@ bool Autopilot::levelReady() {
   for (GasFillingHandler* station : engine_.findObjectsOfType<GasFillingHandler>()) stations_.emplace_back(station);
   booms_.clear();
   for (BarrierBoom* boom : engine_.findObjectsOfType<BarrierBoom>()) booms_.emplace_back(boom);
+  crashObjects_.clear();
+  if (rams_) {
+    for (PlayerHealthHandler* crash : engine_.findObjectsOfType<PlayerHealthHandler>())
+      crashObjects_.emplace_back(crash);
+  }
+  ramTarget_ = {};
+  healthSeen_ = level->hud.healthBar ? level->hud.healthBar->fillAmount() : 1.0f;
+  ramBackUntil_ = ramStuckSince_ = -1.0;
   halfLengthMetres_ = 0.0f;
   if (const GameObject* vehicle = FinalSelectedBus::drivenVehicle()) {
     std::vector<BoxCollider*> boxes;
@@ -244,9 +268,11 @@ void Autopilot::handleDialogs() {
   GameplayScript* level = GameplayScript::gsh.get();
   // A mission may show the objective again; a failing level offers videos the autopilot declines.
   if (phase_ == Phase::Drive || phase_ == Phase::Dwell) click(level->dialogs.ObjectiveDialog, "Card/OK Button");
-  click(level->dialogs.RewardedVideoDialogue, "Card/No Button");
-  click(level->dialogs.RewardedVideoDialogue_health, "Card/No Button");
-  click(level->dialogs.RewardedVideoDialogue_cargofall, "Card/No Button");
+  if (offers_ == OfferAnswer::Decline) {
+    click(level->dialogs.RewardedVideoDialogue, "Card/No Button");
+    click(level->dialogs.RewardedVideoDialogue_health, "Card/No Button");
+    click(level->dialogs.RewardedVideoDialogue_cargofall, "Card/No Button");
+  }
   click(level->dialogs.NotEnoughCash, "Card/OK Button");
   click(level->dialogs.pauseDialog, "Card/Resume Button");
 }
@@ -307,6 +333,7 @@ void Autopilot::drive() {
     dwellBay_ = passengerBayAt(position);
   }
 
+  const bool ramming = rams_ && ram(position, forward, speed, command);
   const bool atBoom = waitForBoom(position, forward, speed, command);
   const bool yielding = pedestrianAhead(position, forward);
 
@@ -327,6 +354,7 @@ void Autopilot::drive() {
     // Standing, it lets the pedal go: held at a stop the brake would engage reverse.
     command.brake = std::abs(speed) < 1.5f ? 0.0f : 1.0f;
   }
+  if (ramming) stuckSince_ = -1.0;
   if (reverseUntil_ > now) {
     command = {.throttle = 0.0f, .brake = 1.0f, .steer = -command.steer, .handbrake = false};
     stuckSince_ = -1.0;
@@ -334,6 +362,69 @@ void Autopilot::drive() {
   input.setAxis(Axis::Throttle, command.throttle);
   input.setAxis(Axis::Brake, command.brake);
   input.setAxis(Axis::Steer, command.steer);
+}
+
+bool Autopilot::ram(const glm::vec3& position, const glm::vec3& forward, float speedKmh, DriveCommand& command) {
+  const GameplayScript* level = GameplayScript::gsh.get();
+  const Image* healthBar = level != nullptr ? level->hud.healthBar.get() : nullptr;
+  if (healthBar == nullptr) return false;
+  const double now = gameTime();
+  const float health = healthBar->fillAmount();
+  if (health < healthSeen_) {
+    ramBackUntil_ = now + kRamBackSeconds;
+    // On the game_seconds scale, so that --shot-level-time can aim at it.
+    log::info("autopilot: hit a crash object at {:.1f} s, health {:.2f}", now - startTime_, health);
+  }
+  healthSeen_ = health;
+  if (health <= 0.0f) return false;  // the offer or the ending takes it from here
+  const glm::vec2 ahead = glm::length(glm::vec2(forward.x, forward.z)) > 1e-3f
+                              ? glm::normalize(glm::vec2(forward.x, forward.z))
+                              : glm::vec2(0.0f, 1.0f);
+  const auto offsetOf = [&position](const PlayerHealthHandler& crash) {
+    const glm::vec3 at = crash.transform().position();
+    return glm::vec2(at.x - position.x, at.z - position.z);
+  };
+  if (ramBackUntil_ > now) {
+    command = {.throttle = 0.0f, .brake = 1.0f, .steer = 0.0f, .handbrake = false};
+    ramStuckSince_ = -1.0;
+    return true;
+  }
+  // Keeps its target while it is still ahead, else takes the nearest one ahead.
+  PlayerHealthHandler* target = ramTarget_.get();
+  if (target != nullptr && glm::dot(offsetOf(*target), ahead) < -halfLengthMetres_) target = nullptr;
+  if (target == nullptr) {
+    float nearest = kRamAheadMetres;
+    for (const Handle<PlayerHealthHandler>& handle : crashObjects_) {
+      PlayerHealthHandler* crash = handle.get();
+      if (crash == nullptr || !crash->isActiveAndEnabled()) continue;
+      const glm::vec2 offset = offsetOf(*crash);
+      const float along = glm::dot(offset, ahead);
+      const float side = std::abs(offset.x * ahead.y - offset.y * ahead.x);
+      if (along > halfLengthMetres_ * 0.5f && along < nearest && side < kRamSideMetres) {
+        nearest = along;
+        target = crash;
+      }
+    }
+    ramTarget_ = target;
+  }
+  if (target == nullptr) return false;
+  const glm::vec2 to = glm::normalize(offsetOf(*target));
+  // Left-handed ground plane (x right, z forward): a target to the right has a negative cross product.
+  const float angle = std::atan2(-(ahead.x * to.y - ahead.y * to.x), glm::dot(ahead, to));
+  const VehicleKit* kit = engine_.services().get<VehicleKit>();
+  const VehicleController* vehicle = kit != nullptr ? kit->drivenVehicle() : nullptr;
+  const float lock = vehicle != nullptr ? vehicle->tuning().steeringLockDegrees : 35.0f;
+  command.steer = std::clamp(glm::degrees(angle) / lock, -1.0f, 1.0f);
+  command.throttle = speedKmh < kRamKmh ? 0.6f : 0.0f;
+  command.brake = speedKmh > kRamKmh + 4.0f ? 0.5f : 0.0f;
+  // Pressed against it without a hit (a graze along a wall): back off and come again.
+  if (std::abs(speedKmh) < 1.0f) {
+    if (ramStuckSince_ < 0.0) ramStuckSince_ = now;
+    if (now - ramStuckSince_ > kRamStuckSeconds) ramBackUntil_ = now + kRamBackSeconds;
+  } else {
+    ramStuckSince_ = -1.0;
+  }
+  return true;
 }
 
 bool Autopilot::waitForBoom(const glm::vec3& position, const glm::vec3& forward, float speedKmh,

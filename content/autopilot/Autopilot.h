@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -31,6 +32,7 @@
 
 namespace bl {
 class BarrierBoom;
+class PlayerHealthHandler;
 class GasFillingHandler;
 class PassengerBay;
 class TrafficSystem;
@@ -42,6 +44,12 @@ class CrossingWalker;
 }  // namespace bl
 
 namespace bl::content {
+
+// What the autopilot does with an offer dialog (time, health, cargo): Decline presses its "No" at once; Wait lets
+// its countdown run out, as a player who does not answer would (the level then fails), so that it can be seen.
+enum class OfferAnswer { Decline, Wait };
+// "decline" or "wait"; anything else is nullopt.
+std::optional<OfferAnswer> parseOfferAnswer(std::string_view text);
 
 class Autopilot : public EngineSystem {
  public:
@@ -65,6 +73,10 @@ class Autopilot : public EngineSystem {
   void setEndsRun(bool endsRun) { endsRun_ = endsRun; }
   // How it drives; set before the level starts.
   void setStyle(DrivingStyle style) { style_ = style; }
+  void setOffers(OfferAnswer offers) { offers_ = offers; }
+  // Drives into the level's crash objects on its way, backing off and ramming again after each hit, until the
+  // health bar is empty (the health offer, then the health-lost ending): what a crash looks like, for testers.
+  void setRamsCrashObjects(bool rams) { rams_ = rams; }
   // Added to the summary as "note" when not empty (why the vehicle is not the one asked for).
   void setNote(std::string note) { note_ = std::move(note); }
 
@@ -96,6 +108,9 @@ class Autopilot : public EngineSystem {
   // Brakes for traffic and pedestrians in the way and for a red or amber light ahead; true while it holds the
   // vehicle for them (which is not being stuck).
   bool yieldToTraffic(DriveCommand& command, glm::vec2 position, glm::vec2 forward, float speedKmh) const;
+  // With setRamsCrashObjects: steers the command into the crash object ahead, or backs off from one just hit; true
+  // while it does.
+  bool ram(const glm::vec3& position, const glm::vec3& forward, float speedKmh, DriveCommand& command);
 
   Engine& engine_;
   LevelChoice choice_;
@@ -117,6 +132,13 @@ class Autopilot : public EngineSystem {
   Handle<TrafficSystem> traffic_;
   std::vector<Handle<CrossingWalker>> walkers_;  // found once per leg, so a driving frame allocates nothing
   DrivingStyle style_ = DrivingStyle::Normal;
+  OfferAnswer offers_ = OfferAnswer::Decline;
+  bool rams_ = false;
+  std::vector<Handle<PlayerHealthHandler>> crashObjects_;  // found once per level
+  Handle<PlayerHealthHandler> ramTarget_;
+  float healthSeen_ = 1.0f;
+  double ramBackUntil_ = -1.0;
+  double ramStuckSince_ = -1.0;
   std::optional<ReactionDelay> steerDelay_;
   Handle<PassengerBay> dwellBay_;  // the passenger bay it stopped in
   double timeLeft_ = 0.0;

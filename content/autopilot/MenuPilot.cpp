@@ -259,6 +259,8 @@ void MenuPilot::startLevel() {
   level_ = std::make_unique<Autopilot>(engine_, LevelChoice{plan_.first.chapter, current_, 0}, out_);
   level_->setEndsRun(false);
   level_->setStyle(plan_.style);
+  level_->setOffers(plan_.offers);
+  level_->setRamsCrashObjects(plan_.ramsCrashObjects);
   level_->setNote(note_);
   level_->prepare();
   phase_ = Phase::Level;

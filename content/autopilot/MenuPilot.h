@@ -36,6 +36,8 @@ struct AutoplayPlan {
   LevelChoice first;
   int lastLevel = 0;  // >= first.level
   DrivingStyle style = DrivingStyle::Normal;
+  OfferAnswer offers = OfferAnswer::Decline;
+  bool ramsCrashObjects = false;
 };
 
 // Like parseLevelChoice, with "A-B" (A <= B) allowed for the level; anything else is nullopt.

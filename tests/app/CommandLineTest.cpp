@@ -93,6 +93,11 @@ TEST(CommandLineTest, GameOptionsAndThePrefsCommand) {
   EXPECT_EQ(options.autoplayStyle, content::DrivingStyle::Normal);
   const Command cautious = parse({"--headless", "--autoplay", "0:1-10", "--autoplay-style", "cautious"});
   EXPECT_EQ(std::get<RunGame>(cautious).options.autoplayStyle, content::DrivingStyle::Cautious);
+  EXPECT_EQ(std::get<RunGame>(cautious).options.autoplayOffers, content::OfferAnswer::Decline);
+  EXPECT_FALSE(std::get<RunGame>(cautious).options.autoplayCrashes);
+  const Command crashes = parse({"--autoplay", "0:4", "--autoplay-offers", "wait", "--autoplay-crashes"});
+  EXPECT_EQ(std::get<RunGame>(crashes).options.autoplayOffers, content::OfferAnswer::Wait);
+  EXPECT_TRUE(std::get<RunGame>(crashes).options.autoplayCrashes);
 
   EXPECT_FALSE(options.screenshotLevelSeconds.has_value());
   const Command shot = parse({"--screenshot", "a.png", "--shot-level-time", "12.5"});

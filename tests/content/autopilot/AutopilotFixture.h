@@ -1,6 +1,7 @@
 #pragma once
 // The autopilot on the real gameplay scene, entering the level directly (no menus), in one process.
 
+#include <functional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -15,8 +16,10 @@ class AutopilotFixture : public GameplaySceneFixture {
   std::ostringstream out;
 
   // Runs the autopilot on a level until it quits (or a generous limit); returns its summary as JSON.
-  nlohmann::json play(const content::LevelChoice& choice, const std::filesystem::path& assets = shippedAssets()) {
+  nlohmann::json play(const content::LevelChoice& choice, const std::filesystem::path& assets = shippedAssets(),
+                      const std::function<void(content::Autopilot&)>& configure = {}) {
     content::Autopilot pilot(engine, choice, out);
+    if (configure) configure(pilot);
     engine.addSystem(pilot);
     pilot.prepare();
     content::registerGameplayScene(engine, {.assetsDir = assets}, 2);

@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include "missions/RewardTimer.h"
+#include "platform/ui/Image.h"
 #include "tests/content/autopilot/AutopilotFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -45,6 +47,33 @@ TEST_F(AutopilotTest, ALevelItCannotWinInTimeFailsAfterTheTimeOfferIsDeclined) {
   EXPECT_TRUE(level().timeOfferShown());
   EXPECT_TRUE(level().timeOfferDeclined()) << "declined through the offer's own button";
 }
+
+// For testers: rammed crash objects empty the health bar, and the health offer is either declined at once or left
+// to its countdown.
+class AutopilotOffersTest : public AutopilotFixture, public ::testing::WithParamInterface<content::OfferAnswer> {};
+
+TEST_P(AutopilotOffersTest, RamsTheCrashObjectsUntilTheHealthIsGoneThenAnswersTheOffer) {
+  const content::OfferAnswer answer = GetParam();
+  const nlohmann::json summary =
+      play({.chapter = 0, .level = 4, .vehicle = 4}, shippedAssets(), [answer](content::Autopilot& pilot) {
+        pilot.setRamsCrashObjects(true);
+        pilot.setOffers(answer);
+      });
+  EXPECT_EQ(summary["outcome"], "failed");
+  EXPECT_EQ(summary["cause"], GameplayScript::kHealthLostText);
+  EXPECT_LE(level().hud.healthBar->fillAmount(), 0.0f);
+  EXPECT_TRUE(level().damageRewardo_once) << "the health offer opened";
+  const auto* timer = level()
+                          .dialogs.RewardedVideoDialogue_health->transform()
+                          .find("Card/Countdown")
+                          ->gameObject()
+                          .getComponent<RewardTimer>();
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->Stop, answer == content::OfferAnswer::Wait) << "the countdown ran out only when waited for";
+}
+
+INSTANTIATE_TEST_SUITE_P(DeclineOrWait, AutopilotOffersTest,
+                         ::testing::Values(content::OfferAnswer::Decline, content::OfferAnswer::Wait));
 
 }  // namespace
 }  // namespace bl::test
