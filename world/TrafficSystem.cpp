@@ -227,6 +227,31 @@ bool TrafficSystem::spawnVehicle(std::size_t i, bool farFromPlayer) {
   return false;
 }
 
+void TrafficSystem::steerWheels(std::size_t i, glm::vec2 forward, float movedMetres, float dt) {
+  VehicleState& s = states_[i];
+  const TrafficVehicleRig& rig = vehicles[i];
+  if (rig.steering.empty()) return;
+  const glm::vec2 before = s.lastForward;
+  s.lastForward = forward;
+  // Just placed (straight, at rest), there is nothing to compare with.
+  if (glm::length(before) > 0.5f) {
+    // Yaw grows to the right (x right, z forward): atan2(x, z).
+    const float turned = std::atan2(before.y * forward.x - before.x * forward.y, glm::dot(before, forward));
+    const float ease = std::min(1.0f, dt / kSteerEaseSeconds);
+    s.turnedRadians += (turned - s.turnedRadians) * ease;
+    s.movedMetres += (movedMetres - s.movedMetres) * ease;
+    // Standing, both ease towards nothing and their ratio holds: the wheels stay as they were.
+    if (s.movedMetres > 1e-4f) {
+      const float curvature = s.turnedRadians / s.movedMetres;
+      s.steerDegrees =
+          std::clamp(glm::degrees(std::atan(rig.wheelbaseMetres * curvature)), -kMaxSteerDegrees, kMaxSteerDegrees);
+    }
+  }
+  for (const Handle<GameObject>& pivot : rig.steering) {
+    if (GameObject* p = pivot.get()) p->transform().setLocalEulerAngles({0.0f, s.steerDegrees, 0.0f});
+  }
+}
+
 void TrafficSystem::release(VehicleState& s) {
   if (s.reserved >= 0 && static_cast<std::size_t>(s.reserved) < junctionUse_.size()) {
     JunctionUse& use = junctionUse_[static_cast<std::size_t>(s.reserved)];
@@ -405,8 +430,10 @@ void TrafficSystem::drive(std::size_t i, float dt, const Body* player) {
     return;
   }
   const Body& me = bodies_[i];
-  s.travelled += glm::length(me.centre - s.lastPosition);
+  const float moved = glm::length(me.centre - s.lastPosition);
+  s.travelled += moved;
   s.lastPosition = me.centre;
+  steerWheels(i, me.forward, moved, dt);
   const TrafficLane& lane = lanes[static_cast<std::size_t>(s.lane)];
 
   // Free once the whole vehicle is past the junction it held.

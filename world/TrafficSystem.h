@@ -99,6 +99,9 @@ struct TrafficVehicleRig {
   Handle<TrafficAI> ai;               // either this
   Handle<Simple_TrafficSystem> zone;  // or this halts it for the player
   std::vector<Handle<moveTyre>> tyres;
+  // The front wheels' pivots: turned about their local y by the steering angle (their wheels spin inside them).
+  std::vector<Handle<GameObject>> steering;
+  float wheelbaseMetres = 2.6f;
   glm::vec2 halfSize{0.9f, 2.2f};  // half its width and half its length, metres
   float cruiseMps = 11.0f;
 };
@@ -125,6 +128,10 @@ class TrafficSystem : public Component {
   static constexpr float kSpawnAwayFromPlayerMetres = 45.0f;
   // The player's vehicle, as traffic sees it (the largest body: a bus).
   static constexpr glm::vec2 kPlayerHalfSize{1.3f, 6.0f};
+  static constexpr float kMaxSteerDegrees = 35.0f;
+  // The curvature the front wheels steer by is eased over about this long, the time between two points of a
+  // junction's curve at its speed: the wheels do not flick at each point.
+  static constexpr float kSteerEaseSeconds = 0.6f;
 
   // Wired on the scene.
   std::vector<TrafficLane> lanes;
@@ -175,6 +182,10 @@ class TrafficSystem : public Component {
     bool heldForPlayer = false;
     bool tyresStopped = false;
     glm::vec2 lastPosition{0.0f};
+    glm::vec2 lastForward{0.0f};
+    float turnedRadians = 0.0f;  // eased heading change and distance of a frame: their ratio is the curvature
+    float movedMetres = 0.0f;
+    float steerDegrees = 0.0f;  // the front wheels' angle, + to the right
   };
   struct PedestrianState {
     bool onPavement = false;
@@ -217,6 +228,9 @@ class TrafficSystem : public Component {
   glm::vec2 lanePoint(int lane, float metres, glm::vec2* direction) const;
   float nearestGap(std::size_t self, const Body& me, float range, const Body* player, bool& isPlayer) const;
   void setTyres(std::size_t i, bool stopped);
+  // The front wheels follow the curvature the vehicle drives: its heading's change over the distance moved, turned
+  // into an angle by the wheelbase (a bicycle's geometry).
+  void steerWheels(std::size_t i, glm::vec2 forward, float movedMetres, float dt);
   bool playerBody(Body& out) const;
   // On a crossing's carriageway (pedestrians on the pavements and at the kerb are never in a vehicle's way).
   bool outOnCrossing(const PedestrianState& p) const;

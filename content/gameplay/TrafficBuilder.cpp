@@ -548,11 +548,21 @@ void buildVehiclePool(Scene& scene, Transform& root, TrafficSystem& system, cons
     rig.follower = &follower;
     rig.halfSize = m.halfSize;
     rig.cruiseMps = m.cruiseMps;
+    rig.wheelbaseMetres = m.axleFront - m.axleRear;
     std::vector<GameObject*> wheels;
     for (const float z : {m.axleFront, m.axleRear}) {
       for (const float x : {-1.0f, 1.0f}) {
-        GameObject& w = scene.createObject("Wheel", &car.transform());
-        w.transform().setLocalPosition({x * (m.halfSize.x - 0.12f), m.wheelRadius, z});
+        // A front wheel turns in a pivot of its own (the steering), and spins inside it.
+        const glm::vec3 at{x * (m.halfSize.x - 0.12f), m.wheelRadius, z};
+        Transform* holder = &car.transform();
+        if (z == m.axleFront) {
+          GameObject& pivot = scene.createObject("Steering", holder);
+          pivot.transform().setLocalPosition(at);
+          rig.steering.emplace_back(&pivot);
+          holder = &pivot.transform();
+        }
+        GameObject& w = scene.createObject("Wheel", holder);
+        w.transform().setLocalPosition(holder == &car.transform() ? at : glm::vec3(0.0f));
         w.transform().setLocalEulerAngles({0.0f, 90.0f, 0.0f});
         w.transform().setLocalScale({m.wheelRadius * 2.0f, m.wheelRadius * 2.0f, 1.0f});
         w.addComponent<MeshRenderer>(

@@ -11,6 +11,8 @@
 #include "platform/paths/PathFollower.h"
 #include "platform/paths/WaypointPath.h"
 #include "tests/content/gameplay/GameplaySceneFixture.h"
+#include "vehicle/WheelSpinners.h"
+#include "world/TrafficAI.h"
 #include "world/TrafficSystem.h"
 
 namespace bl::test {
@@ -180,6 +182,69 @@ TEST_F(TrafficTest, RushHourRunsTenMinutesAroundAParkedPlayer) {
   EXPECT_GT(redStops, 0) << "nobody ever waited at a red light";
   EXPECT_TRUE(someoneWaitedToCross);
   EXPECT_GE(crossed.size(), 3u) << "pedestrians use the crossings";
+}
+
+// The wheels of the shipped traffic: each is spun by its moveTyre alone (none is tagged "tyre", so TrafficAI's own
+// spin stays off and no wheel turns twice), and the front ones steer with the curve the vehicle drives: into a turn
+// at a junction by its side, the rear ones never.
+TEST_F(TrafficTest, TrafficWheelsSpinOnceAndTheFrontOnesSteerIntoTheTurns) {
+  ASSERT_TRUE(enter({.chapter = 0, .level = 10, .vehicle = 1}).ok());
+  TrafficSystem& system = traffic();
+  for (const TrafficVehicleRig& rig : system.vehicles) {
+    SCOPED_TRACE(rig.root->name());
+    EXPECT_EQ(rig.tyres.size(), 4u);
+    EXPECT_EQ(rig.steering.size(), 2u) << "the front wheels steer";
+    for (const Handle<moveTyre>& tyre : rig.tyres) {
+      EXPECT_FALSE(tyre->gameObject().compareTag("tyre"));
+      std::vector<moveTyre*> spinners;
+      tyre->gameObject().getComponents(spinners);
+      EXPECT_EQ(spinners.size(), 1u);
+    }
+    if (const TrafficAI* ai = rig.ai.get()) {
+      EXPECT_FALSE(ai->TyreJeep);
+    }
+  }
+
+  // Which way each connector turns, from its ends' headings: + to the right.
+  auto turnOf = [](const TrafficLane& lane) {
+    const std::size_t n = lane.path->pointCount();
+    const glm::vec3 a = lane.path->worldPoint(1) - lane.path->worldPoint(0);
+    const glm::vec3 b = lane.path->worldPoint(n - 1) - lane.path->worldPoint(n - 2);
+    return glm::degrees(std::atan2(a.z * b.x - a.x * b.z, a.x * b.x + a.z * b.z));
+  };
+  int intoTurns = 0;
+  int wrongWay = 0;
+  int rearSteered = 0;
+  for (int frame = 0; frame < 90 * 60; ++frame) {
+    runFrames(1);
+    for (std::size_t i = 0; i < system.vehicles.size(); ++i) {
+      const TrafficSystem::VehicleState& s = system.vehicleStates()[i];
+      const TrafficVehicleRig& rig = system.vehicles[i];
+      if (!s.onRoad) continue;
+      for (const Handle<moveTyre>& tyre : rig.tyres) {
+        const Transform& wheel = tyre->transform();
+        if (wheel.parent() == &rig.root->transform() && std::abs(wheel.localEulerAngles().y - 90.0f) > 0.5f)
+          ++rearSteered;
+      }
+      const TrafficLane& lane = system.lanes[static_cast<std::size_t>(s.lane)];
+      const float turn = turnOf(lane);
+      // Half-way round a corner of a junction, under way.
+      if (!lane.connector || std::abs(turn) < 60.0f || s.speed < 2.0f) continue;
+      if (s.travelled < lane.lengthMetres * 0.4f || s.travelled > lane.lengthMetres * 0.6f) continue;
+      for (const Handle<GameObject>& pivot : rig.steering) {
+        float yaw = pivot->transform().localEulerAngles().y;
+        if (yaw > 180.0f) yaw -= 360.0f;
+        if (std::abs(yaw) >= 3.0f && (yaw > 0.0f) == (turn > 0.0f)) {
+          ++intoTurns;
+        } else {
+          ++wrongWay;
+        }
+      }
+    }
+  }
+  EXPECT_GT(intoTurns, 100) << "front wheels seen steering into a turn";
+  EXPECT_LT(wrongWay, intoTurns / 10) << "front wheels straight or the wrong way half-way round a corner";
+  EXPECT_EQ(rearSteered, 0);
 }
 
 }  // namespace
