@@ -8,6 +8,8 @@
 //                          fade and route as well)
 //   BM_GameplayFrameFuel   the same on chapter 0's rainy rounds: a fuel station (called at, paid for) and crash objects
 //                          beside the lane; the counters as above
+// Both count the window's allocations by what their frame did too: allocs_station_run (a fuel station's run, a
+// one-off), allocs_clock_text (the clock's shown second changed) and allocs_other (anything else; 0 is the aim).
 //   BM_CargoFrame          the same on the log level (chapter 0, level 8), its logs riding on the bed; also counts the
 //                          logs still in their slots at the end
 //   BM_GameplaySceneLoad   building the scene for a level of each chapter
@@ -19,9 +21,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include <epoxy/gl.h>
 #include "app/GameSystems.h"
@@ -31,6 +36,7 @@
 #include "level/GameplayScript.h"
 #include "missions/CargoLoad.h"
 #include "missions/CrossingWalker.h"
+#include "missions/GasFillingHandler.h"
 #include "missions/PoliceLights.h"
 #include "missions/StoneHit.h"
 #include "platform/core/Log.h"
@@ -103,12 +109,43 @@ void measureLevelFrames(benchmark::State& state, bl::content::LevelChoice choice
     return;
   }
   for (int i = 0; i < warmUpFrames; ++i) game.engine.tick(kFrame);
+  // Each frame's allocations go to what it did: a fuel station's run (from the frame the bus drives in to the frame
+  // it ends), else the clock's text (the frame its shown second changes), else anything.
+  std::vector<bl::Handle<bl::GasFillingHandler>> stations;
+  for (bl::GasFillingHandler* station : game.engine.findObjectsOfType<bl::GasFillingHandler>())
+    stations.emplace_back(station);
+  const auto refuelling = [&stations] {
+    return std::any_of(stations.begin(), stations.end(), [](const auto& s) { return s && s->busy(); });
+  };
+  const auto shownSecond = [] {
+    const bl::GameplayScript* level = bl::GameplayScript::gsh.get();
+    return level != nullptr ? static_cast<int>(std::floor(level->totalTime)) : 0;
+  };
+  std::size_t stationAllocations = 0;
+  std::size_t clockAllocations = 0;
+  std::size_t otherAllocations = 0;
   const std::size_t before = bl::bench::allocationCount();
-  for (auto _ : state) game.engine.tick(kFrame);
+  for (auto _ : state) {
+    const bool refuellingBefore = refuelling();
+    const int secondBefore = shownSecond();
+    const std::size_t frameStart = bl::bench::allocationCount();
+    game.engine.tick(kFrame);
+    const std::size_t made = bl::bench::allocationCount() - frameStart;
+    if (refuellingBefore || refuelling()) {
+      stationAllocations += made;
+    } else if (secondBefore != shownSecond()) {
+      clockAllocations += made;
+    } else {
+      otherAllocations += made;
+    }
+  }
   const std::size_t allocations = bl::bench::allocationCount() - before;
   if (game.pilot->finished()) state.SkipWithError("the level ended while measuring");
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["allocs_station_run"] = static_cast<double>(stationAllocations);
+  state.counters["allocs_clock_text"] = static_cast<double>(clockAllocations);
+  state.counters["allocs_other"] = static_cast<double>(otherAllocations);
   state.counters["game_s_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
   state.counters["peak_rss_mb"] = peakRssMegabytes();
