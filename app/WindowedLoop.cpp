@@ -159,6 +159,13 @@ int WindowedLoop::run(const std::function<bool()>& shouldStop) {
       saveScreenshot(timestampedScreenshot(options_.dataDir));
     }
     window_->swap();
+    if (!menuShown_ && engine_.scenes().activeScene().name() == "MainMenu") {
+      // On the wall clock, so that a start-up measurement (bench/startup/launch.sh) can take it from the launch.
+      menuShown_ = true;
+      timespec now{};
+      clock_gettime(CLOCK_REALTIME, &now);
+      log::info("startup: the first frame of the main menu is on screen (clock {}.{:09d})", now.tv_sec, now.tv_nsec);
+    }
     const Scene& scene = engine_.scenes().activeScene();
     stats_.addFrame(&scene, scene.name(), static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency,
                     &renderer_->stats());

@@ -68,6 +68,7 @@ class WindowedLoop {
   Handle<GameplayScript> shotLevel_;  // the level whose time --shot-level-time counts, and when it started
   double shotLevelStart_ = 0.0;
   bool f12Requested_ = false;
+  bool menuShown_ = false;  // the main menu's first frame has been logged
 };
 
 }  // namespace bl::app
