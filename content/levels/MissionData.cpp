@@ -55,6 +55,7 @@ Enum choice(FieldReader& r, const char* name, const std::array<std::string_view,
 
 constexpr std::array<std::string_view, 4> kCrashShapeNames = {"cone", "bollard", "parkedCar", "wall"};
 constexpr std::array<std::string_view, 2> kBarrierStyleNames = {"gate", "lever"};
+constexpr std::array<std::string_view, 2> kTrailerLoadNames = {"container", "supplies"};
 
 MissionEntry fuelStation(FieldReader& r) { return FuelStationMission{.pose = r.pose("pose")}; }
 
@@ -104,6 +105,13 @@ MissionEntry troops(FieldReader& r) {
   return m;
 }
 
+MissionEntry trailer(FieldReader& r) {
+  TrailerMission m;
+  m.coupling = r.pose("coupling");
+  m.load = choice(r, "load", kTrailerLoadNames, TrailerLoad::Container, true);
+  return m;
+}
+
 MissionEntry landslide(FieldReader& r) {
   LandslideMission m;
   m.trigger = r.place("trigger");
@@ -143,7 +151,7 @@ MissionEntry pedestrian(FieldReader& r) {
 }
 
 using Parser = MissionEntry (*)(FieldReader&);
-constexpr std::array<std::pair<std::string_view, Parser>, 16> kParsers = {{
+constexpr std::array<std::pair<std::string_view, Parser>, 17> kParsers = {{
     {PassengerStopMission::kKind, passengers},
     {GuidanceArrowMission::kKind, arrow},
     {TypedHintMission::kKind, typedHint},
@@ -160,6 +168,7 @@ constexpr std::array<std::pair<std::string_view, Parser>, 16> kParsers = {{
     {CargoMission::kKind, cargo},
     {HurdleMission::kKind, hurdle},
     {TroopBoardingMission::kKind, troops},
+    {TrailerMission::kKind, trailer},
 }};
 
 }  // namespace

@@ -24,6 +24,8 @@
 //   "cargo"       CargoMission: the load the truck carries on its bed (drums or logs), which can fall off
 //   "hurdle"      HurdleMission: a volume beside the road that a load must not meet
 //   "troops"      TroopBoardingMission: soldiers who board at the level's first stop
+//   "trailer"     TrailerMission: the trailer parked for the hitch, "coupling" (the pose of its coupling eye, the
+//                 yaw the way the trailer faces) and "load" ("container" or "supplies")
 //
 // Hazard places are (x, z) on the ground; a yaw of 0 faces +z and positive yaw turns towards +x (LevelData.h).
 
@@ -161,10 +163,20 @@ struct TroopBoardingMission {
   int soldiers = 6;
 };
 
-using MissionEntry = std::variant<PassengerStopMission, GuidanceArrowMission, TypedHintMission, HintImageMission,
-                                  FuelStationMission, CrashObjectMission, BarrierMission, CheckpointMarkerMission,
-                                  LandslideMission, StoneFallMission, WaterMission, PedestrianMission,
-                                  CargoLoadingMission, CargoMission, HurdleMission, TroopBoardingMission>;
+enum class TrailerLoad { Container, Supplies };
+
+// The tractor backs its tow hitch onto the coupling; the trailer's body stands behind it, facing yawDegrees.
+struct TrailerMission {
+  static constexpr std::string_view kKind = "trailer";
+  PoseData coupling;
+  TrailerLoad load = TrailerLoad::Container;
+};
+
+using MissionEntry =
+    std::variant<PassengerStopMission, GuidanceArrowMission, TypedHintMission, HintImageMission, FuelStationMission,
+                 CrashObjectMission, BarrierMission, CheckpointMarkerMission, LandslideMission, StoneFallMission,
+                 WaterMission, PedestrianMission, CargoLoadingMission, CargoMission, HurdleMission,
+                 TroopBoardingMission, TrailerMission>;
 
 // Reads one entry; `entry` is positioned at the entry ("...: \"missions\"[i]: "). Problems are left in the reader.
 MissionEntry parseMissionEntry(FieldReader& entry);

@@ -23,16 +23,20 @@ TEST(CargoMissionDataTest, ReadsEachKindIntoItsEntry) {
       {"kind": "cargoLoading", "truck": {"position": [58, 0, 8], "yawDegrees": 90}},
       {"kind": "cargo", "load": "logs"},
       {"kind": "hurdle", "pose": {"position": [20, 0, 6]}, "size": [1.5, 3, 10]},
-      {"kind": "troops", "soldiers": 4}])"),
+      {"kind": "troops", "soldiers": 4},
+      {"kind": "trailer", "coupling": {"position": [30, 0, -3.5], "yawDegrees": 90}, "load": "supplies"}])"),
                               "levels/chapter0.json");
   ASSERT_TRUE(chapter.ok()) << chapter.error();
   const auto& entries = chapter.value().levels[0].missionEntries;
-  ASSERT_EQ(entries.size(), 4u);
+  ASSERT_EQ(entries.size(), 5u);
   EXPECT_EQ(std::get<CargoLoadingMission>(entries[0]).truck.position, glm::vec3(58, 0, 8));
   EXPECT_FLOAT_EQ(std::get<CargoLoadingMission>(entries[0]).truck.yawDegrees, 90.0f);
   EXPECT_EQ(std::get<CargoMission>(entries[1]).load, CargoKind::Logs);
   EXPECT_EQ(std::get<HurdleMission>(entries[2]).size, glm::vec3(1.5f, 3.0f, 10.0f));
   EXPECT_EQ(std::get<TroopBoardingMission>(entries[3]).soldiers, 4);
+  EXPECT_EQ(std::get<TrailerMission>(entries[4]).coupling.position, glm::vec3(30, 0, -3.5f));
+  EXPECT_FLOAT_EQ(std::get<TrailerMission>(entries[4]).coupling.yawDegrees, 90.0f);
+  EXPECT_EQ(std::get<TrailerMission>(entries[4]).load, TrailerLoad::Supplies);
   ASSERT_NE(findMission<CargoMission>(chapter.value().levels[0]), nullptr);
   EXPECT_EQ(findMission<TroopBoardingMission>(chapter.value().levels[0])->soldiers, 4);
 }
@@ -58,6 +62,14 @@ TEST(CargoMissionDataTest, BadFieldsNameTheLevelTheEntryAndTheField) {
        R"("missions"[0]: "size" must be a list of 3 numbers)"},
       {R"([{"kind": "troops", "soldiers": 0}])", R"("missions"[0]: "soldiers" must be between 1 and 12)"},
       {R"([{"kind": "troops", "soldiers": 2.5}])", R"("missions"[0]: "soldiers" must be a whole number)"},
+      {R"([{"kind": "trailer", "load": "container"}])", R"("missions"[0]: "coupling" is missing)"},
+      {R"([{"kind": "trailer", "coupling": {"position": [1, 0, 1]}}])", R"("missions"[0]: "load" is missing)"},
+      {R"([{"kind": "trailer", "coupling": {"position": [1, 0, 1]}, "load": "sheep"}])",
+       R"("missions"[0]: "load" must be one of "container", "supplies")"},
+      {R"([{"kind": "trailer", "coupling": {"position": [0, 0, 300]}, "load": "container"}])",
+       R"("missions"[0]: "coupling": "position" must lie within the ground (x and z within 200 and 200 metres of the centre, y within 100))"},
+      {R"([{"kind": "trailer", "coupling": {"position": [1, 0, 1], "yawDegrees": 400}, "load": "container"}])",
+       R"("missions"[0]: "coupling": "yawDegrees" must be between -360 and 360)"},
   };
   for (const Case& c : cases) {
     auto chapter = parseChapter(chapterWithMissions(c.missions), "levels/chapter0.json");
