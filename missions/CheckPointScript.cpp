@@ -22,9 +22,14 @@ void play(const Handle<Animation>& animation, std::string_view clip) {
 }
 }  // namespace
 
+void checkpoint::reachSecondStage(Store& store) { store.setInt(keys::kCheckPointStatus, 1); }
+
+bool checkpoint::atSecondStage(const Store& store) {
+  return store.getInt(keys::kCheckPointStatus, keys::kCheckPointStatusDefault) == 1;
+}
+
 void CheckPointScript::onEnable() {
-  const Store& store = engine().services().require<Store>();
-  if (store.getInt(keys::kCheckPointStatus, keys::kCheckPointStatusDefault) != 1) return;
+  if (!checkpoint::atSecondStage(engine().services().require<Store>())) return;
   setActive(StartTruck, false);
   setActive(EndTruck, true);
   if (GameplayScript* level = GameplayScript::gsh.get()) {

@@ -7,7 +7,8 @@
 // is cleared by the home button and by completing a level. When the object with a CheckPointScript is activated
 // with the flag at 1, it hides StartTruck, shows EndTruck and FinalPostion, and sets the controller's objective text
 // to kObjective; with the flag at 0 it does nothing. Wire it on the level's object (activated at the level's start,
-// after the controller has written its own objective) and set the flag from the mission when stage two begins.
+// after the controller has written its own objective) and set the flag from the mission when stage two begins, with
+// checkpoint::reachSecondStage; what must also resume in stage two asks checkpoint::atSecondStage.
 //
 // CheckPointSCollection: a marker on a trigger volume; the first "Bus" to enter plays the controller's
 // checkpointSound and the marker deactivates itself.
@@ -28,6 +29,14 @@ namespace bl {
 
 class Animation;
 class BoxCollider;
+class Store;
+
+namespace checkpoint {
+// Stores "CheckPointStatus" = 1: from now on a restart of the level resumes at its second stage.
+void reachSecondStage(Store& store);
+// The flag is set: a level starting now starts at its second stage.
+bool atSecondStage(const Store& store);
+}  // namespace checkpoint
 
 class CheckPointScript : public Component {
  public:

@@ -1,12 +1,13 @@
 #include "missions/JointScript.h"
 
 #include "level/GameplayScript.h"
+#include "missions/CheckPointScript.h"
 #include "missions/internal/MissionObjects.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Text.h"
-#include "state/PrefKeys.h"
 
 namespace bl {
 
@@ -20,6 +21,7 @@ void JointScript::onEnable() {
 void JointScript::onTriggerEnter(const Collider& other) {
   if (isJoint || !other.gameObject().compareTag("Joint")) return;
   isJoint = true;
+  log::info("JointScript: the trailer is hitched");
   if (GameObject* front = Front.get()) {
     missions::freeze(front, true);
     if (const GameObject* pose = FrontPos.get()) {
@@ -27,7 +29,7 @@ void JointScript::onTriggerEnter(const Collider& other) {
       front->transform().setRotation(pose->transform().rotation());
     }
   }
-  setActive(Front, false);
+  if (!frontDrivesOn) setActive(Front, false);
   setActive(Back, false);
   setActive(FinalTruck, true);
   GameplayScript* level = engine().findObjectOfType<GameplayScript>();
@@ -41,7 +43,7 @@ void JointScript::onTriggerEnter(const Collider& other) {
 }
 
 void JointScript::GoOn() {
-  engine().services().require<Store>().setInt(keys::kCheckPointStatus, 1);
+  checkpoint::reachSecondStage(engine().services().require<Store>());
   setActive(cameraView, true);
   setActive(ParkingPosition, true);
 }

@@ -5,8 +5,12 @@
 // objective, the controller's isTrailerAttached is set, the object named "Chekpoint" is destroyed and the gear
 // toggles. Later "Joint" contacts are ignored.
 //
+// With frontDrivesOn the tractor stays active: it is the front of the hitched vehicle (FinalTruck then holds only
+// what the hitch adds, the trailer riding on the tractor's coupling), and the one driven on.
+//
 // GoOn() continues the hitched stage (bound by the scene to a button or an animation event): it stores the
-// checkpoint flag ("CheckPointStatus" = 1) so that a restart resumes here, and shows cameraView and the final bay.
+// checkpoint flag (checkpoint::reachSecondStage) so that a restart resumes here, and shows cameraView and the final
+// bay.
 // Main thread only.
 
 #include "platform/core/Component.h"
@@ -25,6 +29,7 @@ class JointScript : public Component {
   Handle<GameObject> FrontPos;
   Handle<GameObject> FinalTruck;
   Handle<GameObject> ParkingPosition;
+  bool frontDrivesOn = false;
 
   void onEnable() override;
   void onTriggerEnter(const Collider& other) override;

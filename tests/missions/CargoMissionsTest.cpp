@@ -243,6 +243,22 @@ TEST_F(Hitch, OnlyACollidersTaggedJointHitches) {
   EXPECT_FALSE(level->isTrailerAttached);
 }
 
+// A tractor that drives on as the hitched vehicle's front is snapped and frozen but stays in the scene.
+TEST_F(Hitch, ATractorThatDrivesOnStaysActive) {
+  startAt(6);
+  wire();
+  joint->frontDrivesOn = true;
+  GameObject& coupler = mover("Tow hitch");
+  coupler.setTag("Joint");
+  moveTo(coupler, kVolume);
+  ASSERT_TRUE(joint->hitched());
+  EXPECT_TRUE(tractor->activeSelf());
+  EXPECT_TRUE(tractor->getComponent<Rigidbody>()->isKinematic());
+  EXPECT_NEAR(glm::distance(tractor->transform().position(), pose->transform().position()), 0.0f, 1e-4f);
+  EXPECT_FALSE(trailer->activeSelf());
+  EXPECT_TRUE(hitched->activeSelf());
+}
+
 // ---- losing the load
 
 struct LoadLoss : CargoMissionsTest {
