@@ -16,6 +16,7 @@
 #include "content/gameplay/LevelWeather.h"
 #include "content/gameplay/MissionBuilders.h"
 #include "content/gameplay/TrafficBuilder.h"
+#include "content/gameplay/TrailerBuilder.h"
 #include "content/gameplay/UiKit.h"
 #include "content/gameplay/VehiclePrefabs.h"
 #include "content/levels/LevelData.h"
@@ -402,17 +403,19 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
                            .bus = fleet.bus});
   buildRoadRescue(scene, ui != nullptr ? ui->sprites() : ownSprites, game, hud, *chapters);
   const int requested = GameConstant::currentChapter;
-  buildCargoMissions({.scene = scene,
-                      .gameplay = gameplay,
-                      .bus = *fleet.bus,
-                      .chapters = *chapters,
-                      .chosen = requested >= 0 && requested < static_cast<int>(chapters->size())
-                                    ? static_cast<std::size_t>(requested)
-                                    : 0,
-                      .palette = *palette,
-                      .mainCamera = cameras.main,
-                      .controls = gameplay.hud.controls.empty() ? nullptr : gameplay.hud.controls[0].get(),
-                      .arrowHandler = missions.arrowHandler.get()});
+  const MissionScene missionScene{.scene = scene,
+                                  .gameplay = gameplay,
+                                  .bus = *fleet.bus,
+                                  .chapters = *chapters,
+                                  .chosen = requested >= 0 && requested < static_cast<int>(chapters->size())
+                                                ? static_cast<std::size_t>(requested)
+                                                : 0,
+                                  .palette = *palette,
+                                  .mainCamera = cameras.main,
+                                  .controls = gameplay.hud.controls.empty() ? nullptr : gameplay.hud.controls[0].get(),
+                                  .arrowHandler = missions.arrowHandler.get()};
+  buildCargoMissions(missionScene);
+  buildTrailerMissions(missionScene, vehicleRoots);
 
   auto& mapView = cameras.minimap->gameObject().addComponent<ScreenViewport>();
   mapView.frame = hud.minimapFrame;
