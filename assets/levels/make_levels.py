@@ -428,6 +428,22 @@ def troops(levels, index, soldiers=6):
     levels[index][0]["missions"].append({"kind": "troops", "soldiers": soldiers})
 
 
+TRACTOR_SPAWN_AHEAD = 10.0  # metres from the trailer's coupling eye forward to where the tractor starts
+
+
+def trailer(levels, index, load):
+    """A trailer level: the trailer stands at the start of the route with its coupling eye on the lane, facing along
+    it; the tractor starts a little ahead and backs onto it. The arrow shows the coupling first."""
+    data = levels[index][0]
+    lane = [tuple(p) for p in data["route"]]
+    eye = lane_pose(lane, 0.0)
+    data["spawn"] = lane_pose(lane, TRACTOR_SPAWN_AHEAD)
+    for entry in data["missions"]:
+        if entry["kind"] == "arrow":
+            entry["stop"] = eye["position"]
+    data["missions"].append({"kind": "trailer", "coupling": eye, "load": load})
+
+
 def with_time_limits(levels):
     """Sets each level's time limit from its cautious time, more forgiving early in the chapter."""
     for i, (data, _) in enumerate(levels):
@@ -513,8 +529,8 @@ def harbour_city():
               "Pass the port gates and reach the quay.",
               missions=fuel_missions(crashes=[(0.3, "cone"), (0.55, "parkedCar"), (0.85, "wall")],
                                      barriers=[(0.4, "gate"), (0.9, "lever")], markers=[0.2, 0.65])),
-        level(world, grid((-180, -200), (100, -200), (100, 100), (-100, 100), (-100, 40)), 96.8,
-              "Couple the container trailer at the port, then deliver it.", stops=[(40, -200)]),
+        level(world, grid((30, -200), (100, -200), (100, 100), (-100, 100), (-100, 40)), 96.8,
+              "Couple the container trailer at the port, then deliver it."),
         level(world, grid((-160, 200), (-100, 200), (-100, 0), (200, 0), (200, -100), (140, -100)), 84.7,
               "Pick up the soldiers at the barracks and drive them to the base.", stops=[(-100, 150)]),
         level(world, grid((200, 160), (200, 100), (0, 100), (0, -100), (-200, -100), (-200, -160)), 87.4,
@@ -536,6 +552,7 @@ def harbour_city():
     cargo_loading(levels, 2)
     troops(levels, 6)
     log_load(levels, 7)
+    trailer(levels, 5, "container")
     levels = with_time_limits(levels)
     check("chapter 0", world, areas, levels, water)
     # Traffic lights at the five main junctions of the middle of town.
@@ -601,7 +618,7 @@ def mountain_pass():
               "Take the loaded log truck down the serpentines.", revive="spawn"),
         level(world, [("quarry road", (335, 204), (200, 50)), ("river road", (200, 50), (-200, 75)),
                       ("camp road", (-200, 75), (-295, 255))], 85.6,
-              "Hitch the supply trailer and deliver it to the camp.", stops=[(270, 170)]),
+              "Hitch the supply trailer and deliver it to the camp."),
         level(world, [("valley", (-400, -332), (250, -318)), ("east bridge", (250, -318), (250, 53)),
                       ("river road", (250, 53), (-300, 70)), ("west bridge", (-300, 70), (-300, -342)),
                       ("valley", (-300, -342), (-120, -340))], 221.1,
@@ -624,6 +641,7 @@ def mountain_pass():
     cargo_loading(levels, 2)
     troops(levels, 6)
     log_load(levels, 7)
+    trailer(levels, 8, "supplies")
     levels = with_time_limits(levels)
     check("chapter 1", world, areas, levels, water)
     # Lights at both bridges (traffic waits off the deck) and at the camp gate.
