@@ -16,6 +16,7 @@
 #include "missions/CollisiionDetection.h"
 #include "missions/CrossingWalker.h"
 #include "missions/GasFillingHandler.h"
+#include "missions/JointScript.h"
 #include "missions/PassengerBay.h"
 #include "missions/PlayerHealthHandler.h"
 #include "missions/StoneHit.h"
@@ -251,13 +252,18 @@ void Autopilot::step() {
     case Phase::StartEngine: {
       const DashBoardControls* dashboard = engine_.findObjectOfType<DashBoardControls>();
       if (dashboard == nullptr || !showing(dashboard->engineStarUi)) {
-        phase_ = Phase::Drive;
+        // An unhitched trailer waits behind: back onto it first. A resumed second stage has none to hitch.
+        JointScript* joint = engine_.findObjectOfType<JointScript>();
+        hitch_ = joint != nullptr && !joint->hitched() ? joint : nullptr;
+        phase_ = hitch_ ? Phase::Hitch : Phase::Drive;
+        phaseTime_ = gameTime();
         driver_.reset();
       } else {
         click(dashboard->engineStarUi, "");
       }
       break;
     }
+    case Phase::Hitch: hitch(); break;
     case Phase::Drive:
     case Phase::Dwell: drive(); break;
     default: break;
@@ -267,7 +273,9 @@ void Autopilot::step() {
 void Autopilot::handleDialogs() {
   GameplayScript* level = GameplayScript::gsh.get();
   // A mission may show the objective again; a failing level offers videos the autopilot declines.
-  if (phase_ == Phase::Drive || phase_ == Phase::Dwell) click(level->dialogs.ObjectiveDialog, "Card/OK Button");
+  if (phase_ == Phase::Hitch || phase_ == Phase::Drive || phase_ == Phase::Dwell) {
+    click(level->dialogs.ObjectiveDialog, "Card/OK Button");
+  }
   if (offers_ == OfferAnswer::Decline) {
     click(level->dialogs.RewardedVideoDialogue, "Card/No Button");
     click(level->dialogs.RewardedVideoDialogue_health, "Card/No Button");
@@ -425,6 +433,40 @@ bool Autopilot::ram(const glm::vec3& position, const glm::vec3& forward, float s
     ramStuckSince_ = -1.0;
   }
   return true;
+}
+
+void Autopilot::hitch() {
+  VirtualInput& input = engine_.services().require<InputSystem>().virtualInput();
+  const VehicleKit* kit = engine_.services().get<VehicleKit>();
+  const VehicleController* vehicle = kit != nullptr ? kit->drivenVehicle() : nullptr;
+  GameplayScript* level = GameplayScript::gsh.get();
+  const JointScript* joint = hitch_.get();
+  if (vehicle == nullptr || level == nullptr) return;
+  input.setAxis(Axis::Steer, 0.0f);
+  if (joint == nullptr || joint->hitched()) {
+    // The hitch froze the tractor and put the gear forward again; the dialog's OK (handleDialogs) goes on.
+    input.setAxis(Axis::Throttle, 0.0f);
+    input.setAxis(Axis::Brake, 0.0f);
+    const Rigidbody* body = vehicle->rigidbody();
+    if (!showing(level->dialogs.ObjectiveDialog) && level->isForwardGear() && body != nullptr && !body->isKinematic()) {
+      phase_ = Phase::Drive;
+      driver_.reset();
+    }
+    return;
+  }
+  if (gameTime() - phaseTime_ > kHitchSeconds) {
+    finish(false, "the trailer was not hitched");
+    return;
+  }
+  if (level->isForwardGear()) {
+    input.setAxis(Axis::Throttle, 0.0f);
+    if (level->hud.GearButton) click(Handle<GameObject>(&level->hud.GearButton->gameObject()), "");
+    return;
+  }
+  // In reverse the throttle backs the vehicle: a walking pace, coasting when faster.
+  const float backwardsKmh = -vehicle->forwardSpeedKmh();
+  input.setAxis(Axis::Brake, 0.0f);
+  input.setAxis(Axis::Throttle, backwardsKmh < kHitchReverseKmh ? 0.35f : 0.0f);
 }
 
 bool Autopilot::waitForBoom(const glm::vec3& position, const glm::vec3& forward, float speedKmh,

@@ -32,6 +32,7 @@
 
 namespace bl {
 class BarrierBoom;
+class JointScript;
 class PlayerHealthHandler;
 class GasFillingHandler;
 class PassengerBay;
@@ -60,6 +61,10 @@ class Autopilot : public EngineSystem {
   // scene has not ended within kPassengerSceneSeconds fails the run with the cause.
   static constexpr float kPassengerBayReachMetres = 20.0f;
   static constexpr double kPassengerSceneSeconds = 40.0;
+  // A trailer level starts with backing onto the trailer (the gear button in reverse, gently, straight back); one
+  // not hitched within this fails the run with the cause.
+  static constexpr double kHitchSeconds = 40.0;
+  static constexpr float kHitchReverseKmh = 3.0f;
 
   Autopilot(Engine& engine, LevelChoice choice, std::ostream& out);
   ~Autopilot() override;
@@ -91,11 +96,12 @@ class Autopilot : public EngineSystem {
   const std::string& summary() const { return summary_; }
 
  private:
-  enum class Phase { WaitForLevel, Confirm, StartEngine, Drive, Dwell, Outcome, Done };
+  enum class Phase { WaitForLevel, Confirm, StartEngine, Hitch, Drive, Dwell, Outcome, Done };
 
   void step();
   bool levelReady();
   void drive();
+  void hitch();
   void handleDialogs();
   void finish(bool completed, const std::string& cause);
   bool click(const Handle<GameObject>& root, const char* path);
@@ -141,6 +147,7 @@ class Autopilot : public EngineSystem {
   double ramStuckSince_ = -1.0;
   std::optional<ReactionDelay> steerDelay_;
   Handle<PassengerBay> dwellBay_;  // the passenger bay it stopped in
+  Handle<JointScript> hitch_;      // the trailer it backs onto first, when the level has one to hitch
   double timeLeft_ = 0.0;
   double stuckSince_ = -1.0;
   double reverseUntil_ = -1.0;
