@@ -544,7 +544,7 @@ def harbour_city():
     ]
     # Quiet early levels, rush hour on level 10.
     levels = with_traffic(levels, [4, 6, 6, 8, 10, 8, 8, 8, 10, 30], [4, 6, 4, 6, 6, 8, 4, 8, 6, 20],
-                          [111.6, 122.0, 99.5, 122.9, 62.9, 129.9, 117.1, 128.2, 116.4, 220.2])
+                          [111.6, 122.0, 99.5, 122.9, 62.9, 110.3, 117.1, 128.2, 116.4, 220.2])
     rush = levels[9][0]
     people = [crossing(rush, (-85, 200), False), crossing(rush, (115, 200), True), crossing(rush, (200, 85), False),
               crossing(rush, (15, -200), True), crossing(rush, (-100, -85), False)]
@@ -627,7 +627,7 @@ def mountain_pass():
                                                          (0.85, "bollard")])),
     ]
     levels = with_traffic(levels, [3, 4, 4, 5, 5, 6, 6, 6, 8, 10], [0] * 10,
-                          [58.1, 183.2, 133.3, 98.2, 108.3, 183.9, 55.6, 132.6, 93.8, 247.8])
+                          [58.1, 183.2, 133.3, 98.2, 108.3, 183.9, 55.6, 132.6, 107.7, 247.8])
     # Level 4: the slide zone on the west bridge road; level 5: stones on the first straight of the pass; level 6:
     # the river beside both bridges; level 10: all of them on one route.
     add_missions(levels, 4, [landslide(levels[3][0], (-300, -160))])
