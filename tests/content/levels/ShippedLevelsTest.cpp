@@ -30,8 +30,21 @@ TEST(ShippedLevelsTest, BaysSpawnsAndRoutesLieOnTheRoads) {
     const RoadNetwork roads(chapter.environment.roads);
     for (const LevelData& level : chapter.levels) {
       SCOPED_TRACE("chapter " + std::to_string(chapter.chapter) + " level " + std::to_string(level.number));
-      EXPECT_LT(glm::length(level.route.front() - ground(level.spawn.position)), 1.0f)
-          << "the route starts at the spawn";
+      if (const auto* trailer = findMission<TrailerMission>(level)) {
+        // The tractor starts ahead of the trailer and backs onto it; the route starts at the coupling.
+        const glm::vec2 eye = ground(trailer->coupling.position);
+        EXPECT_LT(glm::length(level.route.front() - eye), 1.0f) << "the route starts at the trailer's coupling";
+        EXPECT_LT(distanceToPolyline(level.route, ground(level.spawn.position)), 1.0f) << "the tractor starts on it";
+        const float yaw = glm::radians(trailer->coupling.yawDegrees);
+        for (const float back : {0.0f, 7.0f, 15.0f}) {
+          const glm::vec2 at = eye - glm::vec2(std::sin(yaw), std::cos(yaw)) * back;
+          EXPECT_LT(roads.distanceToRoadEdge(at), -1.0f) << "the trailer stands off the road " << back << " m back";
+          EXPECT_GT(roads.distanceToJunction(at), 3.0f) << "the trailer stands in a junction " << back << " m back";
+        }
+      } else {
+        EXPECT_LT(glm::length(level.route.front() - ground(level.spawn.position)), 1.0f)
+            << "the route starts at the spawn";
+      }
       EXPECT_LT(glm::length(level.route.back() - ground(level.destination.pose.position)), 1.0f)
           << "the route ends in the destination";
       std::vector<const BayData*> bays{&level.destination};
@@ -93,12 +106,16 @@ TEST(ShippedLevelsTest, EveryLevelHasItsArrowAndThePassengerLevelsTheirBays) {
         EXPECT_LT(arcLengthAt(level.route, ground(passengers->pickUp.pose.position)),
                   arcLengthAt(level.route, ground(passengers->dropOff.pose.position)));
         EXPECT_LT(distanceToPolyline(level.route, ground(passengers->police.position)), 1.0f);
+      } else if (const auto* trailer = findMission<TrailerMission>(level)) {
+        EXPECT_EQ(arrow->stop, trailer->coupling.position) << "the arrow shows the trailer first";
       } else if (!level.stops.empty()) {
         EXPECT_EQ(arrow->stop, level.stops.front().pose.position);
       } else {
         EXPECT_EQ(arrow->stop, level.destination.pose.position);
       }
       EXPECT_EQ(findMission<TypedHintMission>(level) != nullptr, level.number == 1);
+      EXPECT_EQ(findMission<TrailerMission>(level) != nullptr, level.number == (chapter.chapter == 0 ? 6 : 9))
+          << "the container trailer in chapter 0 level 6, the supply trailer in chapter 1 level 9";
     }
   }
 }
