@@ -41,6 +41,7 @@ void TrailerCoupling::onStart() {
     trailer->tractor = vehicle;
     trailer->hitchPoint = hitchPoint;
   }
+  frameTheTrailer();
   if (!checkpoint::atSecondStage(engine().services().require<Store>())) return;
 
   // Resuming: the hitched vehicle waits where the hitch put it, and the hitched stage has begun.
@@ -51,7 +52,6 @@ void TrailerCoupling::onStart() {
   level->isTrailerAttached = true;
   // The controller wrote the level's own objective after the CheckPointScript's.
   if (level->dialogs.objectiveText) level->dialogs.objectiveText->setText(CheckPointScript::kObjective);
-  frameTheTrailer();
   wentOn_ = true;
   log::info("TrailerCoupling: the level resumes at its second stage, hitched");
   if (changeTarget) changeTarget();
@@ -62,7 +62,6 @@ void TrailerCoupling::onUpdate() {
   const JointScript* hitch = joint.get();
   const GameplayScript* level = GameplayScript::gsh.get();
   if (hitch == nullptr || !hitch->hitched() || level == nullptr) return;
-  frameTheTrailer();
   if (level->dialogs.ObjectiveDialog && level->dialogs.ObjectiveDialog->activeInHierarchy()) return;
   goOn();
 }

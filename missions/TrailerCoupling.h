@@ -10,9 +10,9 @@
 // hitched trailer) sets the vehicle down there, hitched, with the arrow on the destination.
 //
 // Once the hitch has happened and its objective dialog is closed, it continues the hitched stage (JointScript::GoOn),
-// releases the tractor the hitch froze and turns the arrow to the destination. From the hitch on (or a resumed
-// start) the tractor's chase camera sits cameraBackMetres further back and cameraUpMetres higher, so that the view
-// clears the trailer. Main thread only.
+// releases the tractor the hitch froze and turns the arrow to the destination. For the whole level the tractor's
+// chase camera sits cameraBackMetres further back and cameraUpMetres higher, so that the view clears the trailer,
+// behind the tractor while backing onto it and on the coupling afterwards. Main thread only.
 
 #include <functional>
 
@@ -34,7 +34,7 @@ class TrailerCoupling : public Component {
   Handle<GameObject> eye;              // the parked trailer's coupling eye
   std::function<void()> changeTarget;  // turns the guidance arrow to the destination
   float cameraBackMetres = 12.0f;
-  float cameraUpMetres = 4.5f;
+  float cameraUpMetres = 6.5f;
 
   void onStart() override;
   void onUpdate() override;

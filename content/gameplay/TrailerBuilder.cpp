@@ -85,7 +85,7 @@ std::vector<GameObject*> buildTrailerLook(Scene& scene, Transform& t, TrailerLoa
     const float length = s.bedLength - 0.2f;
     look(scene, t, "Container", p.shapes.box, paint, {0.0f, bedY + 0.15f + 1.3f, bedMid}, {2.44f, 2.6f, length});
     const int ribs = 10;
-    for (int i = 0; i <= ribs; ++i) {
+    for (int i = 1; i < ribs; ++i) {
       const float z = bedMid - length * 0.5f + length * static_cast<float>(i) / ribs;
       look(scene, t, "Rib", p.shapes.box, p.darkMetal, {0.0f, bedY + 0.15f + 1.3f, z}, {2.5f, 2.66f, 0.1f});
     }
