@@ -32,10 +32,10 @@ void TrailerCoupling::onStart() {
   hitch->Front = vehicle;
   hitch->frontDrivesOn = true;
   if (GameObject* pose = hitch->FrontPos.get()) {
-    // The tractor's root where its hitch point stands over the eye, facing the way the trailer does.
+    // The tractor's root where its hitch point is the eye, facing the way the trailer does: on the ground, as the
+    // hitch rides as high as the eye.
     const Transform& e = eye->transform();
-    pose->transform().setPositionAndRotation(e.position() - e.rotation() * glm::vec3(hitchPoint.x, 0.0f, hitchPoint.z),
-                                             e.rotation());
+    pose->transform().setPositionAndRotation(e.position() - e.rotation() * hitchPoint, e.rotation());
   }
   if (TowedTrailer* trailer = towed.get()) {
     trailer->tractor = vehicle;

@@ -77,6 +77,7 @@ TEST_P(TrailerSceneTest, HitchDriveOnAndResumeAfterARestart) {
   ASSERT_TRUE(enter({.chapter = c.chapter, .level = c.level, .vehicle = c.vehicle}).ok());
   confirm();
   startEngine();
+  const float spawnY = vehicle().transform().position().y;
 
   // The first stage: the trailer waits, the vehicle carries its tow hitch, the destination is not out yet.
   Transform* towHitch = vehicle().transform().find(TrailerCoupling::kTowHitchName);
@@ -91,6 +92,7 @@ TEST_P(TrailerSceneTest, HitchDriveOnAndResumeAfterARestart) {
   runFrames(2);
   EXPECT_TRUE(frozen());
   EXPECT_LT(fromTractorPose(), 1e-3f) << "the tractor is set on the coupling";
+  EXPECT_NEAR(tractorPose().transform().position().y, spawnY, 0.01f) << "on the ground, where it started";
   EXPECT_TRUE(level().isForwardGear()) << "the hitch puts the gear forward again";
   EXPECT_FALSE(parkedStage().activeSelf());
   EXPECT_TRUE(towed().gameObject().activeSelf());
