@@ -184,6 +184,9 @@ bool Autopilot::levelReady() {
   for (GasFillingHandler* station : engine_.findObjectsOfType<GasFillingHandler>()) stations_.emplace_back(station);
   booms_.clear();
   for (BarrierBoom* boom : engine_.findObjectsOfType<BarrierBoom>()) booms_.emplace_back(boom);
+  // Every one of the level's, also those not out yet: pedestrianAhead looks only at those out.
+  walkers_.clear();
+  for (CrossingWalker* walker : engine_.findObjectsOfType<CrossingWalker>(true)) walkers_.emplace_back(walker);
   crashObjects_.clear();
   if (rams_) {
     for (PlayerHealthHandler* crash : engine_.findObjectsOfType<PlayerHealthHandler>())
@@ -204,6 +207,8 @@ bool Autopilot::levelReady() {
   traffic_ = engine_.findObjectOfType<TrafficSystem>();
   startTime_ = gameTime();
   steerDelay_.reset();
+  driver_.reset();
+  legStarted_ = false;
   log::info("autopilot: chapter {} level {} (playing {}) with vehicle {}: {} legs", choice_.chapter, choice_.level,
             level->levelNumber, vehicle_, legs_.size());
   return true;
@@ -257,7 +262,7 @@ void Autopilot::step() {
         hitch_ = joint != nullptr && !joint->hitched() ? joint : nullptr;
         phase_ = hitch_ ? Phase::Hitch : Phase::Drive;
         phaseTime_ = gameTime();
-        driver_.reset();
+        legStarted_ = false;
       } else {
         click(dashboard->engineStarUi, "");
       }
@@ -292,11 +297,18 @@ void Autopilot::drive() {
   GameplayScript* level = GameplayScript::gsh.get();
   if (vehicle == nullptr || legs_.empty()) return;
   const DrivingStyleSettings style = drivingStyleSettings(style_, vehicle->tuning().steeringLockDegrees);
-  if (!driver_) {
-    driver_.emplace(legs_[leg_], style.route);
+  if (!legStarted_) {
+    // One driver for the level, restarted on each leg in its own storage: a leg's start allocates nothing.
+    if (driver_) {
+      driver_->restart(legs_[leg_], style.route);
+    } else {
+      driver_.emplace(legs_[leg_], style.route);
+      std::size_t longest = 0;
+      for (const auto& leg : legs_) longest = std::max(longest, leg.size());
+      driver_->reserve(longest);
+    }
+    legStarted_ = true;
     stuckSince_ = -1.0;
-    walkers_.clear();
-    for (CrossingWalker* walker : engine_.findObjectsOfType<CrossingWalker>()) walkers_.emplace_back(walker);
   }
   if (!steerDelay_) steerDelay_.emplace(style.steerReactionSeconds);
   const Transform& t = vehicle->transform();
@@ -326,7 +338,7 @@ void Autopilot::drive() {
     const bool frozen = body != nullptr && body->isKinematic();
     if (now - phaseTime_ >= kBayDwellSeconds && level->IsGameStarted && !waiting && !refuelling && !frozen) {
       ++leg_;
-      driver_.reset();
+      legStarted_ = false;
       phase_ = Phase::Drive;
       input.setAxis(Axis::Brake, 0.0f);
     }
@@ -450,7 +462,7 @@ void Autopilot::hitch() {
     const Rigidbody* body = vehicle->rigidbody();
     if (!showing(level->dialogs.ObjectiveDialog) && level->isForwardGear() && body != nullptr && !body->isKinematic()) {
       phase_ = Phase::Drive;
-      driver_.reset();
+      legStarted_ = false;
     }
     return;
   }

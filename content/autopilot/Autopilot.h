@@ -135,8 +135,9 @@ class Autopilot : public EngineSystem {
   float halfLengthMetres_ = 0.0f;                    // of the driven vehicle's body
   std::size_t leg_ = 0;
   std::optional<RouteDriver> driver_;
+  bool legStarted_ = false;  // driver_ drives legs_[leg_]
   Handle<TrafficSystem> traffic_;
-  std::vector<Handle<CrossingWalker>> walkers_;  // found once per leg, so a driving frame allocates nothing
+  std::vector<Handle<CrossingWalker>> walkers_;  // found once per level, so a driving frame allocates nothing
   DrivingStyle style_ = DrivingStyle::Normal;
   OfferAnswer offers_ = OfferAnswer::Decline;
   bool rams_ = false;

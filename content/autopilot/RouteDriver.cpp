@@ -66,6 +66,14 @@ RouteDriver::RouteDriver(std::vector<glm::vec2> route, RouteDriverSettings setti
   BL_ASSERT(route_.size() >= 2, "a route needs a start and an end");
 }
 
+void RouteDriver::restart(const std::vector<glm::vec2>& route, RouteDriverSettings settings) {
+  BL_ASSERT(route.size() >= 2, "a route needs a start and an end");
+  route_.assign(route.begin(), route.end());
+  settings_ = settings;
+  next_ = 1;
+  arrived_ = false;
+}
+
 glm::vec2 RouteDriver::pointAhead(const glm::vec2& position, float distance) const {
   // Start from the projection on the current segment, then walk forward along the route.
   const glm::vec2& a = route_[next_ - 1];

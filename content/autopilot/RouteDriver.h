@@ -69,6 +69,10 @@ class ReactionDelay {
 class RouteDriver {
  public:
   explicit RouteDriver(std::vector<glm::vec2> route, RouteDriverSettings settings = {});
+  // Starts over on another route, in the storage it has (no allocation while it is at least as long as any before).
+  void restart(const std::vector<glm::vec2>& route, RouteDriverSettings settings);
+  // Room for routes of up to this many points.
+  void reserve(std::size_t points) { route_.reserve(points); }
 
   // position and forward on the ground plane (x, z); speed signed (negative when reversing).
   DriveCommand drive(const glm::vec2& position, const glm::vec2& forward, float speedKmh);

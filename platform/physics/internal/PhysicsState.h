@@ -240,6 +240,8 @@ struct WorldState {
   std::vector<PairRecord> scratchEnters;
   std::vector<PairRecord> scratchStays;
   std::vector<PairRecord> scratchTouching;
+  std::vector<Collider*> scratchColliders;  // removeBody's copy of a body's colliders
+  static constexpr std::size_t kReservedPairs = 256;
 
   std::vector<PairRecord> triggerPairs;  // sorted
   std::vector<PairRecord> contactPairs;  // sorted

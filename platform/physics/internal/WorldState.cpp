@@ -119,6 +119,12 @@ WorldState::WorldState(PhysicsWorld& world_owner)
   world.getPairCache()->setOverlapFilterCallback(&filter);
   // Static objects sleep and have their bounds updated only when they move (see syncStatics).
   world.setForceUpdateAllAabbs(false);
+  // Room for a busy level's pairs and events from the start: a buffer that grows during play allocates in a frame.
+  for (std::vector<PairRecord>* pairs :
+       {&scratchTriggers, &scratchEnters, &scratchStays, &scratchTouching, &triggerPairs, &contactPairs})
+    pairs->reserve(kReservedPairs);
+  events.reserve(kReservedPairs);
+  scratchColliders.reserve(16);
 }
 
 WorldState::~WorldState() { detachAll(); }
@@ -177,9 +183,13 @@ void WorldState::removeBody(Rigidbody& rb) {
   BodyState& s = *rb.state_;
   if (!s.registered) return;
   unplaceBody(rb);
-  std::vector<Collider*> attached = s.colliders;
+  // A copy, as unplacing takes each off the body's lists; a kept buffer, so that a body leaving (a vehicle taken
+  // off the road) allocates nothing.
+  std::vector<Collider*>& attached = scratchColliders;
+  attached.assign(s.colliders.begin(), s.colliders.end());
   attached.insert(attached.end(), s.triggers.begin(), s.triggers.end());
   for (Collider* c : attached) unplaceCollider(*c);  // placed again at the next flush, static or on another body
+  attached.clear();
   for (WheelCollider* w : s.wheels) {
     w->state_->placed = false;
     w->state_->body = nullptr;
