@@ -5,6 +5,7 @@
 
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/WheelCollider.h"
+#include "tests/platform/store/CountingAllocator.h"
 #include "tests/support/PhysicsFixture.h"
 
 namespace bl {
@@ -25,6 +26,25 @@ TEST_F(RigidbodyTest, DynamicBoxFallsAndComesToRestOnTheGround) {
   runFor(3.0);
   EXPECT_NEAR(box.transform().position().y, 0.5f, 0.05f);
   EXPECT_LT(glm::length(box.getComponent<Rigidbody>()->velocity()), 0.05f);
+}
+
+// A traffic vehicle taken off the road leaves the world in a frame that must not allocate.
+TEST_F(RigidbodyTest, ABodyLeavingTheWorldAllocatesNothing) {
+  makeGround();
+  GameObject& car = makeBox("car", {0, 1, 0}, {.isKinematic = true});
+  car.addComponent<SphereCollider>(SphereColliderSettings{.radius = 2.0f, .isTrigger = true});
+  runFrames(2);
+  auto& body = *car.getComponent<Rigidbody>();
+  std::size_t allocations = 0;
+  {
+    test::CountingAllocator counting;
+    body.setEnabled(false);
+    allocations = counting.count();
+  }
+  EXPECT_EQ(allocations, 0u);
+  body.setEnabled(true);
+  runFrames(2);
+  EXPECT_TRUE(body.isActiveAndEnabled());
 }
 
 TEST_F(RigidbodyTest, InstantiatedBodyFallsOnItsOwnWhileTheInactiveTemplateWaits) {
