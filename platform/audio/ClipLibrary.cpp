@@ -413,7 +413,16 @@ constexpr Recipe kRecipes[] = {
 
 }  // namespace
 
-ClipLibrary::ClipLibrary(int sampleRate) {
+ClipLibrary::ClipLibrary(int sampleRate)
+    : synthesis_(std::async(std::launch::async, [this, sampleRate] { synthesise(sampleRate); })) {}
+
+ClipLibrary::~ClipLibrary() { wait(); }
+
+void ClipLibrary::wait() const {
+  if (synthesis_.valid()) synthesis_.get();
+}
+
+void ClipLibrary::synthesise(int sampleRate) {
   const auto start = std::chrono::steady_clock::now();
   const SineTable sine;
   clips_.reserve(std::size(kRecipes));
@@ -429,6 +438,7 @@ ClipLibrary::ClipLibrary(int sampleRate) {
 }
 
 std::shared_ptr<const AudioClip> ClipLibrary::clip(std::string_view name) const {
+  wait();
   for (const auto& c : clips_) {
     if (c->name() == name) return c;
   }

@@ -20,8 +20,11 @@
 //   day_ambience     loop  wind and birds
 //   night_ambience   loop  crickets and a low wind
 //
-// Owned by the application; sources share its clips. Main thread only.
+// The synthesis runs on a worker thread started by the constructor, so that the game's start-up (the window, the
+// renderer, the first scene) goes on meanwhile; the first call that reads a clip waits for it to end. Owned by the
+// application; sources share its clips. Main thread only, apart from that worker.
 
+#include <future>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -52,17 +55,30 @@ class ClipLibrary {
   static constexpr float kWarningBeepHz = 880.0f;
 
   explicit ClipLibrary(int sampleRate = 44100);
+  ~ClipLibrary();
+  ClipLibrary(const ClipLibrary&) = delete;
+  ClipLibrary& operator=(const ClipLibrary&) = delete;
 
   // Null, and a log line, for a name the library does not have.
   std::shared_ptr<const AudioClip> clip(std::string_view name) const;
-  const std::vector<std::shared_ptr<const AudioClip>>& clips() const { return clips_; }
+  const std::vector<std::shared_ptr<const AudioClip>>& clips() const {
+    wait();
+    return clips_;
+  }
   static bool isLoop(std::string_view name);
   // How long the synthesis took (also logged).
-  double synthesisMilliseconds() const { return synthesisMilliseconds_; }
+  double synthesisMilliseconds() const {
+    wait();
+    return synthesisMilliseconds_;
+  }
 
  private:
+  void synthesise(int sampleRate);
+  void wait() const;
+
   std::vector<std::shared_ptr<const AudioClip>> clips_;
   double synthesisMilliseconds_ = 0.0;
+  mutable std::future<void> synthesis_;  // valid until waited for
 };
 
 }  // namespace bl
