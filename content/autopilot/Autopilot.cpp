@@ -60,6 +60,7 @@ constexpr double kStuckSeconds = 6.0;
 constexpr double kReverseSeconds = 2.5;
 constexpr float kStoppedKmh = 1.0f;
 constexpr float kHoldKmh = 0.2f;
+constexpr float kTowWideMetres = 2.0f;
 // A boom this far ahead is watched; the vehicle's nose stops kBoomGapMetres short of it, braking at kBoomBrakingMps2.
 constexpr float kBoomLookMetres = 50.0f;
 constexpr float kBoomGapMetres = 1.5f;
@@ -180,6 +181,8 @@ bool Autopilot::levelReady() {
     return false;
   }
   legs_ = routeLegs(data->route, stopsInDrivingOrder(*data));
+  wideLegs_.clear();
+  for (const auto& leg : legs_) wideLegs_.push_back(widenCorners(leg, kTowWideMetres));
   stations_.clear();
   for (GasFillingHandler* station : engine_.findObjectsOfType<GasFillingHandler>()) stations_.emplace_back(station);
   booms_.clear();
@@ -298,13 +301,16 @@ void Autopilot::drive() {
   if (vehicle == nullptr || legs_.empty()) return;
   const DrivingStyleSettings style = drivingStyleSettings(style_, vehicle->tuning().steeringLockDegrees);
   if (!legStarted_) {
-    // One driver for the level, restarted on each leg in its own storage: a leg's start allocates nothing.
+    // One driver for the level, restarted on each leg in its own storage: a leg's start allocates nothing. Towing,
+    // it takes the leg's wide line round the right turns, which the trailer cuts.
+    const bool towing = level != nullptr && level->isTrailerAttached && leg_ < wideLegs_.size();
+    const std::vector<glm::vec2>& leg = towing ? wideLegs_[leg_] : legs_[leg_];
     if (driver_) {
-      driver_->restart(legs_[leg_], style.route);
+      driver_->restart(leg, style.route);
     } else {
-      driver_.emplace(legs_[leg_], style.route);
+      driver_.emplace(leg, style.route);
       std::size_t longest = 0;
-      for (const auto& leg : legs_) longest = std::max(longest, leg.size());
+      for (const auto& each : legs_) longest = std::max(longest, each.size());
       driver_->reserve(longest);
     }
     legStarted_ = true;

@@ -62,7 +62,8 @@ class Autopilot : public EngineSystem {
   static constexpr float kPassengerBayReachMetres = 20.0f;
   static constexpr double kPassengerSceneSeconds = 40.0;
   // A trailer level starts with backing onto the trailer (the gear button in reverse, gently, straight back); one
-  // not hitched within this fails the run with the cause.
+  // not hitched within this fails the run with the cause. Towing, it swings wide round sharp right turns
+  // (RoutePlan's widenCorners).
   static constexpr double kHitchSeconds = 40.0;
   static constexpr float kHitchReverseKmh = 3.0f;
 
@@ -130,6 +131,7 @@ class Autopilot : public EngineSystem {
   double outcomeTime_ = 0.0;
   double timeLimit_ = 0.0;
   std::vector<std::vector<glm::vec2>> legs_;
+  std::vector<std::vector<glm::vec2>> wideLegs_;     // legs_ swinging wide round right turns, for towing
   std::vector<Handle<GasFillingHandler>> stations_;  // the level's fuel stations
   std::vector<Handle<BarrierBoom>> booms_;           // the level's barriers, watched as a driver sees them
   float halfLengthMetres_ = 0.0f;                    // of the driven vehicle's body

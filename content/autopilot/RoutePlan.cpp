@@ -1,6 +1,7 @@
 #include "content/autopilot/RoutePlan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace bl::content {
@@ -42,6 +43,25 @@ std::vector<std::vector<glm::vec2>> routeLegs(const std::vector<glm::vec2>& rout
   }
   if (current.size() >= 2) legs.push_back(current);
   return legs;
+}
+
+std::vector<glm::vec2> widenCorners(const std::vector<glm::vec2>& route, float metres) {
+  std::vector<glm::vec2> wide = route;
+  const float sharp = std::cos(glm::radians(kWideTurnDegrees));
+  for (std::size_t i = 1; i + 1 < route.size(); ++i) {
+    const glm::vec2 in = route[i] - route[i - 1];
+    const glm::vec2 out = route[i + 1] - route[i];
+    if (glm::length(in) < 1e-3f || glm::length(out) < 1e-3f) continue;
+    const glm::vec2 a = glm::normalize(in);
+    const glm::vec2 b = glm::normalize(out);
+    // x right, z forward: a right turn has a negative cross product.
+    if (glm::dot(a, b) > sharp || a.x * b.y - a.y * b.x >= 0.0f) continue;
+    // Outwards is away from where the path turns: the way in, less the way out.
+    const glm::vec2 outwards = a - b;
+    if (glm::length(outwards) < 1e-3f) continue;
+    wide[i] = route[i] + glm::normalize(outwards) * metres;
+  }
+  return wide;
 }
 
 }  // namespace bl::content
