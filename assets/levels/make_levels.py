@@ -544,7 +544,7 @@ def harbour_city():
     ]
     # Quiet early levels, rush hour on level 10.
     levels = with_traffic(levels, [4, 6, 6, 8, 10, 8, 8, 8, 10, 30], [4, 6, 4, 6, 6, 8, 4, 8, 6, 20],
-                          [111.6, 122.0, 99.5, 122.9, 62.9, 110.3, 117.1, 128.2, 116.4, 220.2])
+                          [111.6, 122.0, 99.5, 122.9, 62.9, 110.5, 117.1, 128.2, 116.4, 220.2])
     rush = levels[9][0]
     people = [crossing(rush, (-85, 200), False), crossing(rush, (115, 200), True), crossing(rush, (200, 85), False),
               crossing(rush, (15, -200), True), crossing(rush, (-100, -85), False)]
