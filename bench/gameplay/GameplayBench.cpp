@@ -50,10 +50,11 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// As the program commits: deferred keys ("CarSpeed", every driving frame) only ride along with others.
 class StoreCommits final : public bl::EngineSystem {
  public:
   explicit StoreCommits(bl::Store& store) : store_(store) {}
-  void onFrameEnd(bl::Engine&) override { (void)store_.commit(); }
+  void onFrameEnd(bl::Engine&) override { (void)store_.commitFrame(); }
 
  private:
   bl::Store& store_;
