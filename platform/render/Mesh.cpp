@@ -99,7 +99,10 @@ void latitudeBand(FlatShape& shape, float radius, float yOffset, float from, flo
 }  // namespace
 
 Mesh::Mesh(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices, std::vector<Submesh> submeshes)
-    : vertices_(std::move(vertices)), indices_(std::move(indices)), submeshes_(std::move(submeshes)) {
+    : vertices_(std::move(vertices)),
+      indices_(std::move(indices)),
+      submeshes_(std::move(submeshes)),
+      indexCount_(indices_.size()) {
   BL_ASSERT(indices_.size() % 3 == 0, "a mesh is made of whole triangles");
   for (std::uint32_t index : indices_) BL_ASSERT(index < vertices_.size(), "a mesh index is out of range");
   if (submeshes_.empty()) submeshes_.push_back({0, static_cast<std::uint32_t>(indices_.size())});
@@ -217,44 +220,90 @@ glm::mat3 normalMatrix(const glm::mat4& transform) {
   return cofactor;
 }
 
-MeshBuilder& MeshBuilder::add(const Mesh& mesh, const glm::mat4& transform, std::uint32_t submesh) {
-  if (triangles_.size() <= submesh) triangles_.resize(submesh + 1);
-  std::vector<MeshVertex>& out = triangles_[submesh];
-  const glm::mat3 normals = normalMatrix(transform);
-  const bool mirrored =
-      glm::dot(glm::vec3(transform[0]), glm::cross(glm::vec3(transform[1]), glm::vec3(transform[2]))) < 0.0f;
-  const auto& indices = mesh.indices();
-  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-    MeshVertex tri[3];
-    for (int k = 0; k < 3; ++k) {
-      const MeshVertex& v = mesh.vertices()[indices[i + k]];
-      tri[k] = {glm::vec3(transform * glm::vec4(v.position, 1.0f)), glm::normalize(normals * v.normal)};
+Mesh::Mesh(Deferred, std::vector<Part> parts, std::vector<Submesh> submeshes, Bounds bounds, std::size_t indexCount)
+    : submeshes_(std::move(submeshes)), bounds_(bounds), indexCount_(indexCount), parts_(std::move(parts)) {}
+
+const std::vector<MeshVertex>& Mesh::vertices() const {
+  if (!parts_.empty()) build();
+  return vertices_;
+}
+
+const std::vector<std::uint32_t>& Mesh::indices() const {
+  if (!parts_.empty()) build();
+  return indices_;
+}
+
+// Every triangle gets vertices of its own: flat shading needs them apart.
+void Mesh::build() const {
+  std::vector<MeshVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  vertices.reserve(indexCount_);
+  indices.reserve(indexCount_);
+  for (const Part& part : parts_) {
+    const glm::mat4& transform = part.transform;
+    const glm::mat3 normals = normalMatrix(transform);
+    const bool mirrored =
+        glm::dot(glm::vec3(transform[0]), glm::cross(glm::vec3(transform[1]), glm::vec3(transform[2]))) < 0.0f;
+    const std::vector<MeshVertex>& in = part.mesh->vertices();
+    const std::vector<std::uint32_t>& order = part.mesh->indices();
+    for (std::size_t i = 0; i + 2 < order.size(); i += 3) {
+      MeshVertex tri[3];
+      for (int k = 0; k < 3; ++k) {
+        const MeshVertex& v = in[order[i + static_cast<std::size_t>(k)]];
+        tri[k] = {glm::vec3(transform * glm::vec4(v.position, 1.0f)), glm::normalize(normals * v.normal)};
+      }
+      // A mirror turns the winding over; swap to keep the front face outside.
+      if (mirrored) std::swap(tri[1], tri[2]);
+      for (const MeshVertex& v : tri) {
+        indices.push_back(static_cast<std::uint32_t>(vertices.size()));
+        vertices.push_back(v);
+      }
     }
-    // A mirror turns the winding over; swap to keep the front face outside.
-    if (mirrored) std::swap(tri[1], tri[2]);
-    out.insert(out.end(), {tri[0], tri[1], tri[2]});
   }
+  vertices_ = std::move(vertices);
+  indices_ = std::move(indices);
+  parts_.clear();
+  parts_.shrink_to_fit();
+}
+
+MeshBuilder& MeshBuilder::add(const Mesh& mesh, const glm::mat4& transform, std::uint32_t submesh) {
+  if (parts_.size() <= submesh) {
+    parts_.resize(submesh + 1);
+    indexCounts_.resize(submesh + 1, 0);
+  }
+  std::shared_ptr<const Mesh> shared = mesh.weak_from_this().lock();
+  if (!shared) shared = std::make_shared<const Mesh>(mesh);
+  const std::vector<MeshVertex>& vertices = mesh.vertices();
+  const std::vector<std::uint32_t>& indices = mesh.indices();
+  const std::size_t wholeTriangles = indices.size() / 3 * 3;
+  for (std::size_t i = 0; i < wholeTriangles; ++i) {
+    const glm::vec3 p(transform * glm::vec4(vertices[indices[i]].position, 1.0f));
+    bounds_.min = hasBounds_ ? glm::min(bounds_.min, p) : p;
+    bounds_.max = hasBounds_ ? glm::max(bounds_.max, p) : p;
+    hasBounds_ = true;
+  }
+  if (wholeTriangles == 0) return *this;
+  indexCounts_[submesh] += wholeTriangles;
+  parts_[submesh].push_back({std::move(shared), transform});
   return *this;
 }
 
 bool MeshBuilder::empty() const {
-  return std::all_of(triangles_.begin(), triangles_.end(), [](const auto& t) { return t.empty(); });
+  return std::all_of(indexCounts_.begin(), indexCounts_.end(), [](std::size_t count) { return count == 0; });
 }
 
 std::shared_ptr<const Mesh> MeshBuilder::build() const {
-  std::vector<MeshVertex> vertices;
-  std::vector<std::uint32_t> indices;
+  std::vector<Mesh::Part> parts;
   std::vector<Submesh> submeshes;
-  for (const auto& part : triangles_) {
-    const auto first = static_cast<std::uint32_t>(indices.size());
-    for (const MeshVertex& v : part) {
-      indices.push_back(static_cast<std::uint32_t>(vertices.size()));
-      vertices.push_back(v);
-    }
-    submeshes.push_back({first, static_cast<std::uint32_t>(part.size())});
+  std::size_t indexCount = 0;
+  for (std::size_t k = 0; k < parts_.size(); ++k) {
+    parts.insert(parts.end(), parts_[k].begin(), parts_[k].end());
+    submeshes.push_back({static_cast<std::uint32_t>(indexCount), static_cast<std::uint32_t>(indexCounts_[k])});
+    indexCount += indexCounts_[k];
   }
   if (submeshes.empty()) submeshes.push_back({0, 0});
-  return std::make_shared<const Mesh>(std::move(vertices), std::move(indices), std::move(submeshes));
+  return std::shared_ptr<const Mesh>(
+      new Mesh(Mesh::Deferred{}, std::move(parts), std::move(submeshes), hasBounds_ ? bounds_ : Bounds{}, indexCount));
 }
 
 }  // namespace bl

@@ -32,16 +32,20 @@ struct Bounds {
   glm::vec3 extents() const { return (max - min) * 0.5f; }
 };
 
-class Mesh {
+class Mesh : public std::enable_shared_from_this<Mesh> {
  public:
   // Empty submeshes: one submesh covering every index. Indices must be a multiple of 3 and in range.
   Mesh(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices, std::vector<Submesh> submeshes = {});
 
-  const std::vector<MeshVertex>& vertices() const { return vertices_; }
-  const std::vector<std::uint32_t>& indices() const { return indices_; }
+  // A mesh joined by MeshBuilder keeps only its recipe until something reads its triangles: a run that draws
+  // nothing (headless) never pays for them. vertices() and indices() build them on first use (main thread only).
+  const std::vector<MeshVertex>& vertices() const;
+  const std::vector<std::uint32_t>& indices() const;
   const std::vector<Submesh>& submeshes() const { return submeshes_; }
   const Bounds& bounds() const { return bounds_; }
-  std::size_t triangleCount() const { return indices_.size() / 3; }
+  std::size_t triangleCount() const { return indexCount_ / 3; }
+  // Whether the triangles exist yet.
+  bool isBuilt() const { return parts_.empty(); }
 
   // Procedural shapes. Segment counts are clamped to at least 3 (rings to at least 2).
   static std::shared_ptr<const Mesh> box(glm::vec3 size = glm::vec3(1.0f));
@@ -59,14 +63,28 @@ class Mesh {
   static std::shared_ptr<const Mesh> wedge(glm::vec3 size = glm::vec3(1.0f));
 
  private:
-  std::vector<MeshVertex> vertices_;
-  std::vector<std::uint32_t> indices_;
+  friend class MeshBuilder;
+  // One mesh placed into a joined mesh.
+  struct Part {
+    std::shared_ptr<const Mesh> mesh;
+    glm::mat4 transform{1.0f};
+  };
+  struct Deferred {};
+  Mesh(Deferred, std::vector<Part> parts, std::vector<Submesh> submeshes, Bounds bounds, std::size_t indexCount);
+  void build() const;
+
+  mutable std::vector<MeshVertex> vertices_;
+  mutable std::vector<std::uint32_t> indices_;
   std::vector<Submesh> submeshes_;
   Bounds bounds_;
+  std::size_t indexCount_ = 0;
+  // The recipe of a joined mesh not built yet, in submesh order; empty once built.
+  mutable std::vector<Part> parts_;
 };
 
 // Joins transformed meshes into one, each part into a chosen submesh: a house and its windows become one mesh with
-// two submeshes (walls, glass) and draw as two calls.
+// two submeshes (walls, glass) and draw as two calls. The joined mesh refers to its parts (shared meshes stay
+// alive with it) and builds its triangles when they are first read; a part that no shared_ptr owns is copied.
 class MeshBuilder {
  public:
   // Appends every triangle of `mesh` (all its submeshes) to submesh `submesh`, transformed by `transform`.
@@ -75,8 +93,11 @@ class MeshBuilder {
   std::shared_ptr<const Mesh> build() const;
 
  private:
-  // Triangles per submesh, already transformed.
-  std::vector<std::vector<MeshVertex>> triangles_;
+  // Parts per submesh, in the order they were added.
+  std::vector<std::vector<Mesh::Part>> parts_;
+  std::vector<std::size_t> indexCounts_;
+  Bounds bounds_;
+  bool hasBounds_ = false;
 };
 
 // The matrix that carries normals through `transform` (the cofactor matrix; normalise after use). Handles

@@ -71,6 +71,50 @@ TEST(MeshTest, TheBuilderJoinsPartsIntoSubmeshesAndKeepsThemOutwardUnderAMirror)
   }
 }
 
+// A joined mesh answers everything a headless run asks (bounds, counts, submeshes) from its recipe, and builds the
+// same triangles as its parts once read.
+TEST(MeshTest, AJoinedMeshBuildsItsTrianglesOnlyWhenRead) {
+  const auto box = Mesh::box({2, 2, 2});
+  const auto cone = Mesh::cone(1.0f, 2.0f, 8);
+  const glm::mat4 turned = glm::rotate(glm::translate(glm::mat4(1.0f), {10, 0, 0}), 0.7f, glm::vec3(0, 1, 0));
+  const glm::mat4 raised = glm::translate(glm::mat4(1.0f), {0, 5, 0});
+  const auto joined = MeshBuilder().add(*box, turned, 0).add(*cone, raised, 1).add(*box, raised, 1).build();
+  EXPECT_FALSE(joined->isBuilt());
+  EXPECT_EQ(joined->triangleCount(), 2 * box->triangleCount() + cone->triangleCount());
+  ASSERT_EQ(joined->submeshes().size(), 2u);
+  EXPECT_EQ(joined->submeshes()[1].indexCount, cone->indices().size() + box->indices().size());
+  const Bounds before = joined->bounds();
+
+  ASSERT_EQ(joined->indices().size(), joined->triangleCount() * 3);
+  EXPECT_TRUE(joined->isBuilt());
+  glm::vec3 low(1e9f);
+  glm::vec3 high(-1e9f);
+  for (const MeshVertex& v : joined->vertices()) {
+    low = glm::min(low, v.position);
+    high = glm::max(high, v.position);
+  }
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_NEAR(before.min[axis], low[axis], 1e-4f) << axis;
+    EXPECT_NEAR(before.max[axis], high[axis], 1e-4f) << axis;
+  }
+  // The first part, turned and moved: its first corner where the transform puts the box's.
+  const glm::vec3 expected(turned * glm::vec4(box->vertices()[box->indices()[0]].position, 1.0f));
+  const glm::vec3 got = joined->vertices()[joined->indices()[0]].position;
+  EXPECT_NEAR(glm::length(expected - got), 0.0f, 1e-4f);
+}
+
+// A part that no shared_ptr owns may be gone by the time the joined mesh is read.
+TEST(MeshTest, AJoinedMeshKeepsAPartThatWasNotShared) {
+  std::shared_ptr<const Mesh> joined;
+  {
+    const Mesh local(Mesh::box()->vertices(), Mesh::box()->indices());
+    joined = MeshBuilder().add(local, glm::translate(glm::mat4(1.0f), {0, 3, 0})).build();
+  }
+  ASSERT_EQ(joined->vertices().size(), Mesh::box()->indices().size());
+  EXPECT_NEAR(joined->bounds().min.y, 2.5f, 1e-5f);
+  for (const MeshVertex& v : joined->vertices()) EXPECT_GE(v.position.y, 2.5f - 1e-5f);
+}
+
 TEST(MeshTest, NormalsStayPerpendicularUnderNonUniformScale) {
   // A wedge's slope under a squash: the normal must stay perpendicular to the squashed surface.
   const glm::mat4 squash = glm::scale(glm::mat4(1.0f), {1.0f, 0.25f, 3.0f});
