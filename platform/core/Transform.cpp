@@ -45,6 +45,7 @@ glm::vec3 eulerDegreesFromQuat(const glm::quat& rotation) {
 }
 
 void Transform::markDirty() {
+  ++changeCount_;
   if (worldDirty_) return;  // descendants are dirty already: they were marked when this one was
   worldDirty_ = true;
   for (Transform* child : children_) child->markDirty();

@@ -6,6 +6,7 @@
 // World values are cached and recomputed after a change of the transform or of any ancestor.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -73,6 +74,10 @@ class Transform {
   Transform& root();
   std::size_t siblingIndex() const;
 
+  // Counts every change of any transform's local values or parent: equal readings mean that no world pose moved
+  // in between (a cache of many poses checks it before looking at each). Main thread only.
+  static std::uint64_t changeCount() { return changeCount_; }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -86,6 +91,7 @@ class Transform {
   glm::vec3 localScale_{1.0f};
   mutable glm::mat4 localToWorld_{1.0f};
   mutable bool worldDirty_ = true;
+  static inline std::uint64_t changeCount_ = 0;
 };
 
 // Euler helpers in the same convention.

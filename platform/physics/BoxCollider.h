@@ -10,6 +10,7 @@ struct BoxColliderSettings {
   glm::vec3 center{0.0f};
   bool isTrigger = false;
   CollisionFilter filter{};
+  bool isFixed = false;  // bodiless scenery that never moves (Collider::isFixed)
 };
 
 class BoxCollider : public Collider {
@@ -18,6 +19,7 @@ class BoxCollider : public Collider {
     setCenter(settings.center);
     setTrigger(settings.isTrigger);
     setFilter(settings.filter);
+    setFixed(settings.isFixed);
   }
   const glm::vec3& size() const { return size_; }
   void setSize(const glm::vec3& size) {
@@ -26,8 +28,8 @@ class BoxCollider : public Collider {
   }
   ShapeDesc shapeDesc() const override { return {.kind = ShapeDesc::Kind::Box, .size = size_}; }
   std::unique_ptr<Component> clone() const override {
-    return std::make_unique<BoxCollider>(
-        BoxColliderSettings{.size = size_, .center = center(), .isTrigger = isTrigger(), .filter = filter()});
+    return std::make_unique<BoxCollider>(BoxColliderSettings{
+        .size = size_, .center = center(), .isTrigger = isTrigger(), .filter = filter(), .isFixed = isFixed()});
   }
 
  private:

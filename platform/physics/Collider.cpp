@@ -46,6 +46,12 @@ void Collider::setCenter(const glm::vec3& center) {
   refreshShape();
 }
 
+void Collider::setFixed(bool fixed) {
+  if (isFixed_ == fixed) return;
+  isFixed_ = fixed;
+  refreshShape();
+}
+
 void Collider::setFilter(CollisionFilter filter) {
   filter_ = filter;
   refreshShape();

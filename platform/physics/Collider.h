@@ -4,7 +4,9 @@
 //
 // - Attachment: a collider belongs to the nearest enabled Rigidbody on its own object or an ancestor; the colliders of
 //   one body form a compound shape that moves with it. A collider with no Rigidbody above it is static: it follows
-//   its Transform when the Transform moves (checked every physics step).
+//   its Transform when the Transform moves (checked every physics step), unless it is fixed: scenery that never
+//   moves is placed once and never compared with its Transform again (moving it takes effect only when the collider
+//   is enabled again or its shape changes), so thousands of walls and posts cost the step nothing.
 // - isTrigger: the collider does not push anything; instead trigger enter / stay / exit events are sent for every
 //   collider that overlaps it (exactly: touching shapes, not bounding boxes). A trigger needs a Rigidbody on at least
 //   one side to see the other, as do contacts, which need a non-kinematic body on at least one side.
@@ -54,6 +56,9 @@ class Collider : public Component {
   void setCenter(const glm::vec3& center);
   const CollisionFilter& filter() const { return filter_; }
   void setFilter(CollisionFilter filter);
+  // Static scenery that never moves (no effect on a collider with a body).
+  bool isFixed() const { return isFixed_; }
+  void setFixed(bool fixed);
 
   // The body this collider moves with, or null for a static collider (or one not in the world).
   Rigidbody* attachedRigidbody() const;
@@ -78,6 +83,7 @@ class Collider : public Component {
   glm::vec3 center_{0.0f};
   CollisionFilter filter_{};
   bool isTrigger_ = false;
+  bool isFixed_ = false;
 };
 
 }  // namespace bl

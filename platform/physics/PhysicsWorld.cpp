@@ -78,6 +78,9 @@ void PhysicsWorld::prepareBulletOnlyStep(float stepSeconds) { syncBeforeStep(ste
 
 void PhysicsWorld::syncStatics() {
   WorldState& w = *state_;
+  // Ray casts come in bursts between which nothing moves: one look at the statics serves them all.
+  if (w.staticsSyncedAt == Transform::changeCount()) return;
+  w.staticsSyncedAt = Transform::changeCount();
   for (physics_detail::StaticEntry& e : w.statics) {
     const glm::mat4& world = e.transform->localToWorld();
     if (physics_detail::sameMatrix(world, e.lastWorld)) continue;

@@ -65,6 +65,8 @@ struct ColliderState {
   bool inCompound = false;
   bool shapeDirty = true;
   bool triggerWhenPlaced = false;
+  std::size_t staticSlot = kNotListed;  // a static's place in WorldState::statics (a fixed one has none)
+  static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
   glm::mat4 relToBody{1.0f};  // attached: the collider's object in the body's (unscaled) frame
   // A riding trigger: its shape's centre and rotation in the body's frame (relToBody with the centre applied).
   glm::vec3 ridingOrigin{0.0f};
@@ -236,6 +238,8 @@ struct WorldState {
   std::uint64_t nextSerial = 1;
   std::vector<std::string> loggedRejections;
   std::vector<StaticEntry> statics;
+  // Transform::changeCount() when the statics were last compared with their Transforms.
+  std::uint64_t staticsSyncedAt = 0;
   std::vector<PairRecord> scratchTriggers;
   std::vector<PairRecord> scratchEnters;
   std::vector<PairRecord> scratchStays;

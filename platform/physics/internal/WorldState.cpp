@@ -358,14 +358,28 @@ void WorldState::placeCollider(Collider& collider, Rigidbody* rb) {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
     object.forceActivationState(ISLAND_SLEEPING);
     world = collider.transform().localToWorld();
-    statics.push_back({&collider, &collider.transform(), world});
+    if (!collider.isFixed()) {
+      s.staticSlot = statics.size();
+      statics.push_back({&collider, &collider.transform(), world});
+    }
   }
   object.setCollisionFlags(flags);
   const glm::vec3 origin = isFinite(world) ? glm::vec3(world * glm::vec4(collider.center(), 1.0f)) : glm::vec3(0);
   const Pose pose = isFinite(world) ? poseOf(world) : Pose{};
   object.setWorldTransform(toBt(origin, pose.rotation));
   object.setInterpolationWorldTransform(object.getWorldTransform());
-  this->world.addCollisionObject(&object, groupOf(collider), maskOf(collider));
+  if (rb != nullptr) {
+    this->world.addCollisionObject(&object, groupOf(collider), maskOf(collider));
+    return;
+  }
+  // A static lives in the broadphase only, as addCollisionObject would put it there: Bullet's passes over its object
+  // list every step (bounds, islands, kinematic state) then never visit the thousands of scenery boxes, and nothing
+  // else needs them listed (rays and pairs come from the broadphase).
+  btVector3 low;
+  btVector3 high;
+  s.shape->getAabb(object.getWorldTransform(), low, high);
+  object.setBroadphaseHandle(this->world.getBroadphase()->createProxy(
+      low, high, s.shape->getShapeType(), &object, groupOf(collider), maskOf(collider), this->world.getDispatcher()));
 }
 
 void WorldState::unplaceCollider(Collider& collider) {
@@ -376,12 +390,23 @@ void WorldState::unplaceCollider(Collider& collider) {
     std::erase(b.colliders, &collider);
     if (b.compound) b.compound->removeChildShape(s.shape.get());
     b.shapeDirty = true;
-  } else {
+  } else if (s.body != nullptr) {
     world.removeCollisionObject(s.object.get());
-    if (s.body != nullptr) {
-      std::erase(s.body->state_->triggers, &collider);
-    } else {
-      std::erase_if(statics, [&](const StaticEntry& e) { return e.collider == &collider; });
+    std::erase(s.body->state_->triggers, &collider);
+  } else {
+    if (btBroadphaseProxy* proxy = s.object->getBroadphaseHandle()) {
+      world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, world.getDispatcher());
+      world.getBroadphase()->destroyProxy(proxy, world.getDispatcher());
+      s.object->setBroadphaseHandle(nullptr);
+    }
+    if (s.staticSlot != ColliderState::kNotListed) {
+      // Swap-remove: many statics leave in constant time each.
+      if (s.staticSlot + 1 != statics.size()) {
+        statics[s.staticSlot] = statics.back();
+        statics[s.staticSlot].collider->state_->staticSlot = s.staticSlot;
+      }
+      statics.pop_back();
+      s.staticSlot = ColliderState::kNotListed;
     }
   }
   s.placed = false;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/physics/SphereCollider.h"
 #include "tests/support/PhysicsFixture.h"
 
@@ -62,6 +65,64 @@ TEST_F(RaycastTest, SeesAStaticColliderWhereItsTransformIsNow) {
   const auto hit = world.raycast({0, 0, 0}, {0, 0, 1}, 50.0f);
   ASSERT_TRUE(hit.has_value());
   EXPECT_NEAR(hit->distance, 19.5f, 1e-3f);
+}
+
+// Rays between moves within one frame, and after some statics have left the world: every remaining one is seen
+// where it is, however often it was looked at before.
+TEST_F(RaycastTest, FollowsStaticsThatMoveBetweenRaysAndAfterOthersLeave) {
+  std::vector<GameObject*> posts;
+  for (int i = 0; i < 6; ++i) {
+    GameObject& post = engine.createObject("post " + std::to_string(i));
+    post.transform().setPosition({static_cast<float>(i) * 10.0f, 0, 5});
+    post.addComponent<BoxCollider>();
+    posts.push_back(&post);
+  }
+  runFrames(1);
+  auto distanceAlong = [&](int lane) {
+    const auto hit = world.raycast({static_cast<float>(lane) * 10.0f, 0, 0}, {0, 0, 1}, 50.0f);
+    return hit ? hit->distance : -1.0f;
+  };
+  EXPECT_NEAR(distanceAlong(2), 4.5f, 1e-3f);
+  EXPECT_NEAR(distanceAlong(2), 4.5f, 1e-3f);
+  posts[2]->transform().setPosition({20, 0, 8});
+  EXPECT_NEAR(distanceAlong(2), 7.5f, 1e-3f);
+
+  posts[1]->setActive(false);
+  posts[0]->getComponent<BoxCollider>()->setEnabled(false);
+  EXPECT_LT(distanceAlong(1), 0.0f);
+  const struct {
+    int post;
+    float z;
+  } moves[] = {{5, 12}, {3, 9}, {4, 6}, {2, 15}};
+  for (const auto& move : moves) {
+    posts[static_cast<std::size_t>(move.post)]->transform().setPosition({move.post * 10.0f, 0, move.z});
+    EXPECT_NEAR(distanceAlong(move.post), move.z - 0.5f, 1e-3f) << "post " << move.post;
+  }
+  runFrames(1);
+  for (const auto& move : moves) EXPECT_NEAR(distanceAlong(move.post), move.z - 0.5f, 1e-3f) << "post " << move.post;
+}
+
+// Fixed scenery stays where it was placed until it is placed again: enabled anew, or its shape changed.
+TEST_F(RaycastTest, AFixedColliderStaysWhereItWasPlacedUntilPlacedAgain) {
+  GameObject& wall = engine.createObject("wall");
+  wall.transform().setPosition({0, 0, 5});
+  auto& box = wall.addComponent<BoxCollider>(BoxColliderSettings{.isFixed = true});
+  runFrames(1);
+  auto distance = [&] {
+    const auto hit = world.raycast({0, 0, 0}, {0, 0, 1}, 50.0f);
+    return hit ? hit->distance : -1.0f;
+  };
+  EXPECT_NEAR(distance(), 4.5f, 1e-3f);
+  wall.transform().setPosition({0, 0, 9});
+  runFrames(1);
+  EXPECT_NEAR(distance(), 4.5f, 1e-3f) << "not looked at again";
+  box.setEnabled(false);
+  box.setEnabled(true);
+  EXPECT_NEAR(distance(), 8.5f, 1e-3f);
+  wall.transform().setPosition({0, 0, 12});
+  box.setSize({1, 1, 3});
+  EXPECT_NEAR(distance(), 10.5f, 1e-3f);
+  EXPECT_TRUE(box.clone() != nullptr && static_cast<BoxCollider&>(*box.clone()).isFixed());
 }
 
 }  // namespace
