@@ -10,7 +10,6 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CollisionGroups.h"
-#include "platform/physics/Rigidbody.h"
 
 namespace bl::content {
 
@@ -144,11 +143,8 @@ Transform& BuildContext::solidCell(glm::vec2 at) {
   const std::pair<int, int> key{static_cast<int>(std::floor(at.x / kCellMetres)),
                                 static_cast<int>(std::floor(at.y / kCellMetres))};
   Transform*& cell = solidCells[key];
-  if (cell == nullptr) {
-    GameObject& object = scene.createObject("Solid Cell", &root);
-    object.addComponent<Rigidbody>(RigidbodySettings{.isKinematic = true, .useGravity = false, .interpolate = false});
-    cell = &object.transform();
-  }
+  // Bodiless and fixed: static collision objects that the physics world neither steps nor compares again.
+  if (cell == nullptr) cell = &scene.createObject("Solid Cell", &root).transform();
   return *cell;
 }
 
@@ -157,13 +153,13 @@ void BuildContext::solid(glm::vec2 at, float baseY, glm::vec3 size, float yawDeg
   const glm::vec3 centre(at.x, baseY + size.y * 0.5f, at.y);
   // Upright boxes (trunks, poles, rocks) sit on the cell itself; turned ones need an object of their own.
   if (std::fmod(std::abs(yawDegrees), 360.0f) < 0.01f) {
-    cell.gameObject().addComponent<BoxCollider>(BoxColliderSettings{.size = size, .center = centre});
+    cell.gameObject().addComponent<BoxCollider>(BoxColliderSettings{.size = size, .center = centre, .isFixed = true});
     return;
   }
   GameObject& object = scene.createObject("Solid", &cell);
   object.transform().setLocalPosition(centre);
   object.transform().setLocalEulerAngles({0.0f, yawDegrees, 0.0f});
-  object.addComponent<BoxCollider>(BoxColliderSettings{.size = size});
+  object.addComponent<BoxCollider>(BoxColliderSettings{.size = size, .isFixed = true});
 }
 
 void BuildContext::cameraSolid(glm::vec3 centre, glm::vec3 size) {
@@ -171,15 +167,10 @@ void BuildContext::cameraSolid(glm::vec3 centre, glm::vec3 size) {
   const std::pair<int, int> key{static_cast<int>(std::floor(centre.x / kCellMetres)),
                                 static_cast<int>(std::floor(centre.z / kCellMetres))};
   Transform*& cell = cameraCells[key];
-  // One still body per cell, like the solid props: thousands of bodiless colliders would each be re-checked
-  // before every camera ray. The empty mask keeps the boxes from meeting anything.
-  if (cell == nullptr) {
-    GameObject& object = scene.createObject("Camera Cell", &root);
-    object.addComponent<Rigidbody>(RigidbodySettings{.isKinematic = true, .useGravity = false, .interpolate = false});
-    cell = &object.transform();
-  }
+  // Fixed static boxes like the solid props; the empty mask keeps them from meeting anything.
+  if (cell == nullptr) cell = &scene.createObject("Camera Cell", &root).transform();
   cell->gameObject().addComponent<BoxCollider>(BoxColliderSettings{
-      .size = size, .center = centre, .filter = {.group = collision_groups::kCameraOnly, .mask = 0}});
+      .size = size, .center = centre, .filter = {.group = collision_groups::kCameraOnly, .mask = 0}, .isFixed = true});
 }
 
 void BuildContext::building(const Footprint& f, float height, const MaterialPtr& wall, const MaterialPtr& roof,

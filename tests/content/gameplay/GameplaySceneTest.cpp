@@ -163,6 +163,44 @@ TEST_F(GameplaySceneTest, LevelThreeWithAnOwnVehiclePlaysLevelTwoAndKeepsTheStor
   EXPECT_LT(glm::length(FinalSelectedBus::drivenVehicle()->transform().position() - spawnOf(g, 0, 2)), 0.5f);
 }
 
+// Headless, nothing reads a renderer's triangles, so the merged world meshes stay recipes; the scenery's boxes are
+// static collision objects (no body to step), still in the world for the vehicles and the rays.
+TEST_F(GameplaySceneTest, HeadlessBuildsNoWorldMeshesAndTheSceneryIsStatic) {
+  for (int chapter : {0, 1}) {
+    SCOPED_TRACE("chapter " + std::to_string(chapter));
+    ASSERT_TRUE(enter({.chapter = chapter, .level = 1, .vehicle = 1}).ok());
+    runFor(1.0);
+    int merged = 0;
+    int builtMerged = 0;
+    int sceneryBoxes = 0;
+    const BoxCollider* probe = nullptr;
+    engine.activeScene().forEachObject([&](GameObject& o) {
+      if (const auto* r = o.getComponent<MeshRenderer>(); r != nullptr && r->isStatic() && r->mesh()) {
+        ++merged;
+        builtMerged += r->mesh()->isBuilt() ? 1 : 0;
+      }
+      if (o.name() != "Solid Cell" && o.name() != "Camera Cell") return;
+      EXPECT_EQ(o.getComponent<Rigidbody>(), nullptr) << o.name();
+      std::vector<BoxCollider*> boxes;
+      o.getComponents(boxes);
+      for (const BoxCollider* box : boxes) {
+        ++sceneryBoxes;
+        EXPECT_TRUE(box->isInWorld());
+        EXPECT_EQ(box->attachedRigidbody(), nullptr);
+        if (probe == nullptr && o.name() == "Solid Cell") probe = box;
+      }
+    });
+    EXPECT_GT(merged, 10);
+    EXPECT_EQ(builtMerged, 0);
+    EXPECT_GT(sceneryBoxes, 10);
+    ASSERT_NE(probe, nullptr);
+    const glm::vec3 top = probe->transform().transformPoint(probe->center()) + glm::vec3(0, 200, 0);
+    const auto hit = physics.raycast(top, {0, -1, 0}, 400.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NE(hit->collider, nullptr);
+  }
+}
+
 TEST_F(GameplaySceneTest, NightLevelsLightTheWindowsAndDayLevelsDoNot) {
   const struct {
     int level;
