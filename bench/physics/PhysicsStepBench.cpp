@@ -1,6 +1,8 @@
 // The physics fixed step of a representative level world: 1 driven bus, 20 path-following traffic cars on kinematic
 // bodies (each with a detection trigger), 200 static boxes and 30 static triggers, every object carrying a
-// component with no-op event hooks. Measured in the same run on the same world:
+// component with no-op event hooks, and scenery as the world builder lays it: 2000 upright boxes (trunks, posts)
+// and 2000 camera-only boxes (crowns, lamp heads: no mask), fixed static colliders grouped on one object per 100 m
+// cell. Measured in the same run on the same world:
 //   bare_us   Bullet's own step (btDiscreteDynamicsWorld::stepSimulation) alone;
 //   world_us  PhysicsWorld::onFixedStep: pending changes, pose sync in and out, the Bullet step, event collection
 //             and dispatch to the components;
@@ -12,7 +14,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <string>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -68,6 +72,29 @@ void loadTheBus(bl::Scene& scene, bl::GameObject& bus) {
   }
 }
 
+// North of the streets, where nothing moves: the scenery costs what the world spends on statics it never meets.
+void buildScenery(bl::Scene& scene) {
+  constexpr float kCell = 100.0f;
+  std::map<std::pair<int, int>, bl::GameObject*> cells;
+  auto cellAt = [&](float x, float z) -> bl::GameObject& {
+    const std::pair<int, int> key{static_cast<int>(std::floor(x / kCell)), static_cast<int>(std::floor(z / kCell))};
+    bl::GameObject*& cell = cells[key];
+    if (cell == nullptr) cell = &scene.createObject("Solid Cell");
+    return *cell;
+  };
+  for (int i = 0; i < 2000; ++i) {
+    const float x = -480.0f + static_cast<float>(i % 80) * 12.0f;
+    const float z = 220.0f + static_cast<float>(i / 80) * 10.0f;
+    cellAt(x, z).addComponent<bl::BoxCollider>(
+        bl::BoxColliderSettings{.size = {0.4f, 3.0f, 0.4f}, .center = {x, 1.5f, z}, .isFixed = true});
+    cellAt(x, z).addComponent<bl::BoxCollider>(
+        bl::BoxColliderSettings{.size = {2.4f, 2.4f, 2.4f},
+                                .center = {x, 4.2f, z},
+                                .filter = {.group = bl::collision_groups::kCameraOnly, .mask = 0},
+                                .isFixed = true});
+  }
+}
+
 void buildLevel(bl::Scene& scene, bool loaded) {
   bl::GameObject& ground = scene.createObject("ground");
   ground.transform().setPosition({0, -0.5f, 0});
@@ -111,6 +138,8 @@ void buildLevel(bl::Scene& scene, bool loaded) {
     }
   }
 
+  buildScenery(scene);
+
   bl::GameObject& bus = bl::buildVehicle(scene, {.name = "Bus", .position = {0, 0, -240}, .headingDegrees = 90});
   bus.addComponent<Listener>();
   if (loaded) loadTheBus(scene, bus);
@@ -118,6 +147,7 @@ void buildLevel(bl::Scene& scene, bool loaded) {
 }
 
 void BM_PhysicsFixedStep(benchmark::State& state) {
+  Listener::events = 0;  // per run: each argument builds a world of its own
   bl::Engine engine;
   bl::PhysicsWorld world;
   bl::VehicleKit kit;
