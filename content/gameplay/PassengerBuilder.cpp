@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/gameplay/MeshParts.h"
 #include "content/gameplay/MissionBuilders.h"
 #include "content/gameplay/VehiclePrefabs.h"
 #include "content/levels/MissionData.h"
@@ -31,54 +32,6 @@
 namespace bl::content {
 
 namespace {
-
-// ---- shapes
-
-// Boxes, cylinders and spheres of several materials merged into one mesh with a submesh per material.
-class Parts {
- public:
-  explicit Parts(const WorldShapes& shapes) : shapes_(shapes) {}
-  Parts& box(const MaterialPtr& m, glm::vec3 at, glm::vec3 size, float yawDegrees = 0.0f) {
-    return add(m, *shapes_.box, at, size, yawDegrees);
-  }
-  Parts& plane(const MaterialPtr& m, glm::vec3 at, glm::vec3 size) { return add(m, *shapes_.plane, at, size, 0.0f); }
-  Parts& sphere(const MaterialPtr& m, glm::vec3 at, glm::vec3 size) { return add(m, *shapes_.sphere, at, size, 0.0f); }
-  // A wheel: a cylinder lying across the vehicle.
-  Parts& wheel(const MaterialPtr& m, glm::vec3 at, float radius, float width) {
-    const glm::mat4 t = glm::translate(glm::mat4(1.0f), at) *
-                        glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), {0.0f, 0.0f, 1.0f}) *
-                        glm::scale(glm::mat4(1.0f), {radius * 2.0f, width, radius * 2.0f});
-    return add(m, *shapes_.wheel, t);
-  }
-  MeshRenderer& build(GameObject& onto, bool shadows = true) const {
-    return onto.addComponent<MeshRenderer>(
-        MeshRendererSettings{.mesh = builder_.build(), .materials = materials_, .castShadows = shadows});
-  }
-  GameObject& build(Scene& scene, Transform& parent, const std::string& name) const {
-    GameObject& object = scene.createObject(name, &parent);
-    build(object);
-    return object;
-  }
-
- private:
-  Parts& add(const MaterialPtr& m, const Mesh& mesh, glm::vec3 at, glm::vec3 size, float yawDegrees) {
-    return add(m, mesh,
-               glm::translate(glm::mat4(1.0f), at) *
-                   glm::rotate(glm::mat4(1.0f), glm::radians(yawDegrees), {0.0f, 1.0f, 0.0f}) *
-                   glm::scale(glm::mat4(1.0f), size));
-  }
-  Parts& add(const MaterialPtr& m, const Mesh& mesh, const glm::mat4& transform) {
-    auto [it, added] = submeshOf_.try_emplace(m.get(), static_cast<std::uint32_t>(materials_.size()));
-    if (added) materials_.push_back(m);
-    builder_.add(mesh, transform, it->second);
-    return *this;
-  }
-
-  const WorldShapes& shapes_;
-  MeshBuilder builder_;
-  std::vector<MaterialPtr> materials_;
-  std::map<const Material*, std::uint32_t> submeshOf_;
-};
 
 GameObject& posed(Scene& scene, Transform& parent, const std::string& name, const PoseData& pose) {
   GameObject& o = scene.createObject(name, &parent);
@@ -302,21 +255,6 @@ GameObject& buildArrivalsSign(MissionContext& c, Transform& parent, const BayDat
   return sign;
 }
 
-Image& bayGauge(MissionContext& c) {
-  if (Image* existing = c.bayGauge.get()) return *existing;
-  Image& frame =
-      c.kit.panel(*c.canvas, "Bay Gauge", Anchor::top(), {0.0f, -262.0f}, {300.0f, 64.0f}, colours::kHudBack, 16);
-  frame.setRaycastTarget(false);
-  c.kit.label(frame.transform(), "Label", Anchor::top(), {0.0f, -4.0f}, {280.0f, 26.0f}, "STOP IN THE BAY", 17);
-  Image& bar =
-      c.kit.gauge(frame.transform(), "Fill", Anchor::bottom(), {0.0f, 10.0f}, {270.0f, 20.0f}, colours::kYellow);
-  bar.setFillAmount(0.0f);
-  frame.gameObject().setActive(false);
-  c.bayGauge = &bar;
-  c.bayGaugeFrame = &frame.gameObject();
-  return bar;
-}
-
 void buildPassengerLevel(MissionContext& c, Transform& missions, const PassengerStopMission& m) {
   GameObject& group = c.scene.createObject("Passengers", &missions);
   Image* gauge = c.canvas != nullptr ? &bayGauge(c) : nullptr;
@@ -364,6 +302,21 @@ void buildPassengerLevel(MissionContext& c, Transform& missions, const Passenger
 }
 
 }  // namespace
+
+Image& bayGauge(MissionContext& c) {
+  if (Image* existing = c.bayGauge.get()) return *existing;
+  Image& frame =
+      c.kit.panel(*c.canvas, "Bay Gauge", Anchor::top(), {0.0f, -262.0f}, {300.0f, 64.0f}, colours::kHudBack, 16);
+  frame.setRaycastTarget(false);
+  c.kit.label(frame.transform(), "Label", Anchor::top(), {0.0f, -4.0f}, {280.0f, 26.0f}, "STOP IN THE BAY", 17);
+  Image& bar =
+      c.kit.gauge(frame.transform(), "Fill", Anchor::bottom(), {0.0f, 10.0f}, {270.0f, 20.0f}, colours::kYellow);
+  bar.setFillAmount(0.0f);
+  frame.gameObject().setActive(false);
+  c.bayGauge = &bar;
+  c.bayGaugeFrame = &frame.gameObject();
+  return bar;
+}
 
 void buildPassengers(MissionContext& c, const std::vector<ChapterData>& chapters) {
   for (std::size_t i = 0; i < chapters.size(); ++i) {

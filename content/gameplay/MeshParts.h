@@ -1,0 +1,64 @@
+#pragma once
+// Parts: boxes, planes, spheres and wheels of several materials merged into one mesh with a submesh per material,
+// for the mission builders' props (scripted vehicles, passengers, signs, bays).
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/gameplay/WorldPalette.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace bl::content {
+
+// Boxes, cylinders and spheres of several materials merged into one mesh with a submesh per material.
+class Parts {
+ public:
+  explicit Parts(const WorldShapes& shapes) : shapes_(shapes) {}
+  Parts& box(const MaterialPtr& m, glm::vec3 at, glm::vec3 size, float yawDegrees = 0.0f) {
+    return add(m, *shapes_.box, at, size, yawDegrees);
+  }
+  Parts& plane(const MaterialPtr& m, glm::vec3 at, glm::vec3 size) { return add(m, *shapes_.plane, at, size, 0.0f); }
+  Parts& sphere(const MaterialPtr& m, glm::vec3 at, glm::vec3 size) { return add(m, *shapes_.sphere, at, size, 0.0f); }
+  // A wheel: a cylinder lying across the vehicle.
+  Parts& wheel(const MaterialPtr& m, glm::vec3 at, float radius, float width) {
+    const glm::mat4 t = glm::translate(glm::mat4(1.0f), at) *
+                        glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), {0.0f, 0.0f, 1.0f}) *
+                        glm::scale(glm::mat4(1.0f), {radius * 2.0f, width, radius * 2.0f});
+    return add(m, *shapes_.wheel, t);
+  }
+  MeshRenderer& build(GameObject& onto, bool shadows = true) const {
+    return onto.addComponent<MeshRenderer>(
+        MeshRendererSettings{.mesh = builder_.build(), .materials = materials_, .castShadows = shadows});
+  }
+  GameObject& build(Scene& scene, Transform& parent, const std::string& name) const {
+    GameObject& object = scene.createObject(name, &parent);
+    build(object);
+    return object;
+  }
+
+ private:
+  Parts& add(const MaterialPtr& m, const Mesh& mesh, glm::vec3 at, glm::vec3 size, float yawDegrees) {
+    return add(m, mesh,
+               glm::translate(glm::mat4(1.0f), at) *
+                   glm::rotate(glm::mat4(1.0f), glm::radians(yawDegrees), {0.0f, 1.0f, 0.0f}) *
+                   glm::scale(glm::mat4(1.0f), size));
+  }
+  Parts& add(const MaterialPtr& m, const Mesh& mesh, const glm::mat4& transform) {
+    auto [it, added] = submeshOf_.try_emplace(m.get(), static_cast<std::uint32_t>(materials_.size()));
+    if (added) materials_.push_back(m);
+    builder_.add(mesh, transform, it->second);
+    return *this;
+  }
+
+  const WorldShapes& shapes_;
+  MeshBuilder builder_;
+  std::vector<MaterialPtr> materials_;
+  std::map<const Material*, std::uint32_t> submeshOf_;
+};
+
+}  // namespace bl::content
