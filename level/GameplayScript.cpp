@@ -115,6 +115,11 @@ Store& GameplayScript::store() const { return engine().services().require<Store>
 VehicleKit* GameplayScript::controlHandling() const { return engine().services().get<VehicleKit>(); }
 
 GameObject* GameplayScript::drivenVehicle() const {
+  if (GameObject* substitute = FinalSelectedBus::substitute()) return substitute;
+  return chosenVehicle();
+}
+
+GameObject* GameplayScript::chosenVehicle() const {
   const int n = GameConstant::vehicleNo;
   if (n <= kLastBusVariant) return vehicles.BUS.get();
   FinalSelectedBus* selection = FinalSelectedBus::Sbh.get();
@@ -217,7 +222,8 @@ void GameplayScript::onStart() {
   setActive(childOf(at(levels.Modes, chapter), levelNumber - 1), true);
   if (static_cast<std::size_t>(levelNumber) <= levels.levelTime.size()) totalTime = levels.levelTime[levelNumber - 1];
 
-  GameObject* vehicle = drivenVehicle();
+  // The chosen vehicle, also where a level has the player drive another one first (it waits at the spawn point).
+  GameObject* vehicle = chosenVehicle();
   const GameObject* pose = childOf(at(levels.modesSpawnpoints, chapter), levelNumber - 1);
   if (vehicle != nullptr && pose != nullptr) placeVehicle(*vehicle, *pose);
 
@@ -290,7 +296,8 @@ void GameplayScript::okButtonClicked() {
   playGated(sounds.buttonClickSound);
   setActive(dialogs.ObjectiveDialog, false);
   IsGameStarted = true;
-  freeze(vehicles.truck.get(), false);
+  // A bus body that waits while the player drives another vehicle first stays frozen until it is handed over.
+  if (FinalSelectedBus::substitute() == nullptr) freeze(vehicles.truck.get(), false);
   startRoutine(slideMenuOut());
 }
 

@@ -202,8 +202,12 @@ class GameplayScript : public Component {
 
   // ---- queries (autopilot, tests)
 
-  // The driven vehicle: BUS for vehicle numbers up to 3, FinalSelectedBus::Sbh->Vehicles[vehicleNo] above.
+  // The driven vehicle: FinalSelectedBus's substitute while one is driven, else BUS for vehicle numbers up to 3 and
+  // FinalSelectedBus::Sbh->Vehicles[vehicleNo] above.
   GameObject* drivenVehicle() const;
+  // The vehicle chosen in the garage: BUS for vehicle numbers up to 3, FinalSelectedBus::Sbh->Vehicles[vehicleNo]
+  // above.
+  GameObject* chosenVehicle() const;
   // Cash count-ups still showing their cash (which is in "XP" already).
   int pendingCountUps() const { return pendingCountUps_; }
   bool isForwardGear() const { return isForward; }

@@ -1,7 +1,9 @@
 #pragma once
 // followMiniMap: on the minimap camera. On activation it finds the scene object tagged "mapfollow" (the driven
 // vehicle's follow mark); after all other per-frame work it places the camera 350 units above that object, leaving
-// its rotation alone. Until a followed object is found (none active yet) it looks again each frame.
+// its rotation alone. Until a followed object is found (none active yet) it looks again each frame. Whenever the
+// driven vehicle (FinalSelectedBus::drivenVehicle) changes, it follows that vehicle's own mark, a child tagged
+// "mapfollow".
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -18,6 +20,9 @@ class followMiniMap : public Component {
 
   void onEnable() override;
   void onLateUpdate() override;
+
+ private:
+  Handle<GameObject> followedVehicle_;  // whose mark is followed
 };
 
 }  // namespace bl

@@ -37,9 +37,6 @@ void DashBoardControls::onStart() {
   setActive(LeftIndicator, false);
   setActive(frontLight, GameConstant::sceneChange == 1);
   levelNumber = engine().services().require<Store>().getInt(GameConstant::currentLevelpref, keys::kCurrentLevelDefault);
-  if (!busRigidBody) {
-    if (GameObject* vehicle = FinalSelectedBus::drivenVehicle()) busRigidBody = vehicle->getComponent<Rigidbody>();
-  }
 }
 
 void DashBoardControls::playTick() {
@@ -144,7 +141,12 @@ void DashBoardControls::SeatBelt() {
 void DashBoardControls::StartEngine() {
   if (PlayerPrefTags::isMusicOn && engineStartSound) engineStartSound->play();
   for (const Handle<GameObject>& control : controls) setActive(control, true);
-  if (busRigidBody) busRigidBody->setKinematic(false);
+  // Looked up at the press: the vehicle driven then may be a substitute that the level put in after the start.
+  Rigidbody* body = busRigidBody.get();
+  if (body == nullptr) {
+    if (GameObject* vehicle = FinalSelectedBus::drivenVehicle()) body = vehicle->getComponent<Rigidbody>();
+  }
+  if (body != nullptr) body->setKinematic(false);
   if (Animator* animator = animatorOf(engineStarUi)) {
     engineStarUi->setActive(false);
     animator->setEnabled(false);

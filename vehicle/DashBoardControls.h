@@ -6,7 +6,7 @@
 //
 // Start: lamps left unwired are found by the tags "BL_Indicator", "BR_Indicator" and "FrontLight"; both indicators go
 // dark; the front lamp burns at night (GameConstant::sceneChange 1); levelNumber <- "CurrentLevel" (default 1).
-// busRigidBody left unwired is taken from the driven vehicle (FinalSelectedBus::drivenVehicle).
+// busRigidBody left unwired: StartEngine releases the vehicle driven at the press (FinalSelectedBus::drivenVehicle).
 //
 // StartEngine: engine sound (gated), every object of controls on, the vehicle released, the start button off with
 // its animator disabled; on level 1 while "Tutorial" is 0 the tutorial routine writes "Tutorial" 1, shows

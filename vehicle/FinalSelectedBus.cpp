@@ -2,9 +2,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/store/Store.h"
 #include "platform/vehiclekit/VehicleCamera.h"
 #include "platform/vehiclekit/VehicleCameraConfig.h"
+#include "platform/vehiclekit/VehicleController.h"
 #include "platform/vehiclekit/VehicleKit.h"
 #include "state/GameConstant.h"
 #include "state/PrefKeys.h"
@@ -72,12 +74,50 @@ void FinalSelectedBus::onCreate() {
   if (kit != nullptr) kit->setHandlingPreset(preset);
 }
 
+GameObject* FinalSelectedBus::chosenVehicle() const {
+  const int n = GameConstant::vehicleNo;
+  if (n >= 1 && n < kFirstOwnVehicle) return busParent.get();
+  return entry(Vehicles, n);
+}
+
 GameObject* FinalSelectedBus::drivenVehicle() {
   FinalSelectedBus* live = Sbh.get();
   if (live == nullptr) return nullptr;
-  const int n = GameConstant::vehicleNo;
-  if (n >= 1 && n < kFirstOwnVehicle) return live->busParent.get();
-  return entry(live->Vehicles, n);
+  if (GameObject* instead = substitute()) return instead;
+  return live->chosenVehicle();
+}
+
+GameObject* FinalSelectedBus::substitute() {
+  FinalSelectedBus* live = Sbh.get();
+  GameObject* instead = live != nullptr ? live->substitute_.get() : nullptr;
+  return instead != nullptr && instead->activeInHierarchy() ? instead : nullptr;
+}
+
+void FinalSelectedBus::follow(GameObject* vehicle) {
+  if (vehicleCam) vehicleCam->setTarget(vehicle);
+  VehicleKit* kit = engine().services().get<VehicleKit>();
+  auto* controller = vehicle != nullptr ? vehicle->getComponent<VehicleController>() : nullptr;
+  if (kit != nullptr && controller != nullptr) kit->setDrivenVehicle(controller);
+}
+
+void FinalSelectedBus::driveSubstitute(GameObject& vehicle) {
+  FinalSelectedBus* live = Sbh.get();
+  if (live == nullptr) return;
+  live->substitute_ = vehicle;
+  GameObject* chosen = live->chosenVehicle();
+  if (auto* body = chosen != nullptr ? chosen->getComponent<Rigidbody>() : nullptr) body->setKinematic(true);
+  live->follow(&vehicle);
+}
+
+void FinalSelectedBus::endSubstitute(const GameObject& vehicle) {
+  FinalSelectedBus* live = Sbh.get();
+  if (live == nullptr || live->substitute_.get() != &vehicle) return;
+  live->substitute_ = nullptr;
+  GameObject* chosen = live->chosenVehicle();
+  auto* body = chosen != nullptr ? chosen->getComponent<Rigidbody>() : nullptr;
+  const auto* was = vehicle.getComponent<Rigidbody>();
+  if (body != nullptr && was != nullptr) body->setKinematic(was->isKinematic());
+  live->follow(chosen);
 }
 
 }  // namespace bl

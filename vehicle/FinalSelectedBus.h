@@ -11,6 +11,11 @@
 // A stored number outside 1-9, or one whose entry of Vehicles the scene left empty, is a damaged save: it is taken as
 // vehicle 1 with a log line, so the controllers that index Vehicles never meet it.
 //
+// A scene may have the player drive another vehicle for a while, a substitute (the car before a vehicle switch): while
+// one is set and active, drivenVehicle() is the substitute, the follow camera and the vehicle kit take it and the
+// chosen vehicle waits frozen. Clearing it gives the chosen vehicle back, frozen or released as the substitute was, so
+// that a player who was driving drives on and one who had not started the engine still has to.
+//
 // Fields are wired by the scene builder before the hooks run. The handling preset goes to the VehicleKit service
 // (nothing happens without one). Main thread only.
 
@@ -50,8 +55,20 @@ class FinalSelectedBus : public Component {
   // The object of the driven vehicle: busParent for vehicles 1-3, Vehicles[vehicleNo] above; null when the scene has
   // no such object (or no FinalSelectedBus lives).
   static GameObject* drivenVehicle();
+  // Makes vehicle the substitute of the live instance, or gives the chosen vehicle back if vehicle is the substitute;
+  // nothing without a live instance.
+  static void driveSubstitute(GameObject& vehicle);
+  static void endSubstitute(const GameObject& vehicle);
+  // The substitute while it is set and active, else null.
+  static GameObject* substitute();
   // A vehicle number this scene can activate: 1-9 with a wired entry in Vehicles (and busParent for 1-3).
   bool isUsable(int vehicleNo) const;
+
+ private:
+  GameObject* chosenVehicle() const;
+  void follow(GameObject* vehicle);
+
+  Handle<GameObject> substitute_;
 };
 
 }  // namespace bl
