@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "missions/CheckPointScript.h"
 #include "missions/internal/MissionObjects.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -76,6 +77,7 @@ float SwitchToTruck::parkingClipSeconds() const {
 }
 
 void SwitchToTruck::startSwitchScene() {
+  log::debug("SwitchToTruck: the bay is filled; the switch scene starts");
   if (auto* mesh = gameObject().getComponent<MeshRenderer>()) mesh->setEnabled(false);
   setActive(MainCamera, false);
   setActive(ParkingCamera, true);
@@ -94,6 +96,7 @@ void SwitchToTruck::PlayNow() {
 }
 
 void SwitchToTruck::SwitchCar() {
+  log::debug("SwitchToTruck: the switch is done");
   setActive(FakeCar, false);
   setActive(FakeCar2, true);
   setActive(ParkingCamera, false);
@@ -104,7 +107,7 @@ void SwitchToTruck::SwitchCar() {
   setActive(openGate, false);
   setActive(closeGate, true);
   gameObject().setActive(false);
-  engine().services().require<Store>().setInt(keys::kCheckPointStatus, 1);
+  checkpoint::reachSecondStage(engine().services().require<Store>());
 }
 
 }  // namespace bl

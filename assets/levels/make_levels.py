@@ -444,6 +444,25 @@ def trailer(levels, index, load):
     data["missions"].append({"kind": "trailer", "coupling": eye, "load": load})
 
 
+# The vehicle switch: the car fills the bay (about 3.3 s), its scene starts half a second later and its parking clip
+# runs SWITCH_PARK_SECONDS; the clock holds for none of it.
+SWITCH_PARK_SECONDS = 3.0
+SWITCH_CLOCK_SECONDS = 1.0 / 0.3 + 0.5 + SWITCH_PARK_SECONDS + 2.0
+TRUCK_AHEAD = 28.0  # metres from the bay's centre to the waiting truck's, along the lane
+
+
+def vehicle_switch(levels, index):
+    """The switch level: its first stop becomes the switch bay. The car parks on the verge beside it, and the truck
+    waits further along the lane, where the second stage starts."""
+    data = levels[index][0]
+    bay = data.pop("stops")[0]
+    lane = [(x, z) for x, z in data["route"]]
+    s = project(lane, (bay["position"][0], bay["position"][2]))
+    data["missions"].append({"kind": "vehicleSwitch", "bay": bay, "parked": lane_pose(lane, s + 2.0, 5.5),
+                             "truck": lane_pose(lane, s + TRUCK_AHEAD)})
+    data["cautiousSeconds"] += SWITCH_CLOCK_SECONDS
+
+
 def with_time_limits(levels):
     """Sets each level's time limit from its cautious time, more forgiving early in the chapter."""
     for i, (data, _) in enumerate(levels):
@@ -553,6 +572,7 @@ def harbour_city():
     troops(levels, 6)
     log_load(levels, 7)
     trailer(levels, 5, "container")
+    vehicle_switch(levels, 8)
     levels = with_time_limits(levels)
     check("chapter 0", world, areas, levels, water)
     # Traffic lights at the five main junctions of the middle of town.

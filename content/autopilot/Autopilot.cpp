@@ -20,6 +20,7 @@
 #include "missions/PassengerBay.h"
 #include "missions/PlayerHealthHandler.h"
 #include "missions/StoneHit.h"
+#include "missions/SwitchToTruck.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
@@ -113,6 +114,8 @@ std::vector<glm::vec2> stopsInDrivingOrder(const LevelData& level) {
     add(passengers->pickUp);
     add(passengers->dropOff);
   }
+  // The switch bay, where the car is left for the truck.
+  if (const auto* change = findMission<VehicleSwitchMission>(level)) add(change->bay);
   // Every fuel station too, as a player must call there to refuel.
   for (const MissionEntry& entry : level.missionEntries) {
     if (const auto* station = std::get_if<FuelStationMission>(&entry))
@@ -151,6 +154,25 @@ void Autopilot::prepare() {
   Store& store = engine_.services().require<Store>();
   xpBefore_ = store.getInt(keys::kXp, keys::kXpDefault);
   vehicle_ = enterLevel(store, choice_);
+}
+
+void Autopilot::measureVehicle() {
+  halfLengthMetres_ = 0.0f;
+  if (const GameObject* vehicle = FinalSelectedBus::drivenVehicle()) {
+    std::vector<BoxCollider*> boxes;
+    vehicle->getComponentsInChildren(boxes);
+    for (const BoxCollider* box : boxes)
+      halfLengthMetres_ = std::max(halfLengthMetres_, box->size().z * 0.5f + std::abs(box->center().z));
+  }
+}
+
+bool Autopilot::switchPending(const glm::vec3& position) const {
+  return std::any_of(switches_.begin(), switches_.end(), [&position](const Handle<SwitchToTruck>& handle) {
+    const SwitchToTruck* bay = handle.get();
+    if (bay == nullptr || bay->switched() || !bay->gameObject().activeInHierarchy()) return false;
+    const glm::vec3 d = bay->transform().position() - position;
+    return glm::length(glm::vec2(d.x, d.z)) < kPassengerBayReachMetres;
+  });
 }
 
 double Autopilot::gameTime() const { return engine_.time().time(); }
@@ -198,14 +220,19 @@ bool Autopilot::levelReady() {
   ramTarget_ = {};
   healthSeen_ = level->hud.healthBar ? level->hud.healthBar->fillAmount() : 1.0f;
   ramBackUntil_ = ramStuckSince_ = -1.0;
-  halfLengthMetres_ = 0.0f;
-  if (const GameObject* vehicle = FinalSelectedBus::drivenVehicle()) {
-    std::vector<BoxCollider*> boxes;
-    vehicle->getComponentsInChildren(boxes);
-    for (const BoxCollider* box : boxes)
-      halfLengthMetres_ = std::max(halfLengthMetres_, box->size().z * 0.5f + std::abs(box->center().z));
-  }
+  switches_.clear();
+  for (SwitchToTruck* bay : engine_.findObjectsOfType<SwitchToTruck>()) switches_.emplace_back(bay);
+  measureVehicle();
   leg_ = 0;
+  // A level resumed at its second stage starts further along: the legs behind the vehicle are done.
+  if (const GameObject* vehicle = FinalSelectedBus::drivenVehicle()) {
+    const glm::vec3 at = vehicle->transform().position();
+    const float travelled = arcLengthAt(data->route, {at.x, at.z});
+    while (leg_ + 1 < legs_.size() && !legs_[leg_].empty() &&
+           arcLengthAt(data->route, legs_[leg_].back()) < travelled) {
+      ++leg_;
+    }
+  }
   timeLimit_ = data->timeLimitSeconds;
   traffic_ = engine_.findObjectOfType<TrafficSystem>();
   startTime_ = gameTime();
@@ -335,9 +362,13 @@ void Autopilot::drive() {
     const bool refuelling = std::any_of(stations_.begin(), stations_.end(),
                                         [](const Handle<GasFillingHandler>& s) { return s && s->busy(); });
     const PassengerBay* bay = dwellBay_.get();
-    const bool waiting = bay != nullptr && !bay->sceneFinished();
+    // A switch bay holds it until the truck is handed over (the driven vehicle changes then).
+    const bool waiting = (bay != nullptr && !bay->sceneFinished()) || switchPending(position);
     if (waiting && now - phaseTime_ > kPassengerSceneSeconds) {
-      finish(false, bay->isParked ? "the passenger scene did not end" : "the passenger bay did not fill");
+      const char* cause = bay == nullptr  ? "the vehicle switch did not finish"
+                          : bay->isParked ? "the passenger scene did not end"
+                                          : "the passenger bay did not fill";
+      finish(false, cause);
       return;
     }
     const Rigidbody* body = vehicle->rigidbody();
@@ -345,6 +376,7 @@ void Autopilot::drive() {
     if (now - phaseTime_ >= kBayDwellSeconds && level->IsGameStarted && !waiting && !refuelling && !frozen) {
       ++leg_;
       legStarted_ = false;
+      measureVehicle();
       phase_ = Phase::Drive;
       input.setAxis(Axis::Brake, 0.0f);
     }
@@ -356,6 +388,7 @@ void Autopilot::drive() {
   if (driver_->arrived() && std::abs(speed) < kStoppedKmh && leg_ + 1 < legs_.size()) {
     phase_ = Phase::Dwell;
     phaseTime_ = now;
+    log::debug("autopilot: stopped at ({:.1f}, {:.1f}) at the end of leg {}", position.x, position.z, leg_);
     dwellBay_ = passengerBayAt(position);
   }
 

@@ -4,8 +4,10 @@
 // real buttons (the UI's virtual pointer), drives the level's route through the same axes as the keyboard (the
 // virtual input device), braking for traffic and pedestrians in its way and stopping at red lights, stops in each bay
 // until it has been held there (or filled; a passenger bay until its scene
-// has ended), confirms the objective dialogs the missions open, declines the offers a failing level makes (it takes
-// none), and waits for the outcome's stored effects (the cash count-up, the unlock) before it ends the run.
+// has ended, a switch bay until the truck has been handed over, which it then drives on; a level resumed at its
+// second stage starts on the leg where the vehicle stands), confirms the objective dialogs the missions open, declines
+// the offers a failing level makes (it takes none), and waits for the outcome's stored effects (the cash count-up, the
+// unlock) before it ends the run.
 //
 // Its last act is one line of JSON on `out`:
 //   {"outcome": "completed"|"failed", "cause": TEXT, "chapter": C, "level": L, "vehicle": V, "game_seconds": S,
@@ -36,6 +38,7 @@ class JointScript;
 class PlayerHealthHandler;
 class GasFillingHandler;
 class PassengerBay;
+class SwitchToTruck;
 class TrafficSystem;
 class VirtualPointer;
 }  // namespace bl
@@ -112,6 +115,10 @@ class Autopilot : public EngineSystem {
   // A pedestrian on the road within a stopping distance ahead of the vehicle: it waits, as a driver must.
   bool pedestrianAhead(const glm::vec3& position, const glm::vec3& forward) const;
   double gameTime() const;
+  // The driven vehicle's half length, which a vehicle switch changes.
+  void measureVehicle();
+  // A switch bay near `position` whose switch has not finished.
+  bool switchPending(const glm::vec3& position) const;
   // Brakes for traffic and pedestrians in the way and for a red or amber light ahead; true while it holds the
   // vehicle for them (which is not being stuck).
   bool yieldToTraffic(DriveCommand& command, glm::vec2 position, glm::vec2 forward, float speedKmh) const;
@@ -134,6 +141,7 @@ class Autopilot : public EngineSystem {
   std::vector<std::vector<glm::vec2>> wideLegs_;     // legs_ swinging wide round right turns, for towing
   std::vector<Handle<GasFillingHandler>> stations_;  // the level's fuel stations
   std::vector<Handle<BarrierBoom>> booms_;           // the level's barriers, watched as a driver sees them
+  std::vector<Handle<SwitchToTruck>> switches_;      // the level's switch bays
   float halfLengthMetres_ = 0.0f;                    // of the driven vehicle's body
   std::size_t leg_ = 0;
   std::optional<RouteDriver> driver_;

@@ -396,6 +396,7 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
   for (std::size_t v = 4; v < fleet.vehicles.size(); ++v) vehicleRoots.push_back(fleet.vehicles[v]);
   buildGuidance(missions, *chapters, cameras.minimap->gameObject(), vehicleRoots);
   buildPassengers(missions, *chapters);
+  buildVehicleSwitches(missions, *chapters, c.clip(ClipLibrary::kEngineLoop));
   wireFuelStations(scene, {.gasBar = hud.refuelPanel,
                            .gauge = hud.refuelGauge,
                            .balance = hud.refuelBalance,

@@ -52,4 +52,14 @@ void buildGuidance(MissionContext& c, const std::vector<ChapterData>& chapters, 
 // The passenger levels: bays, scripted copies, passengers, cameras and the police car.
 void buildPassengers(MissionContext& c, const std::vector<ChapterData>& chapters);
 
+// The HUD's bay gauge, built on the canvas on first use (needs c.canvas).
+Image& bayGauge(MissionContext& c);
+
+// The vehicle-switch levels (SwitchBuilder.cpp): the car driven first, its switch bay with the parking scene, the
+// parked car and the yard gate, the final bay held back until the switch, and the truck of the second stage (the
+// chosen vehicle) waiting where the level's spawn point is moved to, so that a restart at the second stage starts
+// there. After buildGuidance.
+void buildVehicleSwitches(MissionContext& c, const std::vector<ChapterData>& chapters,
+                          std::shared_ptr<const AudioClip> engineClip);
+
 }  // namespace bl::content

@@ -351,7 +351,76 @@ GameObject& buildOne(Scene& scene, Transform& parent, const WorldPalette& palett
   return root;
 }
 
+// The switch level's car: a red hatchback, low cabin with glass all round, set on its own dimensions.
+constexpr float kCarCabinLength = 2.4f;
+void carBody(BodyMesh& b, const Lamps& l, const MaterialPtr& paint, const Dimensions& d) {
+  const float halfL = d.body.z * 0.5f;
+  const float lower = d.body.y * 0.55f;
+  b.box(paint, {0.0f, d.clearance + lower * 0.5f, 0.0f}, {d.body.x, lower, d.body.z});
+  const float cabinY = d.clearance + lower + (d.body.y - lower) * 0.5f;
+  b.box(l.glassDark, {0.0f, cabinY, -0.25f}, {d.body.x - 0.15f, d.body.y - lower, kCarCabinLength});
+  b.box(paint, {0.0f, d.clearance + d.body.y + 0.03f, -0.25f}, {d.body.x - 0.1f, 0.06f, kCarCabinLength + 0.1f});
+  b.box(l.bumper, {0.0f, d.clearance + 0.12f, halfL + 0.05f}, {d.body.x + 0.04f, 0.22f, 0.12f});
+  b.box(l.bumper, {0.0f, d.clearance + 0.12f, -halfL - 0.05f}, {d.body.x + 0.04f, 0.22f, 0.12f});
+  for (const float x : {-1.0f, 1.0f})
+    b.box(l.tail, {x * (d.body.x * 0.5f - 0.25f), d.clearance + 0.5f, -halfL - 0.02f}, {0.3f, 0.16f, 0.04f});
+}
+
+MaterialPtr carPaint() { return Material::lit(rgb(0.80f, 0.12f, 0.12f), "switch car red"); }
+
 }  // namespace
+
+GameObject& buildSwitchCar(Scene& scene, Transform& parent, WorldPalette& palette,
+                           std::shared_ptr<const AudioClip> engineClip) {
+  const Lamps lamps = makeLamps();
+  VehicleShape shape = VehicleShape::car();
+  shape.bodyTag = "Bus";  // as every vehicle the player drives: the body "Bus", the roof "Car"
+  GameObject& root =
+      buildVehicle(scene, {.name = "Car",
+                           .tuning = VehicleTuning::car(),
+                           .shape = shape,
+                           .playerControlled = true,
+                           .kinematic = true,
+                           .camera = {.distance = 5.5f, .height = 2.0f, .cabOffset = {0.0f, 1.2f, 0.6f}}});
+  root.transform().setParent(&parent, false);
+  const Dimensions d{shape.bodySize, shape.groundClearance};
+  GameObject& roof = scene.createObject("Roof", &root.transform());
+  roof.setTag("Car");
+  roof.addComponent<BoxCollider>(
+      BoxColliderSettings{.size = {d.body.x - 0.1f, 0.4f, d.body.z - 0.2f},
+                          .center = {0.0f, d.clearance + d.body.y - 0.2f, 0.0f},
+                          .filter = {.group = collision_groups::kVehicle,
+                                     .mask = collision_groups::kAll & ~collision_groups::kCameraOnly}});
+  BodyMesh body(palette.shapes);
+  carBody(body, lamps, carPaint(), d);
+  body.build(scene, root.transform());
+  addLamps(scene, root.transform(), palette.shapes, lamps, d);
+  addWheels(scene, root, palette.shapes, lamps, shape.wheelRadius, 0.25f, d.body.x * 0.5f);
+  addEngineSound(scene, root, engineClip);
+  addShadowAndDot(scene, root, palette.shapes, lamps, d, Mesh::cylinder(0.05f, 0.002f, 16));
+  return root;
+}
+
+GameObject& buildSwitchCarLook(Scene& scene, Transform& parent, const std::string& name, WorldPalette& palette) {
+  const Lamps lamps = makeLamps();
+  const VehicleShape shape = VehicleShape::car();
+  const Dimensions d{shape.bodySize, shape.groundClearance};
+  GameObject& root = scene.createObject(name, &parent);
+  BodyMesh body(palette.shapes);
+  carBody(body, lamps, carPaint(), d);
+  for (const float z : {shape.wheelBase * 0.5f, -shape.wheelBase * 0.5f}) {
+    for (const float x : {-1.0f, 1.0f}) {
+      body.add(lamps.tyre, *palette.shapes.wheel,
+               placeAt({x * shape.track * 0.5f, shape.wheelRadius, z}, 0.0f,
+                       {0.25f, shape.wheelRadius * 2.0f, shape.wheelRadius * 2.0f}) *
+                   glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
+    }
+  }
+  body.build(scene, root.transform());
+  addPart(scene, root.transform(), "Shadow", palette.shapes.plane, lamps.shadow, {0.0f, 0.035f, 0.0f},
+          {d.body.x + 0.7f, 1.0f, d.body.z + 0.8f});
+  return root;
+}
 
 Fleet buildFleet(Scene& scene, Transform& parent, WorldPalette& palette, std::shared_ptr<const AudioClip> engineClip) {
   Fleet fleet;

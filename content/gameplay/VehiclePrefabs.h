@@ -10,6 +10,8 @@
 // and a minimap dot.
 
 #include <array>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "content/gameplay/WorldPalette.h"
@@ -34,5 +36,11 @@ struct Fleet {
 
 // Builds every vehicle under parent, inactive. engineClip may be null (no sound library).
 Fleet buildFleet(Scene& scene, Transform& parent, WorldPalette& palette, std::shared_ptr<const AudioClip> engineClip);
+
+// The red car of the vehicle-switch level, drivable like the fleet (frozen at first, the body "Bus", the roof "Car",
+// lamps, turning wheels, engine sound, minimap dot), and its look alone, for its scripted copies.
+GameObject& buildSwitchCar(Scene& scene, Transform& parent, WorldPalette& palette,
+                           std::shared_ptr<const AudioClip> engineClip);
+GameObject& buildSwitchCarLook(Scene& scene, Transform& parent, const std::string& name, WorldPalette& palette);
 
 }  // namespace bl::content

@@ -112,6 +112,18 @@ MissionEntry trailer(FieldReader& r) {
   return m;
 }
 
+MissionEntry vehicleSwitch(FieldReader& r) {
+  VehicleSwitchMission m;
+  if (const json* bay = r.field("bay")) m.bay = r.bay(*bay, "\"bay\"");
+  m.parked = r.pose("parked");
+  m.truck = r.pose("truck");
+  const glm::vec3 d = m.parked.position - m.bay.pose.position;
+  if (r.ok() && glm::length(glm::vec2(d.x, d.z)) > kMaxParkingMetres) {
+    r.failWith("parked", "must be at most " + numberText(kMaxParkingMetres) + " metres from \"bay\"");
+  }
+  return m;
+}
+
 MissionEntry landslide(FieldReader& r) {
   LandslideMission m;
   m.trigger = r.place("trigger");
@@ -151,7 +163,7 @@ MissionEntry pedestrian(FieldReader& r) {
 }
 
 using Parser = MissionEntry (*)(FieldReader&);
-constexpr std::array<std::pair<std::string_view, Parser>, 17> kParsers = {{
+constexpr std::array<std::pair<std::string_view, Parser>, 18> kParsers = {{
     {PassengerStopMission::kKind, passengers},
     {GuidanceArrowMission::kKind, arrow},
     {TypedHintMission::kKind, typedHint},
@@ -169,6 +181,7 @@ constexpr std::array<std::pair<std::string_view, Parser>, 17> kParsers = {{
     {HurdleMission::kKind, hurdle},
     {TroopBoardingMission::kKind, troops},
     {TrailerMission::kKind, trailer},
+    {VehicleSwitchMission::kKind, vehicleSwitch},
 }};
 
 }  // namespace

@@ -26,6 +26,8 @@
 //   "troops"      TroopBoardingMission: soldiers who board at the level's first stop
 //   "trailer"     TrailerMission: the trailer parked for the hitch, "coupling" (the pose of its coupling eye, the
 //                 yaw the way the trailer faces) and "load" ("container" or "supplies")
+//   "vehicleSwitch" VehicleSwitchMission: the switch bay where the car is left, the car's parking place and where the
+//                 truck of the second stage waits
 //
 // Hazard places are (x, z) on the ground; a yaw of 0 faces +z and positive yaw turns towards +x (LevelData.h).
 
@@ -172,11 +174,23 @@ struct TrailerMission {
   TrailerLoad load = TrailerLoad::Container;
 };
 
+// A two-stage level: the car starts at the level's spawn and is driven into `bay`; its parking scene takes it to
+// `parked` (at most kMaxParkingMetres from the bay), and the player goes on in the truck waiting at `truck`, which is
+// where the second stage starts, also after a restart.
+struct VehicleSwitchMission {
+  static constexpr std::string_view kKind = "vehicleSwitch";
+  BayData bay;
+  PoseData parked;
+  PoseData truck;
+};
+
+inline constexpr float kMaxParkingMetres = 30.0f;
+
 using MissionEntry =
     std::variant<PassengerStopMission, GuidanceArrowMission, TypedHintMission, HintImageMission, FuelStationMission,
                  CrashObjectMission, BarrierMission, CheckpointMarkerMission, LandslideMission, StoneFallMission,
                  WaterMission, PedestrianMission, CargoLoadingMission, CargoMission, HurdleMission,
-                 TroopBoardingMission, TrailerMission>;
+                 TroopBoardingMission, TrailerMission, VehicleSwitchMission>;
 
 // Reads one entry; `entry` is positioned at the entry ("...: \"missions\"[i]: "). Problems are left in the reader.
 MissionEntry parseMissionEntry(FieldReader& entry);

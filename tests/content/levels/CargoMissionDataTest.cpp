@@ -1,5 +1,5 @@
-// The cargo and troop kinds of a level's "missions" list: each kind's fields are read and checked like every other
-// field.
+// The cargo, troop and vehicle-switch kinds of a level's "missions" list: each kind's fields are read and checked like
+// every other field.
 
 #include <gtest/gtest.h>
 
@@ -24,11 +24,13 @@ TEST(CargoMissionDataTest, ReadsEachKindIntoItsEntry) {
       {"kind": "cargo", "load": "logs"},
       {"kind": "hurdle", "pose": {"position": [20, 0, 6]}, "size": [1.5, 3, 10]},
       {"kind": "troops", "soldiers": 4},
-      {"kind": "trailer", "coupling": {"position": [30, 0, -3.5], "yawDegrees": 90}, "load": "supplies"}])"),
+      {"kind": "trailer", "coupling": {"position": [30, 0, -3.5], "yawDegrees": 90}, "load": "supplies"},
+      {"kind": "vehicleSwitch", "bay": {"position": [50, 0, 0], "yawDegrees": 90, "size": [6, 18]},
+       "parked": {"position": [54, 0, 6], "yawDegrees": 90}, "truck": {"position": [75, 0, 6], "yawDegrees": 90}}])"),
                               "levels/chapter0.json");
   ASSERT_TRUE(chapter.ok()) << chapter.error();
   const auto& entries = chapter.value().levels[0].missionEntries;
-  ASSERT_EQ(entries.size(), 5u);
+  ASSERT_EQ(entries.size(), 6u);
   EXPECT_EQ(std::get<CargoLoadingMission>(entries[0]).truck.position, glm::vec3(58, 0, 8));
   EXPECT_FLOAT_EQ(std::get<CargoLoadingMission>(entries[0]).truck.yawDegrees, 90.0f);
   EXPECT_EQ(std::get<CargoMission>(entries[1]).load, CargoKind::Logs);
@@ -37,6 +39,12 @@ TEST(CargoMissionDataTest, ReadsEachKindIntoItsEntry) {
   EXPECT_EQ(std::get<TrailerMission>(entries[4]).coupling.position, glm::vec3(30, 0, -3.5f));
   EXPECT_FLOAT_EQ(std::get<TrailerMission>(entries[4]).coupling.yawDegrees, 90.0f);
   EXPECT_EQ(std::get<TrailerMission>(entries[4]).load, TrailerLoad::Supplies);
+  const auto& change = std::get<VehicleSwitchMission>(entries[5]);
+  EXPECT_EQ(change.bay.pose.position, glm::vec3(50, 0, 0));
+  EXPECT_EQ(change.bay.size, glm::vec2(6, 18));
+  EXPECT_EQ(change.parked.position, glm::vec3(54, 0, 6));
+  EXPECT_EQ(change.truck.position, glm::vec3(75, 0, 6));
+  EXPECT_FLOAT_EQ(change.truck.yawDegrees, 90.0f);
   ASSERT_NE(findMission<CargoMission>(chapter.value().levels[0]), nullptr);
   EXPECT_EQ(findMission<TroopBoardingMission>(chapter.value().levels[0])->soldiers, 4);
 }
@@ -70,6 +78,19 @@ TEST(CargoMissionDataTest, BadFieldsNameTheLevelTheEntryAndTheField) {
        R"("missions"[0]: "coupling": "position" must lie within the ground (x and z within 200 and 200 metres of the centre, y within 100))"},
       {R"([{"kind": "trailer", "coupling": {"position": [1, 0, 1], "yawDegrees": 400}, "load": "container"}])",
        R"("missions"[0]: "coupling": "yawDegrees" must be between -360 and 360)"},
+      {R"([{"kind": "vehicleSwitch", "parked": {"position": [1, 0, 1]}, "truck": {"position": [9, 0, 1]}}])",
+       R"("missions"[0]: "bay" is missing)"},
+      {R"([{"kind": "vehicleSwitch", "bay": {"position": [1, 0, 1]}, "parked": {"position": [1, 0, 4]}}])",
+       R"("missions"[0]: "truck" is missing)"},
+      {R"([{"kind": "vehicleSwitch", "bay": {"position": [1, 0, 1], "size": [6, 0]},
+           "parked": {"position": [1, 0, 4]}, "truck": {"position": [9, 0, 1]}}])",
+       R"("missions"[0]: "bay": "size" must be positive)"},
+      {R"([{"kind": "vehicleSwitch", "bay": {"position": [1, 0, 1]}, "parked": {"position": [1, 0, 4]},
+           "truck": {"position": [9, 0, 1], "yawDegrees": "north"}}])",
+       R"("missions"[0]: "truck": "yawDegrees" must be a number)"},
+      {R"([{"kind": "vehicleSwitch", "bay": {"position": [1, 0, 1]}, "parked": {"position": [1, 0, 40]},
+           "truck": {"position": [9, 0, 1]}}])",
+       R"("missions"[0]: "parked" must be at most 30 metres from "bay")"},
   };
   for (const Case& c : cases) {
     auto chapter = parseChapter(chapterWithMissions(c.missions), "levels/chapter0.json");
