@@ -114,9 +114,7 @@ void FinalSelectedBus::endSubstitute(const GameObject& vehicle) {
   if (live == nullptr || live->substitute_.get() != &vehicle) return;
   live->substitute_ = nullptr;
   GameObject* chosen = live->chosenVehicle();
-  auto* body = chosen != nullptr ? chosen->getComponent<Rigidbody>() : nullptr;
-  const auto* was = vehicle.getComponent<Rigidbody>();
-  if (body != nullptr && was != nullptr) body->setKinematic(was->isKinematic());
+  if (auto* body = chosen != nullptr ? chosen->getComponent<Rigidbody>() : nullptr) body->setKinematic(true);
   live->follow(chosen);
 }
 

@@ -13,8 +13,8 @@
 //
 // A scene may have the player drive another vehicle for a while, a substitute (the car before a vehicle switch): while
 // one is set and active, drivenVehicle() is the substitute, the follow camera and the vehicle kit take it and the
-// chosen vehicle waits frozen. Clearing it gives the chosen vehicle back, frozen or released as the substitute was, so
-// that a player who was driving drives on and one who had not started the engine still has to.
+// chosen vehicle waits frozen. Clearing it gives the chosen vehicle back, still frozen: the level releases it when the
+// scene that follows is over (HandOverVehicle), or the engine start does where the level begins with it.
 //
 // Fields are wired by the scene builder before the hooks run. The handling preset goes to the VehicleKit service
 // (nothing happens without one). Main thread only.

@@ -170,8 +170,9 @@ bool Autopilot::switchPending(const glm::vec3& position) const {
   return std::any_of(switches_.begin(), switches_.end(), [&position](const Handle<SwitchToTruck>& handle) {
     const SwitchToTruck* bay = handle.get();
     if (bay == nullptr || bay->switched() || !bay->gameObject().activeInHierarchy()) return false;
+    // Once its scene plays, the vehicle driven is the one waiting further on.
     const glm::vec3 d = bay->transform().position() - position;
-    return glm::length(glm::vec2(d.x, d.z)) < kPassengerBayReachMetres;
+    return bay->isParked || glm::length(glm::vec2(d.x, d.z)) < kPassengerBayReachMetres;
   });
 }
 

@@ -117,7 +117,7 @@ class Autopilot : public EngineSystem {
   double gameTime() const;
   // The driven vehicle's half length, which a vehicle switch changes.
   void measureVehicle();
-  // A switch bay near `position` whose switch has not finished.
+  // A switch bay near `position`, or one playing its scene, whose switch has not finished.
   bool switchPending(const glm::vec3& position) const;
   // Brakes for traffic and pedestrians in the way and for a red or amber light ahead; true while it holds the
   // vehicle for them (which is not being stuck).

@@ -4,8 +4,8 @@
 //   Vehicle Switch      CheckPointScript (resume at the second stage)
 //     First Stage       the car (SubstituteVehicle: driven instead of the chosen vehicle), the switch bay
 //                       (SwitchToTruck, tagged "point" for the minimap), its scripted copy and camera, the open gate
-//     Second Stage      the parked car and the closed gate, inactive until the switch; turns the arrow to the
-//                       destination when shown
+//     Second Stage      the parked car and the closed gate, inactive until the switch; shown, it turns the arrow
+//                       to the destination and releases the chosen vehicle (HandOverVehicle)
 // The level's destination bay is the final bay, inactive until the switch; the level's spawn point becomes the
 // truck's waiting place, where the chosen vehicle stands through the first stage.
 
@@ -18,6 +18,7 @@
 #include "level/GameplayScript.h"
 #include "missions/ArrowHandlerScript.h"
 #include "missions/CheckPointScript.h"
+#include "missions/HandOverVehicle.h"
 #include "missions/PassengerSceneBinding.h"
 #include "missions/SwitchToTruck.h"
 #include "missions/enableSelectedTruck.h"
@@ -159,6 +160,7 @@ void buildSwitchLevel(MissionContext& c, Transform& missions, const LevelData& l
   parked.setEulerAngles({0.0f, m.parked.yawDegrees, 0.0f});
   GameObject& closedGate = buildGate(c, second.transform(), m.parked, true);
   second.addComponent<enableSelectedTruck>().arrowTarget = c.arrowHandler;
+  second.addComponent<HandOverVehicle>();
   second.setActive(false);
 
   // The final bay: the level's destination, held back until the switch.

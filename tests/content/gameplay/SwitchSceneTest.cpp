@@ -42,8 +42,13 @@ class SwitchSceneTest : public GameplaySceneFixture {
     const content::BayData& place = mission().bay;
     car->transform().setPosition(place.pose.position);
     car->transform().setEulerAngles({0.0f, place.pose.yawDegrees, 0.0f});
-    runFor(1.0);
-    runFor(1.0 / SwitchToTruck::kFillPerSecond + SwitchToTruck::kPlayDelaySeconds + 4.0);
+    runFor(1.0 + 1.0 / SwitchToTruck::kFillPerSecond + SwitchToTruck::kPlayDelaySeconds);
+    // While the car parks, the truck waits: handed back, but frozen until the scene is over.
+    ASSERT_TRUE(bay().isParked);
+    ASSERT_FALSE(bay().switched());
+    EXPECT_EQ(driven(), &chosenRoot());
+    EXPECT_TRUE(chosenRoot().getComponent<Rigidbody>()->isKinematic());
+    runFor(4.0);
     ASSERT_TRUE(bay().switched());
   }
   int vehicle = 1;

@@ -108,6 +108,12 @@ TEST(ShippedLevelsTest, EveryLevelHasItsArrowAndThePassengerLevelsTheirBays) {
         EXPECT_LT(distanceToPolyline(level.route, ground(passengers->police.position)), 1.0f);
       } else if (const auto* trailer = findMission<TrailerMission>(level)) {
         EXPECT_EQ(arrow->stop, trailer->coupling.position) << "the arrow shows the trailer first";
+      } else if (const auto* change = findMission<VehicleSwitchMission>(level)) {
+        EXPECT_EQ(arrow->stop, change->bay.pose.position) << "the arrow shows the switch bay first";
+        // The truck waits on the route beyond the bay, where the second stage starts.
+        EXPECT_LT(distanceToPolyline(level.route, ground(change->truck.position)), 1.0f);
+        EXPECT_LT(arcLengthAt(level.route, ground(change->bay.pose.position)),
+                  arcLengthAt(level.route, ground(change->truck.position)));
       } else if (!level.stops.empty()) {
         EXPECT_EQ(arrow->stop, level.stops.front().pose.position);
       } else {
