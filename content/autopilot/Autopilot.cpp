@@ -159,9 +159,10 @@ void Autopilot::prepare() {
 void Autopilot::measureVehicle() {
   halfLengthMetres_ = 0.0f;
   if (const GameObject* vehicle = FinalSelectedBus::drivenVehicle()) {
-    std::vector<BoxCollider*> boxes;
-    vehicle->getComponentsInChildren(boxes);
-    for (const BoxCollider* box : boxes)
+    // Into storage kept from the level's start: a leg's start allocates nothing.
+    boxes_.clear();
+    vehicle->getComponentsInChildren(boxes_);
+    for (const BoxCollider* box : boxes_)
       halfLengthMetres_ = std::max(halfLengthMetres_, box->size().z * 0.5f + std::abs(box->center().z));
   }
 }
@@ -221,6 +222,7 @@ bool Autopilot::levelReady() {
   ramTarget_ = {};
   healthSeen_ = level->hud.healthBar ? level->hud.healthBar->fillAmount() : 1.0f;
   ramBackUntil_ = ramStuckSince_ = -1.0;
+  boxes_.reserve(32);
   switches_.clear();
   for (SwitchToTruck* bay : engine_.findObjectsOfType<SwitchToTruck>()) switches_.emplace_back(bay);
   measureVehicle();

@@ -34,6 +34,7 @@
 
 namespace bl {
 class BarrierBoom;
+class BoxCollider;
 class JointScript;
 class PlayerHealthHandler;
 class GasFillingHandler;
@@ -142,6 +143,7 @@ class Autopilot : public EngineSystem {
   std::vector<Handle<GasFillingHandler>> stations_;  // the level's fuel stations
   std::vector<Handle<BarrierBoom>> booms_;           // the level's barriers, watched as a driver sees them
   std::vector<Handle<SwitchToTruck>> switches_;      // the level's switch bays
+  std::vector<BoxCollider*> boxes_;                  // measureVehicle's, filled and used at once
   float halfLengthMetres_ = 0.0f;                    // of the driven vehicle's body
   std::size_t leg_ = 0;
   std::optional<RouteDriver> driver_;
