@@ -86,8 +86,19 @@ FontAtlas::FontAtlas(const FontFace& face, int pixelSize) : face_(face), pixelSi
   range.num_chars = static_cast<int>(wanted.size());
   range.chardata_for_range = packed.data();
 
+  // Each try rasterises every glyph, so start from the first size the glyph boxes can fill: growing from the
+  // smallest size was a good part of start-up at large sizes.
+  double area = 0.0;
+  for (int cp : wanted) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&info, cp, scale_ * static_cast<float>(oversample), scale_, &x0, &y0, &x1, &y1);
+    area += static_cast<double>(x1 - x0 + oversample) * static_cast<double>(y1 - y0 + 1);
+  }
+  int w = 256, h = 256;
+  while (w < 4096 && static_cast<double>(w) * h < area * 1.15) (h < w ? h : w) *= 2;
+
   bool done = false;
-  for (int w = 256, h = 256; !done && w <= 4096;) {
+  while (!done && w <= 4096) {
     pixels_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
     stbtt_pack_context context{};
     if (stbtt_PackBegin(&context, pixels_.data(), w, h, 0, 1, nullptr) == 0) break;

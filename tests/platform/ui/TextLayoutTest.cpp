@@ -109,6 +109,42 @@ TEST_F(TextLayoutTest, Utf8DecodesAndBadBytesBecomeReplacementCharacters) {
   EXPECT_EQ(&atlas.glyph(U'\U0001F68C'), &atlas.glyph(U'\uFFFD'));
 }
 
+// Every glyph sits inside its atlas, carries ink and overlaps no other, at sizes that fit the first try and sizes
+// that need a larger atlas.
+TEST(FontAtlasTest, GlyphsAreBakedInsideTheAtlasWithoutOverlapAtEverySize) {
+  FontLibrary fonts;
+  const std::u32string sample = U"AaBbgjQ@W%0\u00E9\u00C5\u20AC\u2026\u2605\uFFFD";
+  struct Case {
+    FontStyle style;
+    int pixelSize;
+  };
+  const Case cases[] = {{FontStyle::Regular, 8}, {FontStyle::Regular, 20}, {FontStyle::Bold, 36},
+                        {FontStyle::Bold, 37},   {FontStyle::Regular, 96}, {FontStyle::Bold, 256}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pixelSize);
+    const FontAtlas& atlas = *fonts.atlas(c.style, c.pixelSize);
+    const glm::vec2 size{static_cast<float>(atlas.width()), static_cast<float>(atlas.height())};
+    std::vector<std::pair<glm::ivec2, glm::ivec2>> boxes;
+    for (char32_t cp : sample) {
+      const Glyph& g = atlas.glyph(cp);
+      const glm::ivec2 lo(glm::round(g.uvMin * size));
+      const glm::ivec2 hi(glm::round(g.uvMax * size));
+      ASSERT_TRUE(lo.x >= 0 && lo.y >= 0 && hi.x <= atlas.width() && hi.y <= atlas.height());
+      ASSERT_TRUE(hi.x > lo.x && hi.y > lo.y) << static_cast<std::uint32_t>(cp);
+      int ink = 0;
+      for (int y = lo.y; y < hi.y; ++y) {
+        for (int x = lo.x; x < hi.x; ++x) ink += atlas.pixels()[static_cast<std::size_t>(y * atlas.width() + x)];
+      }
+      EXPECT_GT(ink, 0) << static_cast<std::uint32_t>(cp);
+      for (const auto& [blo, bhi] : boxes) {
+        const bool apart = hi.x <= blo.x || bhi.x <= lo.x || hi.y <= blo.y || bhi.y <= lo.y;
+        EXPECT_TRUE(apart) << static_cast<std::uint32_t>(cp);
+      }
+      boxes.emplace_back(lo, hi);
+    }
+  }
+}
+
 class TextComponentTest : public test::UiFixture {};
 
 TEST_F(TextComponentTest, LayoutFollowsTheCanvasScaleAndIsRebuiltOnlyOnChange) {
