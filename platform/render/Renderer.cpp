@@ -303,6 +303,10 @@ struct Renderer::Impl {
   ParticleUniforms pu{};
   OverlayUniforms ou{};
   GLint depthViewProjection = -1;
+  // The shadow and particle programs are built on their first use: a menu without either never compiles them.
+  bool depthFailed = false, particlesFailed = false;
+  bool depthReady();
+  bool particlesReady();
 
   GLuint instanceVbo = 0;
   std::size_t instanceCapacity = 0;
@@ -380,9 +384,7 @@ Status Renderer::Impl::init() {
     return {};
   };
   if (Status s = build(surface, "surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment); !s) return s;
-  if (Status s = build(depth, "depth", shaders::kDepthVertex, shaders::kDepthFragment); !s) return s;
   if (Status s = build(sky, "sky", shaders::kSkyVertex, shaders::kSkyFragment); !s) return s;
-  if (Status s = build(particles, "particles", shaders::kParticleVertex, shaders::kParticleFragment); !s) return s;
   if (Status s = build(overlayProgram, "overlay", shaders::kOverlayVertex, shaders::kOverlayFragment); !s) return s;
 
   const auto u = [](const gl::Program& p, const char* name) { return p.uniform(name); };
@@ -404,12 +406,8 @@ Status Renderer::Impl::init() {
         u(sky, "uStars"),
         u(sky, "uRotation"),
         u(sky, "uNoise")};
-  pu = {u(particles, "uViewProjection"), u(particles, "uCameraPosition"), u(particles, "uCameraRight"),
-        u(particles, "uCameraUp"),       u(particles, "uStreaks"),        u(particles, "uTint"),
-        u(particles, "uFogColour"),      u(particles, "uFogRange")};
   ou = {u(overlayProgram, "uScreenSize"), u(overlayProgram, "uFlipV"), u(overlayProgram, "uTexture"),
         u(overlayProgram, "uAlphaTexture")};
-  depthViewProjection = depth.uniform("uViewProjection");
 
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   glGenBuffers(1, &instanceVbo);
@@ -659,9 +657,45 @@ void Renderer::Impl::chooseLights() {
   shadowLight = best[0] != nullptr && best[0]->settings().shadows ? best[0] : nullptr;
 }
 
+namespace {
+
+// Builds a program once; a failure is logged once and leaves it unbuilt.
+bool buildOnce(gl::Program& out, bool& failed, std::string_view name, std::string_view vs, std::string_view fs) {
+  if (out.id() != 0) return true;
+  if (failed) return false;
+  auto program = gl::Program::build(name, vs, fs);
+  if (!program) {
+    failed = true;
+    log::error("render: {}; what it draws is left out", program.error());
+    return false;
+  }
+  out = std::move(program).value();
+  return true;
+}
+
+}  // namespace
+
+bool Renderer::Impl::depthReady() {
+  if (depth.id() != 0) return true;
+  if (!buildOnce(depth, depthFailed, "depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
+  depthViewProjection = depth.uniform("uViewProjection");
+  return true;
+}
+
+bool Renderer::Impl::particlesReady() {
+  if (particles.id() != 0) return true;
+  if (!buildOnce(particles, particlesFailed, "particles", shaders::kParticleVertex, shaders::kParticleFragment)) {
+    return false;
+  }
+  const auto u = [this](const char* name) { return particles.uniform(name); };
+  pu = {u("uViewProjection"), u("uCameraPosition"), u("uCameraRight"), u("uCameraUp"),
+        u("uStreaks"),        u("uTint"),           u("uFogColour"),   u("uFogRange")};
+  return true;
+}
+
 void Renderer::Impl::renderShadowMap(const QualitySettings& quality) {
   shadowValid = false;
-  if (shadowSize == 0 || shadowLight == nullptr || shadowCamera == nullptr) return;
+  if (shadowSize == 0 || shadowLight == nullptr || shadowCamera == nullptr || !depthReady()) return;
   // A box around the ground in front of the camera, its centre snapped to whole texels so that the shadows' edges
   // stay put while the camera moves (no shimmering).
   const float radius = quality.shadowDistance * 0.6f;
@@ -1101,6 +1135,7 @@ void Renderer::Impl::drawParticles(const View& view, const Camera& camera) {
   for (const Handle<ParticleSystem>& handle : world.particleSystems()) {
     const ParticleSystem* system = handle.get();
     if (system == nullptr || system->particles().empty() || (system->settings().layers & view.mask) == 0) continue;
+    if (!particlesReady()) return;
     const ParticleSettings& s = system->settings();
     particleData.clear();
     for (const Particle& p : system->particles()) {
