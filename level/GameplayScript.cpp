@@ -32,6 +32,7 @@
 #include "state/GameConstant.h"
 #include "state/PlayerPrefTags.h"
 #include "state/PrefKeys.h"
+#include "state/Stars.h"
 #include "vehicle/AllEngineSounds.h"
 #include "vehicle/DashBoardControls.h"
 #include "vehicle/FinalSelectedBus.h"
@@ -457,6 +458,7 @@ void GameplayScript::GameComplete() {
   }
   // Stored with the unlock, in the same frame and so the same commit: a save never holds one without the other.
   storeLevelCash();
+  storeStars();
   // A later two-stage level starts at its first stage.
   s.setInt(keys::kCheckPointStatus, 0);
 
@@ -483,6 +485,7 @@ void GameplayScript::ShowLevelCompleteDialog() {
   if (first) {
     storeLevelCash();
     startRoutine(CashCalculate(CountUp::LevelCash));
+    startRoutine(popStars());
   }
   showAds();
   showBigBanner();
@@ -575,6 +578,29 @@ void GameplayScript::storeLevelCash() {
   if (levelCashStored_) return;
   levelCashStored_ = true;
   cash::add(store(), kCashPerLevel);
+}
+
+void GameplayScript::storeStars() {
+  if (starsEarned_ > 0) return;
+  const float limit = static_cast<std::size_t>(levelNumber - 1) < levels.levelTime.size()
+                          ? levels.levelTime[static_cast<std::size_t>(levelNumber - 1)]
+                          : 0.0f;
+  starsEarned_ = stars::earned({.secondsLeft = totalTime,
+                                .timeLimitSeconds = limit,
+                                .healthLost = crashDamageTaken_,
+                                .offerTaken = offerTaken_});
+  // The card the player chose, like the unlock: a substituted level 2 earns for the level chosen.
+  stars::record(store(), GameConstant::currentChapter, store().getInt(keys::kCurrentLevel, keys::kCurrentLevelDefault),
+                starsEarned_);
+}
+
+Routine GameplayScript::popStars() {
+  for (const Handle<GameObject>& star : dialogs.earnedStars) setActive(star, false);
+  for (int i = 0; i < starsEarned_ && static_cast<std::size_t>(i) < dialogs.earnedStars.size(); ++i) {
+    co_await seconds(kStarPopSeconds);
+    playAnimation(dialogs.earnedStars[static_cast<std::size_t>(i)]);
+    playGated(sounds.starSound);
+  }
 }
 
 Routine GameplayScript::CashCalculate(CountUp kind) {
@@ -802,11 +828,13 @@ void GameplayScript::Reward(AdPlacement /*placement*/) {
       setActive(dialogs.RewardedVideoDialogue, false);
       VehicleResume();
       isRewardedVideo = true;
+      offerTaken_ = true;
       CustomAnalytics::logDesignEvent("RewardedVideo_To_EarnTime");
       break;
     case WatchVideoType::GasReward:
       setActive(dialogs.NotEnoughCash, false);
       setFill(hud.GasFiller, kGasRewardFill);
+      offerTaken_ = true;
       CustomAnalytics::logDesignEvent("RewardedVideo_To_GasFilling");
       break;
     case WatchVideoType::HealthReward:
@@ -815,6 +843,7 @@ void GameplayScript::Reward(AdPlacement /*placement*/) {
       totalTime += kHealthRewardSeconds;
       setColour(hud.TimeText, kWhite);
       setFill(hud.healthBar, 1.0f);
+      offerTaken_ = true;
       CustomAnalytics::logDesignEvent("RewardedVideo_To_EarnHealth");
       break;
     case WatchVideoType::DoubleCashReward:
@@ -838,6 +867,7 @@ void GameplayScript::Reward(AdPlacement /*placement*/) {
       freeze(vehicles.truck.get(), false);
       setActive(dialogs.RewardedVideoDialogue_cargofall, false);
       totalTime += kCargoRewardSeconds;
+      offerTaken_ = true;
       CustomAnalytics::logDesignEvent("RewardedVideo_To_Revive ");
       break;
     }

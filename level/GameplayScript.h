@@ -21,6 +21,10 @@
 //   reward stores its 300 when granted. The count-ups only show cash that is stored already and never write, so
 //   leaving during one neither loses nor doubles cash. Every addition saturates (state/Cash.h).
 // - The rate prompt's buttons show the complete dialog again without a second count-up or completion event.
+// - Stars: completion earns 1 to 3 (state/Stars.h) from the clock against the level's time limit, the crash health
+//   lost (noteCrashDamage) and the in-level offers taken (Reward of a time, fuel, health or cargo offer); the best
+//   is stored under the chapter's and the stored "CurrentLevel"'s key, with the unlock, and the complete dialog
+//   pops in that many stars with a sound.
 // - The back key pauses, or resumes while the pause dialog shows. Pausing puts the driving controls away; resuming a
 //   running level brings back the banner strip in place of the rectangle.
 // - Services: Store (required), InputSystem (back key), AdService (rewarded-video notifications), VehicleKit
@@ -75,6 +79,7 @@ class GameplayScript : public Component {
   static constexpr float kChapter1PlayerDotScale = 140.274f;
   static constexpr float kLowMemoryFarClip = 250.0f;   // graphics memory of at most 256 MB
   static constexpr float kHighMemoryFarClip = 600.0f;  // 258 MB or more
+  static constexpr float kStarPopSeconds = 0.35f;      // between the dialog opening and each star
 
   static constexpr const char* kLevel3Objective = "The truck is out of order. Go and help your fellow.";
   static constexpr const char* kTimeOverText = "Time Over!!!";
@@ -200,7 +205,18 @@ class GameplayScript : public Component {
   void NotEnoughCashDialgueActive();
   void NotEnoughCashDialgueDeActive();
 
+  // ---- crash damage: the seam through which the level learns that health was lost
+
+  // Called by what takes health in a crash (PlayerHealthHandler), each time it takes some; costs a level its third
+  // star.
+  void noteCrashDamage() { crashDamageTaken_ = true; }
+
   // ---- queries (autopilot, tests)
+
+  // Stars earned by this level's completion (1-3); 0 until it is completed.
+  int starsEarned() const { return starsEarned_; }
+  bool crashDamageTaken() const { return crashDamageTaken_; }
+  bool offerTaken() const { return offerTaken_; }
 
   // The driven vehicle: FinalSelectedBus's substitute while one is driven, else BUS for vehicle numbers up to 3 and
   // FinalSelectedBus::Sbh->Vehicles[vehicleNo] above.
@@ -236,6 +252,8 @@ class GameplayScript : public Component {
   // The level's count-up shows the earned cash and the total; the double-cash one only the total.
   enum class CountUp { LevelCash, DoubleCash };
   Routine CashCalculate(CountUp kind);
+  void storeStars();
+  Routine popStars();
 
   bool isForward = true;
   int selectedControls = 1;
@@ -248,6 +266,9 @@ class GameplayScript : public Component {
   bool doubleCashTaken_ = false;     // the complete dialog's double-cash button has been pressed
   bool level3IntroRunning_ = false;  // the fly-over hides the canvas; the back key waits for it
   bool levelCashStored_ = false;     // the level's 300 is in "XP"
+  bool crashDamageTaken_ = false;    // a crash took health in this level
+  bool offerTaken_ = false;          // a time, fuel, health or cargo offer was granted in this level
+  int starsEarned_ = 0;
   int pendingCountUps_ = 0;
   int uncountedCash_ = 0;     // stored cash that the running count-ups have still to show
   int cashEpoch_ = 0;         // changes when the controller is disabled, which ends the running count-ups

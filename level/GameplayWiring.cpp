@@ -86,6 +86,7 @@ void GameplayDialogs::unwired(UnwiredList& out) const {
   need("Animation_TotalCash", Animation_TotalCash);
   need("completePackage", completePackage);
   need("doubleCashButton", doubleCashButton);
+  need.list("earnedStars", earnedStars);
 }
 
 void GameplayHud::unwired(UnwiredList& out) const {
@@ -134,6 +135,7 @@ void GameplaySounds::unwired(UnwiredList& out) const {
   need("warninigSound", warninigSound);
   need("checkpointSound", checkpointSound);
   need("deathsound", deathsound);
+  need("starSound", starSound);
 }
 
 void GameplayCargo::unwired(UnwiredList& out) const {

@@ -77,6 +77,9 @@ struct GameplayDialogs {
   Handle<GameObject> Animation_TotalCash;  // carries an Animation
   Handle<GameObject> completePackage;
   Handle<GameObject> doubleCashButton;  // on the complete dialog; hidden once pressed
+  // The complete dialog's three lit stars, first to third, each over its dim slot and carrying a pop Animation:
+  // hidden when the dialog opens, then shown one by one up to the stars earned.
+  std::vector<Handle<GameObject>> earnedStars;
 
   void unwired(UnwiredList& out) const;
 };
@@ -144,6 +147,7 @@ struct GameplaySounds {
   Handle<AudioSource> warninigSound;
   Handle<AudioSource> checkpointSound;
   Handle<AudioSource> deathsound;
+  Handle<AudioSource> starSound;  // each earned star's pop; gated like the jingles
 
   void unwired(UnwiredList& out) const;
 };

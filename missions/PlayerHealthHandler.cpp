@@ -13,6 +13,7 @@ void PlayerHealthHandler::onCollisionEnter(const Collision& collision) {
   if (level == nullptr || level->isGameComplete || !level->hud.healthBar) return;
   Image& bar = *level->hud.healthBar;
   bar.setFillAmount(bar.fillAmount() - kDamage);
+  level->noteCrashDamage();
   if (bar.fillAmount() > 0.0f) return;
   if (!level->damageRewardo_once) {
     if (level->dialogs.RewardedVideoDialogue_health) level->dialogs.RewardedVideoDialogue_health->setActive(true);

@@ -17,4 +17,8 @@ std::string busKey(int vehicle) { return composite(kBusPrefix, vehicle); }
 
 std::string sceneStarsKey(int level) { return composite(kSceneStarsPrefix, level, kSceneStarsSuffix); }
 
+std::string levelStarsKey(int chapter, int level) {
+  return composite(kLevelStarsPrefix, chapter, "_" + std::to_string(level));
+}
+
 }  // namespace bl::keys

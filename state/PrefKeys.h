@@ -99,11 +99,18 @@ inline constexpr std::string_view kSceneStarsPrefix = "scene";
 inline constexpr std::string_view kSceneStarsSuffix = "Stars";
 inline constexpr int kSceneStarsDefault = 0;
 
+// int, per chapter and level: the best stars (1-3) earned in that level, never lowered; absent until the level is
+// completed. Key: levelStarsKey(chapter, level). Apart from the "scene" keys above, which nothing writes.
+inline constexpr std::string_view kLevelStarsPrefix = "LevelStars";
+inline constexpr int kLevelStarsDefault = 0;
+
 // "TotalLevelsUnlocked" + chapter: unlockLevelsKey(2) == "TotalLevelsUnlocked2".
 std::string unlockLevelsKey(int chapter);
 // "Bus" + vehicle: busKey(7) == "Bus7".
 std::string busKey(int vehicle);
 // "scene" + level + "Stars": sceneStarsKey(3) == "scene3Stars".
 std::string sceneStarsKey(int level);
+// "LevelStars" + chapter + "_" + level: levelStarsKey(1, 3) == "LevelStars1_3" (two numbers need a separator).
+std::string levelStarsKey(int chapter, int level);
 
 }  // namespace bl::keys

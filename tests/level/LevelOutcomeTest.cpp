@@ -50,6 +50,88 @@ TEST_F(LevelOutcomeTest, CompletingTheHighestUnlockedLevelUnlocksTheNextOneThatE
   }
 }
 
+TEST_F(LevelOutcomeTest, CompletionEarnsStarsAndStoresTheBestForTheChosenLevel) {
+  struct Case {
+    const char* name;
+    float secondsLeft;                            // of the fixture's 120
+    std::function<void(GameplayScript&)> during;  // what happened in the level
+    int earned;
+  };
+  const Case cases[] = {
+      {"clean, with time left", 100.0f, nullptr, 3},
+      {"a third left exactly", 40.0f, nullptr, 3},
+      {"under a third left", 39.0f, nullptr, 1},
+      {"a crash took health", 100.0f, [](GameplayScript& g) { g.noteCrashDamage(); }, 2},
+      {"the fuel offer", 100.0f, [](GameplayScript& g) { g.WatchVideoClicked_GasFilling(); }, 2},
+      {"the health offer", 100.0f, [](GameplayScript& g) { g.WatchVideoClicked_PlayerHealth(); }, 2},
+      {"the cargo offer", 100.0f, [](GameplayScript& g) { g.WatchVideoClicked_CargoFall(); }, 2},
+      {"the time offer", 10.0f, [](GameplayScript& g) { g.WatchVideoClicked_TimeEarn(); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store = Store::inMemory();
+    engine.services().provide<Store>(store.get());
+    setup.chapter = 1;
+    setup.level = 4;
+    startRunning();
+    level->totalTime = c.secondsLeft;
+    if (c.during) c.during(*level);
+    level->GameComplete();
+    EXPECT_EQ(level->starsEarned(), c.earned);
+    EXPECT_EQ(store->getInt(keys::levelStarsKey(1, 4), 0), c.earned);
+    EXPECT_FALSE(store->hasKey(keys::levelStarsKey(0, 4)));
+    EXPECT_FALSE(store->hasKey(keys::sceneStarsKey(4))) << "the older star keys are left as they are";
+  }
+}
+
+TEST_F(LevelOutcomeTest, StarsAreNeverLoweredAndASubstitutedLevelEarnsForTheChosenOne) {
+  store->setInt(keys::levelStarsKey(0, 3), 3);
+  setup.level = 3;
+  setup.vehicle = 6;  // level 3 is played as level 2 by this vehicle
+  startRunning();
+  ASSERT_EQ(level->levelNumber, 2);
+  level->totalTime = 5.0f;
+  level->GameComplete();
+  EXPECT_EQ(level->starsEarned(), 1);
+  EXPECT_EQ(store->getInt(keys::levelStarsKey(0, 3), 0), 3) << "the best stays";
+  EXPECT_FALSE(store->hasKey(keys::levelStarsKey(0, 2)));
+}
+
+TEST_F(LevelOutcomeTest, TheCompleteDialogPopsInTheStarsOneByOneWithASound) {
+  for (const int earned : {3, 2, 1}) {
+    SCOPED_TRACE(std::to_string(earned) + " stars");
+    store = Store::inMemory();
+    engine.services().provide<Store>(store.get());
+    startRunning();
+    for (const Handle<GameObject>& star : level->dialogs.earnedStars) star->setActive(true);
+    if (earned == 2) level->noteCrashDamage();
+    if (earned == 1) level->totalTime = 1.0f;
+    level->GameComplete();
+    const auto shown = [this] {
+      int n = 0;
+      for (const Handle<GameObject>& star : level->dialogs.earnedStars) n += active(star) ? 1 : 0;
+      return n;
+    };
+    EXPECT_EQ(shown(), 0) << "hidden as the dialog opens";
+    runFor(GameplayScript::kStarPopSeconds + 0.05);
+    EXPECT_EQ(shown(), 1);
+    EXPECT_TRUE(active(level->dialogs.earnedStars[0]));
+    EXPECT_TRUE(playing(level->sounds.starSound));
+    runFor(GameplayScript::kStarPopSeconds * 3);
+    EXPECT_EQ(shown(), earned);
+    level->NotNowClicked();  // the rate prompt shows the dialog again: the stars stay
+    runFor(GameplayScript::kStarPopSeconds * 4);
+    EXPECT_EQ(shown(), earned);
+  }
+}
+
+TEST_F(LevelOutcomeTest, AFailedLevelEarnsNoStars) {
+  startRunning();
+  level->TimeOver();
+  EXPECT_EQ(level->starsEarned(), 0);
+  EXPECT_FALSE(store->hasKey(keys::levelStarsKey(0, 1)));
+}
+
 TEST_F(LevelOutcomeTest, UnlockingUsesTheRunningChapter) {
   setup.chapter = 1;
   setup.level = 1;

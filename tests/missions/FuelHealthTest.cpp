@@ -202,6 +202,15 @@ TEST_F(CrashTest, OnlyTheBusTakesDamage) {
   prepare();
   for (const char* tag : {"Car", "Untagged", "hurdle"}) crash(tag);
   EXPECT_FLOAT_EQ(level->hud.healthBar->fillAmount(), 1.0f);
+  EXPECT_FALSE(level->crashDamageTaken());
+}
+
+TEST_F(CrashTest, ACrashThatTakesHealthCostsTheThirdStar) {
+  prepare();
+  crash();
+  EXPECT_TRUE(level->crashDamageTaken());
+  level->GameComplete();
+  EXPECT_EQ(level->starsEarned(), 2) << "time enough was left";
 }
 
 TEST_F(CrashTest, ARealContactCostsHealth) {

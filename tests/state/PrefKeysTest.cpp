@@ -25,6 +25,8 @@ TEST(PrefKeysTest, CompositeKeysAppendTheNumberWithoutSeparatorOrLeadingZeros) {
       {keys::busKey(9), "Bus9"},
       {keys::sceneStarsKey(3), "scene3Stars"},
       {keys::sceneStarsKey(10), "scene10Stars"},
+      {keys::levelStarsKey(0, 3), "LevelStars0_3"},
+      {keys::levelStarsKey(1, 10), "LevelStars1_10"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.key, c.expected);
 }

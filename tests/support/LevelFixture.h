@@ -291,6 +291,7 @@ class LevelFixture : public EngineFixture {
     g.dialogs.Animation_TotalCash = object("Total cash", nullptr, false);
     g.dialogs.completePackage = object("Complete package", nullptr, false);
     g.dialogs.doubleCashButton = object("Double cash button");
+    for (int i = 1; i <= 3; ++i) g.dialogs.earnedStars.push_back(object("Star " + std::to_string(i)));
     for (int i = 1; i <= 2; ++i) {
       g.hud.controls.push_back(object("Controls " + std::to_string(i), nullptr, false));
       g.hud.controlsArr.push_back(object("Layout " + std::to_string(i), nullptr, false));
@@ -337,6 +338,7 @@ class LevelFixture : public EngineFixture {
     g.sounds.warninigSound = sound("Warning");
     g.sounds.checkpointSound = sound("Checkpoint");
     g.sounds.deathsound = sound("Death");
+    g.sounds.starSound = sound("Star");
 
     g.cargo.drums = object("Drums", nullptr, false);
     g.cargo.woodlogs = object("Logs", nullptr, false);
