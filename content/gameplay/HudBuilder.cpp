@@ -19,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
 #include "platform/vehiclekit/MobileInput.h"
 #include "vehicle/DashBoardControls.h"
 #include "vehicle/Speedometer.h"
@@ -591,25 +592,40 @@ void buildDialogs(Builder& b, Transform& root) {
   package.setActive(false);
   g.dialogs.completePackage = &package;
 
-  const glm::vec2 completeSize{680.0f, 470.0f};
+  const glm::vec2 completeSize{680.0f, 550.0f};
   GameObject& complete = k.dialog(root, "Level Complete Dialog", "LEVEL COMPLETE!", completeSize, kGreen, &card);
-  GameObject& coins = k.node(*card, "Coins", Anchor::top(), {0.0f, -88.0f}, {240.0f, 70.0f});
+  // The stars earned: three dim slots, each with its lit star over it, which the controller pops in one by one.
+  GameObject& starRow =
+      ui::createElement(*card, "Stars", ui::Placement::anchored({0.5f, 1.0f}, {0.0f, -84.0f}, {330.0f, 84.0f}));
+  for (int i = 0; i < 3; ++i) {
+    const float x = static_cast<float>(i - 1) * 104.0f;
+    const float size = i == 1 ? 84.0f : 70.0f;
+    const float y = i == 1 ? 0.0f : -8.0f;
+    Image& slot = createIcon(starRow.transform(), "Star Slot " + std::to_string(i + 1),
+                             ui::Placement::centred({x, y}, glm::vec2(size)), Icon::Star, {0.05f, 0.06f, 0.10f, 0.55f});
+    Image& lit =
+        createIcon(slot.transform(), "Star " + std::to_string(i + 1), ui::Placement::fill(), Icon::Star, kYellow);
+    addPopAnimation(lit.gameObject(), "StarPop", 0.2f);
+    lit.gameObject().setActive(false);
+    g.dialogs.earnedStars.push_back(&lit.gameObject());
+  }
+  GameObject& coins = k.node(*card, "Coins", Anchor::top(), {0.0f, -172.0f}, {240.0f, 70.0f});
   for (const float x : {-70.0f, 0.0f, 70.0f})
     k.icon(coins.transform(), "Coin", Anchor::centre(), {x, 0.0f}, 62.0f, Icon::Coin, kYellow);
   addPopAnimation(coins, "Coins", 0.2f);
   g.dialogs.Animation_Coins = &coins;
-  k.label(*card, "Earned Label", Anchor::top(), {-120.0f, -170.0f}, {260.0f, 44.0f}, "EARNED", 24,
+  k.label(*card, "Earned Label", Anchor::top(), {-120.0f, -254.0f}, {260.0f, 44.0f}, "EARNED", 24,
           TextAnchor::MiddleLeft, true, colours::kSoftWhite);
-  g.dialogs.xpText = &k.label(*card, "Earned", Anchor::top(), {130.0f, -170.0f}, {220.0f, 44.0f}, "0", 34,
+  g.dialogs.xpText = &k.label(*card, "Earned", Anchor::top(), {130.0f, -254.0f}, {220.0f, 44.0f}, "0", 34,
                               TextAnchor::MiddleRight, true, kYellow);
-  GameObject& total = k.node(*card, "Total Cash", Anchor::top(), {0.0f, -222.0f}, {500.0f, 48.0f});
+  GameObject& total = k.node(*card, "Total Cash", Anchor::top(), {0.0f, -306.0f}, {500.0f, 48.0f});
   k.label(total.transform(), "Total Label", Anchor::left(), {0.0f, 0.0f}, {260.0f, 44.0f}, "TOTAL CASH", 24,
           TextAnchor::MiddleLeft, true, colours::kSoftWhite);
   g.dialogs.totalxpText = &k.label(total.transform(), "Total", Anchor::right(), {0.0f, 0.0f}, {220.0f, 44.0f}, "0", 34,
                                    TextAnchor::MiddleRight, true, kWhite);
   addPopAnimation(total, "TotalCash", 0.9f);
   g.dialogs.Animation_TotalCash = &total;
-  Button& doubleCash = k.button(*card, "Double Cash Button", Anchor::top(), {0.0f, -292.0f}, {360.0f, 62.0f}, kOrange,
+  Button& doubleCash = k.button(*card, "Double Cash Button", Anchor::top(), {0.0f, -366.0f}, {360.0f, 62.0f}, kOrange,
                                 "DOUBLE CASH \u00D72", nullptr, 24);
   b.bind(doubleCash, g, &GameplayScript::WatchVideoClicked_DoubleReward);
   g.dialogs.doubleCashButton = &doubleCash.gameObject();
