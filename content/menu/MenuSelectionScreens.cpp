@@ -5,6 +5,7 @@
 #include "content/ui/GameIcons.h"
 #include "menus/ChapterProgress.h"
 #include "menus/ChapterTitle.h"
+#include "menus/LevelCardStars.h"
 #include "menus/MainMenuScript.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectMask.h"
@@ -94,14 +95,33 @@ void buildChapterSelection(MenuBuild& b) {
     auto& progress = face.gameObject().addComponent<ChapterProgress>();
     progress.chapter = chapter;
     progress.levels = static_cast<int>(chapters[c].objectives.size());
-    progress.label = label(card, "Progress", anchored({0, 0}, {32, 40}, {440, 40}), "", palette::kBodySize,
+    progress.label = label(card, "Progress", anchored({0, 0}, {32, 40}, {300, 40}), "", palette::kBodySize,
                            FontStyle::Regular, palette::kPrimary, TextAnchor::MiddleLeft);
+    createIcon(card, "Stars Icon", anchored({1, 0}, {-136, 42}, {36, 36}), Icon::Star, palette::kPrimary);
+    progress.starsLabel = label(card, "Stars", anchored({1, 0}, {-28, 40}, {104, 40}), "", palette::kBodySize,
+                                FontStyle::Bold, palette::kText, TextAnchor::MiddleRight);
   }
   screen.setActive(false);
 }
 
 // One level card: the card is the button, its first child the lock laid over it (hidden once unlocked).
-void levelCard(MenuBuild& b, Transform& buttons, int level, const std::string& objective) {
+// The level's best stars in the card's top-right corner: three dim slots with the lit stars over them.
+void cardStars(Transform& card, int chapter, int level) {
+  GameObject& row = ui::createElement(card, "Stars", anchored({1, 1}, {-22, -22}, {174, 54}));
+  auto& stars = card.gameObject().addComponent<LevelCardStars>();
+  stars.chapter = chapter;
+  stars.level = level;
+  stars.row = row;
+  for (int i = 0; i < 3; ++i) {
+    Image& slot = createIcon(row.transform(), "Slot " + std::to_string(i + 1),
+                             anchored({0, 0.5f}, {static_cast<float>(i) * 60.0f, 0}, {54, 54}), Icon::Star,
+                             {0.03f, 0.04f, 0.08f, 0.5f});
+    stars.lit.emplace_back(
+        createIcon(slot.transform(), "Star", Placement::fill(), Icon::Star, palette::kPrimary).gameObject());
+  }
+}
+
+void levelCard(MenuBuild& b, Transform& buttons, int chapter, int level, const std::string& objective) {
   MainMenuScript& m = b.script;
   const float x = kListPadding + 0.5f * kCardWidth + kCardPitch * static_cast<float>(level - 1);
   Image& face = roundedImage(buttons, "Level",
@@ -138,6 +158,7 @@ void levelCard(MenuBuild& b, Transform& buttons, int level, const std::string& o
     label(tag.transform(), "Label", Placement::fill(), "Buses only", palette::kSmallSize, FontStyle::Bold,
           palette::kTextDark);
   }
+  cardStars(card, chapter, level);
 }
 
 void buildLevelSelection(MenuBuild& b) {
@@ -191,7 +212,7 @@ void buildLevelSelection(MenuBuild& b) {
     GameObject& buttons = ui::createElement(frame.transform(), "Buttons", Placement::fill());
     const auto& objectives = b.settings.chapters[c].objectives;
     for (std::size_t i = 0; i < objectives.size(); ++i) {
-      levelCard(b, buttons.transform(), static_cast<int>(i + 1), objectives[i]);
+      levelCard(b, buttons.transform(), static_cast<int>(c), static_cast<int>(i + 1), objectives[i]);
     }
     list.setActive(false);
     m.chapters.emplace_back(list);

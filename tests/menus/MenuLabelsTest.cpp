@@ -1,11 +1,12 @@
-// The menu's labels that follow the game's state: the garage's nameplate, the level list's chapter title and a
-// chapter card's count of open levels.
+// The menu's labels that follow the game's state: the garage's nameplate, the level list's chapter title, a
+// chapter card's count of open levels and of its stars, and a level card's stars.
 
 #include <gtest/gtest.h>
 
 #include "menus/ChapterProgress.h"
 #include "menus/ChapterTitle.h"
 #include "menus/GarageNameplate.h"
+#include "menus/LevelCardStars.h"
 #include "state/PrefKeys.h"
 #include "tests/menus/MiniMenu.h"
 
@@ -81,6 +82,56 @@ TEST_F(MenuLabelsTest, AChapterCardCountsTheStoredOpenLevelsEachTimeItShows) {
     label.gameObject().setActive(true);
     EXPECT_EQ(label.text(), c.shown) << "stored " << c.stored;
     label.gameObject().setActive(false);
+  }
+}
+
+TEST_F(MenuLabelsTest, AChapterCardAddsUpItsLevelsBestStars) {
+  Text& label = text(*s, "Progress");
+  Text& starsLabel = text(*s, "Stars");
+  label.gameObject().setActive(false);
+  auto& progress = label.gameObject().addComponent<ChapterProgress>();
+  progress.label = label;
+  progress.starsLabel = starsLabel;
+  progress.chapter = 1;
+  label.gameObject().setActive(true);
+  EXPECT_EQ(starsLabel.text(), "0 / 30") << "a save from before stars";
+  label.gameObject().setActive(false);
+  store->setInt(keys::levelStarsKey(1, 1), 3);
+  store->setInt(keys::levelStarsKey(1, 2), 2);
+  store->setInt(keys::levelStarsKey(0, 3), 3);  // another chapter's
+  label.gameObject().setActive(true);
+  EXPECT_EQ(starsLabel.text(), "5 / 30");
+}
+
+TEST_F(MenuLabelsTest, ALevelCardLightsItsBestStarsAndShowsNoneWithoutTheKey) {
+  GameObject& card = object(*s, "Level 2");
+  GameObject& row = object(*s, "Stars", &card);
+  card.setActive(false);
+  auto& stars = card.addComponent<LevelCardStars>();
+  stars.chapter = 0;
+  stars.level = 2;
+  stars.row = row;
+  for (int i = 0; i < 3; ++i) {
+    stars.lit.emplace_back(object(*s, "Star " + std::to_string(i + 1), &row));
+  }
+  const auto lit = [&stars] {
+    int n = 0;
+    for (const Handle<GameObject>& star : stars.lit) n += star->activeSelf() ? 1 : 0;
+    return n;
+  };
+  const struct {
+    int stored;  // 0: key absent
+    bool row;
+    int lit;
+  } cases[] = {{0, false, 0}, {1, true, 1}, {3, true, 3}, {2, true, 2}, {9, true, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("stored " + std::to_string(c.stored));
+    if (c.stored != 0) store->setInt(keys::levelStarsKey(0, 2), c.stored);
+    store->setInt(keys::sceneStarsKey(2), 3);  // the older key is not read
+    card.setActive(true);
+    EXPECT_EQ(row.activeSelf(), c.row);
+    EXPECT_EQ(lit(), c.lit);
+    card.setActive(false);
   }
 }
 
