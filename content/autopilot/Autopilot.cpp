@@ -616,15 +616,17 @@ void Autopilot::finish(bool completed, const std::string& cause) {
   if (phase_ != Phase::Outcome) {
     if (const GameplayScript* level = GameplayScript::gsh.get()) timeLeft_ = level->totalTime;
   }
+  const GameplayScript* played = GameplayScript::gsh.get();
+  const int stars = completed && played != nullptr ? played->starsEarned() : 0;
   const double seconds = phase_ == Phase::Outcome ? outcomeTime_ - startTime_ : gameTime() - startTime_;
   const std::string duration = number(seconds);
   summary_ = std::string("{\"outcome\": ") + (completed ? "\"completed\"" : "\"failed\"") +
              ", \"cause\": " + jsonString(cause) + ", \"chapter\": " + std::to_string(choice_.chapter) +
              ", \"level\": " + std::to_string(choice_.level) + ", \"vehicle\": " + std::to_string(vehicle_) +
              ", \"game_seconds\": " + duration + ", \"xp_before\": " + std::to_string(xpBefore_) +
-             ", \"xp_after\": " + std::to_string(xpAfter) + ", \"style\": \"" + std::string(drivingStyleName(style_)) +
-             "\", \"time_limit\": " + number(timeLimit_) + ", \"time_left\": " + number(timeLeft_) +
-             (note_.empty() ? "" : ", \"note\": " + jsonString(note_)) + "}";
+             ", \"xp_after\": " + std::to_string(xpAfter) + ", \"stars\": " + std::to_string(stars) +
+             ", \"style\": \"" + std::string(drivingStyleName(style_)) + "\", \"time_limit\": " + number(timeLimit_) +
+             ", \"time_left\": " + number(timeLeft_) + (note_.empty() ? "" : ", \"note\": " + jsonString(note_)) + "}";
   // Exact to the bit, so that the determinism test can compare where two runs of one seed leave the vehicle.
   if (const GameObject* vehicle = FinalSelectedBus::drivenVehicle()) {
     const Transform& t = vehicle->transform();

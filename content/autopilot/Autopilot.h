@@ -11,7 +11,8 @@
 //
 // Its last act is one line of JSON on `out`:
 //   {"outcome": "completed"|"failed", "cause": TEXT, "chapter": C, "level": L, "vehicle": V, "game_seconds": S,
-//    "xp_before": N, "xp_after": N, "style": "normal"|"cautious", "time_limit": S, "time_left": S}
+//    "xp_before": N, "xp_after": N, "stars": N, "style": "normal"|"cautious", "time_limit": S, "time_left": S}
+//   ("stars": what the completion earned, 1-3; 0 when the level failed)
 // where time_left is what the level clock showed when the outcome came (it holds in bays).
 // and the engine's quit request with exit code 0 for a completed level, 1 otherwise. A level that neither completes
 // nor fails within its time limit plus kGiveUpSeconds of game time is reported as failed ("the autopilot got

@@ -302,7 +302,8 @@ void MenuPilot::fail(const std::string& cause) {
   out_ << "{\"outcome\": \"failed\", \"cause\": \"" << cause << "\", \"chapter\": " << plan_.first.chapter
        << ", \"level\": " << current_
        << ", \"vehicle\": " << engine_.services().require<Store>().getInt(keys::kSelectedBus, keys::kSelectedBusDefault)
-       << ", \"game_seconds\": 0.0, \"xp_before\": " << xp << ", \"xp_after\": " << xp << "}" << std::endl;
+       << ", \"game_seconds\": 0.0, \"xp_before\": " << xp << ", \"xp_after\": " << xp << ", \"stars\": 0}"
+       << std::endl;
   engine_.requestQuit(1);
 }
 

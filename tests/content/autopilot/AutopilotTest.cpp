@@ -30,6 +30,9 @@ TEST_F(AutopilotTest, CompletesTheFirstLevelThroughTheGamesButtonsAndReportsIt) 
   EXPECT_EQ(store->getInt(keys::kXp, 0), 1300) << "the count-up was written before the run ended";
   EXPECT_EQ(store->getInt(keys::unlockLevelsKey(0), 0), 2);
   EXPECT_EQ(store->getInt(keys::kSelectedBus, 0), 2);
+  ASSERT_TRUE(summary["stars"].is_number_integer());
+  EXPECT_GE(summary["stars"].get<int>(), 2) << "the autopilot takes no offer and has time left";
+  EXPECT_EQ(store->getInt(keys::levelStarsKey(0, 1), 0), summary["stars"].get<int>());
 }
 
 TEST_F(AutopilotTest, ALevelItCannotWinInTimeFailsAfterTheTimeOfferIsDeclined) {
@@ -43,6 +46,8 @@ TEST_F(AutopilotTest, ALevelItCannotWinInTimeFailsAfterTheTimeOfferIsDeclined) {
   EXPECT_EQ(summary["outcome"], "failed");
   EXPECT_EQ(summary["cause"], "Time Over!!!");
   EXPECT_EQ(summary["xp_after"], summary["xp_before"]);
+  EXPECT_EQ(summary["stars"], 0);
+  EXPECT_FALSE(store->hasKey(keys::levelStarsKey(0, 1)));
   EXPECT_EQ(engine.exitCode(), 1);
   EXPECT_TRUE(level().timeOfferShown());
   EXPECT_TRUE(level().timeOfferDeclined()) << "declined through the offer's own button";

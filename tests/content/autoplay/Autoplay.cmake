@@ -48,6 +48,12 @@ function(play choice)
   if(NOT outcome STREQUAL "completed" OR NOT paid EQUAL expected_pay)
     message(FATAL_ERROR "--autoplay ${choice}: ${last}")
   endif()
+  # The stars the run earned are the level's best on this fresh save.
+  string(JSON stars GET "${last}" stars)
+  stored_int(LevelStars${CHAPTER}_${level} best)
+  if(stars LESS 1 OR stars GREATER 3 OR NOT best EQUAL stars)
+    message(FATAL_ERROR "--autoplay ${choice}: ${stars} stars, ${best} stored: ${last}")
+  endif()
   message(STATUS "${last}")
 endfunction()
 
