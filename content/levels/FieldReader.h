@@ -3,6 +3,11 @@
 // it was found ("levels/chapter0.json: level 2: \"timeLimit\" must be a number"). Every read checks the type and the
 // range, so that no value of a modder's file can make the build do unbounded work. Used by the level and mission
 // parsers of this folder only.
+//
+// Two ways to read. The game's: after the first problem nothing more is read, and that problem is the error. The
+// level checker's (a Problems list given): every field is read, each field's first problem goes to the list, and
+// ok() tells whether the field being read is sound, so that checks which build on it are skipped. Either way,
+// failed() and error() say whether and what went wrong first. Readers made by inner() share the list.
 
 #include <cmath>
 #include <cstddef>
@@ -40,17 +45,29 @@ struct Ground {
   float outskirts = 0.0f;
 };
 
+// Every problem of a file, in reading order, for the level checker.
+using Problems = std::vector<std::string>;
+
 // Reads fields of one JSON object and remembers the first problem, with the place it was found. Every read checks
 // the type and the range, so that no value of a modder's file can make the build do unbounded work.
 class FieldReader {
  public:
-  FieldReader(const json& object, std::string where, Ground ground = {})
-      : object_(object), where_(std::move(where)), ground_(ground) {}
+  FieldReader(const json& object, std::string where, Ground ground = {}, Problems* all = nullptr)
+      : object_(object), where_(std::move(where)), ground_(ground), all_(all) {}
 
-  bool ok() const { return error_.empty(); }
+  // A reader of an object inside this one, reading the same way.
+  FieldReader inner(const json& object, std::string where, Ground ground) const {
+    return FieldReader(object, std::move(where), ground, all_);
+  }
+  FieldReader inner(const json& object, std::string where) const { return inner(object, std::move(where), ground_); }
+
+  // The game's way: nothing went wrong yet. The checker's: the field being read is sound so far.
+  bool ok() const { return all_ == nullptr ? error_.empty() : !fieldFailed_; }
+  bool failed() const { return !error_.empty(); }
   const std::string& error() const { return error_; }
 
   const json* field(const char* name, bool required = true) {
+    fieldFailed_ = false;
     if (!ok()) return nullptr;
     if (!object_.is_object()) return failWith(std::string("must be an object"));
     auto it = object_.find(name);
@@ -174,9 +191,9 @@ class FieldReader {
   PoseData pose(const char* name, bool required = true) {
     const json* value = field(name, required);
     if (value == nullptr) return {};
-    FieldReader inner(*value, where_ + "\"" + name + "\": ", ground_);
-    PoseData pose{inner.position("position"), inner.yaw("yawDegrees")};
-    adopt(inner);
+    FieldReader in = inner(*value, where_ + "\"" + name + "\": ");
+    PoseData pose{in.position("position"), in.yaw("yawDegrees")};
+    adopt(in);
     return pose;
   }
 
@@ -188,7 +205,8 @@ class FieldReader {
     const json* list = listField(name, kMaxRibbons, required);
     if (list == nullptr) return result;
     for (std::size_t i = 0; ok() && i < list->size(); ++i) {
-      FieldReader entry((*list)[i], where_ + label + " " + std::to_string(i + 1) + ": ", {ground_.half, outskirts});
+      FieldReader entry =
+          inner((*list)[i], where_ + label + " " + std::to_string(i + 1) + ": ", {ground_.half, outskirts});
       RoadData data;
       data.points = entry.points("points", 2);
       data.widthMetres = entry.positive("width", defaultWidth, maxWidth, false);
@@ -199,12 +217,12 @@ class FieldReader {
   }
 
   BayData bay(const json& value, const std::string& label) {
-    FieldReader inner(value, where_ + label + ": ", ground_);
+    FieldReader in = inner(value, where_ + label + ": ");
     BayData bay;
-    bay.pose.position = inner.position("position");
-    bay.pose.yawDegrees = inner.yaw("yawDegrees");
-    bay.size = inner.size("size", bay.size, glm::vec2(kMaxBayMetres), false);
-    adopt(inner);
+    bay.pose.position = in.position("position");
+    bay.pose.yawDegrees = in.yaw("yawDegrees");
+    bay.size = in.size("size", bay.size, glm::vec2(kMaxBayMetres), false);
+    adopt(in);
     return bay;
   }
 
@@ -242,17 +260,23 @@ class FieldReader {
 
   const Ground& ground() const { return ground_; }
 
-  void failWith(const std::string& name, const std::string& problem) {
-    if (ok()) error_ = where_ + "\"" + name + "\" " + problem;
-  }
+  void failWith(const std::string& name, const std::string& problem) { record(where_ + "\"" + name + "\" " + problem); }
+  // The first problem of a reader made by inner() becomes this one's first too (the list has it already).
   void adopt(const FieldReader& inner) {
-    if (ok() && !inner.ok()) error_ = inner.error_;
+    if (!failed() && inner.failed()) error_ = inner.error_;
   }
 
  private:
   std::nullptr_t failWith(const std::string& problem) {
-    if (ok()) error_ = where_ + problem;
+    record(where_ + problem);
     return nullptr;
+  }
+  // One problem per field: the first.
+  void record(std::string message) {
+    if (!ok()) return;
+    fieldFailed_ = true;
+    if (error_.empty()) error_ = message;
+    if (all_ != nullptr) all_->push_back(std::move(message));
   }
 
   bool onGround(glm::vec2 p, float outskirts) const {
@@ -268,6 +292,8 @@ class FieldReader {
   std::string where_;
   Ground ground_;
   std::string error_;
+  Problems* all_ = nullptr;
+  bool fieldFailed_ = false;
 };
 
 }  // namespace bl::content

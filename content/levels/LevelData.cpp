@@ -61,9 +61,9 @@ float totalLength(const std::vector<RoadData>& ribbons) {
   return total;
 }
 
-Result<EnvironmentData> parseEnvironment(const json& value, const std::string& where) {
+EnvironmentData parseEnvironment(const json& value, const std::string& where, FieldReader& outer) {
   const std::string inside = where + "\"environment\": ";
-  FieldReader reader(value, inside);
+  FieldReader reader = outer.inner(value, inside, Ground{});
   EnvironmentData environment;
   environment.name = reader.text("name");
   const std::string theme = reader.text("theme", false);
@@ -83,7 +83,7 @@ Result<EnvironmentData> parseEnvironment(const json& value, const std::string& w
   environment.seed = static_cast<std::uint32_t>(reader.whole("seed", 1, 0, 0xffffffffLL, false));
   // Everything below is placed on this ground.
   const Ground ground{environment.sizeMetres * 0.5f, 0.0f};
-  FieldReader placed(value, inside, ground);
+  FieldReader placed = reader.inner(value, inside, ground);
   environment.roads = placed.ribbons("roads", "road", 10.0f, kMaxRoadWidthMetres, 0.0f, true);
   environment.water = placed.ribbons("water", "water", 20.0f, kMaxWaterWidthMetres, kOutskirtsMetres, false);
   if (placed.ok() && environment.roads.size() + environment.water.size() > kMaxRibbons) {
@@ -109,7 +109,7 @@ Result<EnvironmentData> parseEnvironment(const json& value, const std::string& w
   }
   if (const json* areas = placed.listField("areas", kMaxAreas, false)) {
     for (std::size_t i = 0; placed.ok() && i < areas->size(); ++i) {
-      FieldReader area((*areas)[i], inside + "area " + std::to_string(i + 1) + ": ", ground);
+      FieldReader area = placed.inner((*areas)[i], inside + "area " + std::to_string(i + 1) + ": ");
       AreaData data;
       const std::string kind = area.text("kind");
       const auto found = std::find(kAreaKindNames.begin(), kAreaKindNames.end(), kind);
@@ -131,14 +131,13 @@ Result<EnvironmentData> parseEnvironment(const json& value, const std::string& w
     placed.failWith("signals", "must have at most " + std::to_string(kMaxSignals) + " points");
   }
   reader.adopt(placed);
-  if (!reader.ok()) return fail(reader.error());
+  outer.adopt(reader);
   return environment;
 }
 
-Result<LevelData> parseLevel(const json& value, int number, const std::string& file,
-                             const EnvironmentData& environment) {
+LevelData parseLevel(const json& value, int number, const std::string& file, Ground ground, FieldReader& outer) {
   const std::string where = file + ": level " + std::to_string(number) + ": ";
-  FieldReader reader(value, where, {environment.sizeMetres * 0.5f, 0.0f});
+  FieldReader reader = outer.inner(value, where, ground);
   LevelData level;
   level.number = number;
   level.timeLimitSeconds = reader.number("timeLimit", 0.0f, {0.0, kMaxTimeLimitSeconds});
@@ -155,18 +154,18 @@ Result<LevelData> parseLevel(const json& value, int number, const std::string& f
   if (reader.field("revive", levelNeedsRevive(number)) != nullptr) level.revive = reader.pose("revive");
   if (const json* missions = reader.listField("missions", kMaxMissions, false)) {
     for (std::size_t i = 0; reader.ok() && i < missions->size(); ++i) {
-      FieldReader entry((*missions)[i], where + "\"missions\"[" + std::to_string(i) + "]: ", reader.ground());
+      FieldReader entry = reader.inner((*missions)[i], where + "\"missions\"[" + std::to_string(i) + "]: ");
       level.missionEntries.push_back(parseMissionEntry(entry));
       reader.adopt(entry);
     }
   }
   if (const json* traffic = reader.field("traffic", false)) {
-    FieldReader inner(*traffic, where + "\"traffic\": ");
+    FieldReader inner = reader.inner(*traffic, where + "\"traffic\": ", Ground{});
     level.traffic.vehicles = static_cast<int>(inner.whole("vehicles", 0, 0, kMaxTrafficVehicles, false));
     level.traffic.pedestrians = static_cast<int>(inner.whole("pedestrians", 0, 0, kMaxTrafficVehicles, false));
     reader.adopt(inner);
   }
-  if (!reader.ok()) return fail(reader.error());
+  outer.adopt(reader);
   return level;
 }
 
@@ -183,30 +182,54 @@ std::string describe(const JsonParseError& error, const std::string& fileLabel) 
   return prefix + (at.empty() ? "not valid JSON: " : "\"" + at + "\": ") + rest.problem;
 }
 
-}  // namespace
-
-Result<ChapterData> parseChapter(std::string_view jsonText, const std::string& fileLabel) {
+// Reads what it can of a chapter file into `chapter`. The game's way (`all` null) stops at the first problem; the
+// checker's puts every problem in `all`. Returns the first problem, or nothing. `soundLevels` gets the number of
+// each level read without a problem, when the environment was too.
+std::string readChapter(std::string_view jsonText, const std::string& fileLabel, Problems* all, ChapterData& chapter,
+                        std::vector<int>* soundLevels = nullptr) {
+  const auto refuse = [all](std::string message) {
+    if (all != nullptr) all->push_back(message);
+    return message;
+  };
   json document;
-  if (const auto error = parseJson(jsonText, document)) return fail(describe(*error, fileLabel));
-  FieldReader reader(document, fileLabel + ": ");
-  ChapterData chapter;
+  if (const auto error = parseJson(jsonText, document)) return refuse(describe(*error, fileLabel));
+  FieldReader reader(document, fileLabel + ": ", {}, all);
   chapter.chapter = static_cast<int>(reader.whole("chapter", 0, 0, kMaxChapter, true));
   const json* environment = reader.field("environment");
   const json* levels = reader.field("levels");
-  if (!reader.ok()) return fail(reader.error());
-  auto parsedEnvironment = parseEnvironment(*environment, fileLabel + ": ");
-  if (!parsedEnvironment) return fail(parsedEnvironment.error());
-  chapter.environment = std::move(parsedEnvironment).value();
-  if (!levels->is_array() || levels->empty()) return fail(fileLabel + ": \"levels\" must be a non-empty list");
-  if (levels->size() > kMaxLevels) {
-    return fail(fileLabel + ": \"levels\" must have at most " + std::to_string(kMaxLevels) + " entries");
+  const std::size_t before = all != nullptr ? all->size() : 0;
+  if (environment != nullptr) chapter.environment = parseEnvironment(*environment, fileLabel + ": ", reader);
+  const bool environmentSound = environment != nullptr && (all != nullptr ? all->size() == before : !reader.failed());
+  // Against a ground that could not be read, places are checked against the largest one.
+  const Ground ground = environmentSound ? Ground{chapter.environment.sizeMetres * 0.5f, 0.0f} : Ground{};
+  if (levels != nullptr && reader.ok()) {
+    if (!levels->is_array() || levels->empty()) {
+      reader.failWith("levels", "must be a non-empty list");
+    } else if (levels->size() > kMaxLevels) {
+      reader.failWith("levels", "must have at most " + std::to_string(kMaxLevels) + " entries");
+    }
   }
-  for (std::size_t i = 0; i < levels->size(); ++i) {
-    auto level = parseLevel((*levels)[i], static_cast<int>(i) + 1, fileLabel, chapter.environment);
-    if (!level) return fail(level.error());
-    chapter.levels.push_back(std::move(level).value());
+  for (std::size_t i = 0; levels != nullptr && reader.ok() && levels->is_array() && i < levels->size(); ++i) {
+    const std::size_t problemsBefore = all != nullptr ? all->size() : 0;
+    chapter.levels.push_back(parseLevel((*levels)[i], static_cast<int>(i) + 1, fileLabel, ground, reader));
+    const bool sound = all != nullptr ? all->size() == problemsBefore : !reader.failed();
+    if (soundLevels != nullptr && sound && environmentSound) soundLevels->push_back(static_cast<int>(i) + 1);
   }
+  return reader.error();
+}
+
+}  // namespace
+
+Result<ChapterData> parseChapter(std::string_view jsonText, const std::string& fileLabel) {
+  ChapterData chapter;
+  if (std::string error = readChapter(jsonText, fileLabel, nullptr, chapter); !error.empty()) return fail(error);
   return chapter;
+}
+
+ChapterCheck checkChapter(std::string_view jsonText, const std::string& fileLabel) {
+  ChapterCheck check;
+  readChapter(jsonText, fileLabel, &check.problems, check.data, &check.soundLevels);
+  return check;
 }
 
 namespace {

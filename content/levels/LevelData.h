@@ -122,6 +122,16 @@ struct ChapterData {
 // fileLabel names the file in messages (the path relative to the assets folder). Any text at all may be given: it
 // never throws or crashes (a fuzzer drives this).
 Result<ChapterData> parseChapter(std::string_view jsonText, const std::string& fileLabel);
+
+// The level checker's reading of a chapter file: every problem in the loader's words and in file order (one per
+// field; parseChapter's error is the first of them), what could be read despite them, and the numbers of the levels
+// read without a problem in a sound environment (the ones whose routes can be checked).
+struct ChapterCheck {
+  ChapterData data;
+  std::vector<std::string> problems;
+  std::vector<int> soundLevels;
+};
+ChapterCheck checkChapter(std::string_view jsonText, const std::string& fileLabel);
 // Reads assetsDir / "levels" / ("chapter" + N + ".json"); the file's "chapter" must be N.
 Result<ChapterData> loadChapter(const std::filesystem::path& assetsDir, int chapter);
 // Every chapter file from chapter0.json up to the first number that has none. At least chapter 0 must exist.
