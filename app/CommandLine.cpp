@@ -193,6 +193,12 @@ Command parseCommandLine(int argc, const char* const* argv) {
   std::filesystem::path prefsDataDir;
   CLI::App* prefs = cli.add_subcommand("prefs", "Print every saved key with its type and value as JSON");
   prefs->add_option("--data-dir", prefsDataDir, "Where the saved game lives");
+  std::filesystem::path checkAssets;
+  CLI::App* levels = cli.add_subcommand("levels", "Work with the level files");
+  levels->require_subcommand(1);
+  CLI::App* check = levels->add_subcommand(
+      "check", "Check every chapter file and the vehicles, print each problem, exit 1 when there is one");
+  check->add_option("--assets", checkAssets, "The assets folder to check (default: the game's own)");
 
   try {
     cli.parse(argc, argv);
@@ -207,6 +213,7 @@ Command parseCommandLine(int argc, const char* const* argv) {
   if (!consent.empty()) options.consent = consent == "yes";
   options.analytics = analytics == "on";
   if (prefs->parsed()) return PrintPrefs{prefsDataDir.empty() ? defaultDataDir() : prefsDataDir};
+  if (check->parsed()) return CheckLevels{checkAssets};
   if (options.headless && (options.offscreen || !options.screenshot.empty())) {
     return ExitNow{2, "--headless draws nothing: --offscreen and --screenshot need a window (drop --headless)\n"};
   }

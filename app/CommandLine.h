@@ -1,6 +1,6 @@
 #pragma once
 // Parses the command line. `busline [options]` runs the game; `busline prefs [--data-dir DIR]` prints the saved
-// state as JSON and changes nothing.
+// state as JSON and changes nothing; `busline levels check [--assets DIR]` checks the level files and the vehicles.
 
 #include <string>
 #include <variant>
@@ -18,13 +18,16 @@ struct RunGame {
 struct PrintPrefs {
   std::filesystem::path dataDir;
 };
+struct CheckLevels {
+  std::filesystem::path assetsDir;  // empty: the source tree's assets/
+};
 // Help was asked for, or the input was bad: print `text` and exit with `exitCode` (0 for help, 2 for bad input).
 struct ExitNow {
   int exitCode;
   std::string text;
 };
 
-using Command = std::variant<RunGame, PrintPrefs, ExitNow>;
+using Command = std::variant<RunGame, PrintPrefs, CheckLevels, ExitNow>;
 
 Command parseCommandLine(int argc, const char* const* argv);
 

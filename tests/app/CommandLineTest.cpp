@@ -107,6 +107,20 @@ TEST(CommandLineTest, GameOptionsAndThePrefsCommand) {
   EXPECT_EQ(std::get<PrintPrefs>(prefs).dataDir, "/tmp/d");
 }
 
+TEST(CommandLineTest, TheLevelCheckerTakesAnAssetsFolder) {
+  EXPECT_EQ(std::get<CheckLevels>(parse({"levels", "check", "--assets", "/tmp/mod"})).assetsDir, "/tmp/mod");
+  EXPECT_TRUE(std::get<CheckLevels>(parse({"levels", "check"})).assetsDir.empty()) << "the game's own";
+  // Bad input prints the usage of what was asked for.
+  for (const auto& [args, usage] : {std::pair{std::vector<const char*>{"levels"}, "check"},
+                                    std::pair{std::vector<const char*>{"levels", "check", "--bogus"}, "--assets"}}) {
+    const Command command = parse(args);
+    const auto* exitNow = std::get_if<ExitNow>(&command);
+    ASSERT_NE(exitNow, nullptr);
+    EXPECT_EQ(exitNow->exitCode, 2);
+    EXPECT_NE(exitNow->text.find(usage), std::string::npos) << exitNow->text;
+  }
+}
+
 }  // namespace
 }  // namespace bl::app
 
