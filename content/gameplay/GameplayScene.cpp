@@ -244,7 +244,7 @@ void buildSounds(Context& c, DashBoardControls& dashboard) {
   g.sounds.warninigSound = sound(c, root, "Warning", ClipLibrary::kWarningBeep, true, 0.7f);
   g.sounds.checkpointSound = sound(c, root, "Checkpoint", ClipLibrary::kCoinTick, false);
   g.sounds.deathsound = sound(c, root, "Crash", ClipLibrary::kExplosion, false);
-  g.sounds.starSound = sound(c, root, "Star", ClipLibrary::kCoinTick, false);
+  g.sounds.starSound = sound(c, root, "Star", ClipLibrary::kStarPop, false);
   dashboard.indicatorSound = sound(c, root, "Indicator", ClipLibrary::kIndicatorTick, true, 0.6f);
   dashboard.engineStartSound = sound(c, root, "Engine Start", ClipLibrary::kEngineLoop, false);
 }

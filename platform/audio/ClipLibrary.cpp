@@ -86,6 +86,18 @@ std::vector<float> coinTick(const SineTable& sine, int rate) {
   return b.take();
 }
 
+std::vector<float> starPop(const SineTable& sine, int rate) {
+  Buffer b(0.45, rate);
+  const double notes[] = {1318.5, 1760.0, 2637.0};
+  for (int n = 0; n < 3; ++n) {
+    addTone(b, sine, 0.04 * n, 0.45 - 0.04 * n, notes[n], std::array{1.0f, 0.3f, 0.1f}, 0.6f + 0.2f * n,
+            AttackDecay(0.002, 0.12, rate));
+  }
+  b.fadeOut(0.05);
+  b.normalise(0.6f);
+  return b.take();
+}
+
 std::vector<float> levelComplete(const SineTable& sine, int rate) {
   Buffer b(1.4, rate);
   const double notes[] = {523.25, 659.25, 783.99};
@@ -396,6 +408,7 @@ constexpr Recipe kRecipes[] = {
     {ClipLibrary::kEngineLoop, engineLoop, true},
     {ClipLibrary::kButtonClick, buttonClick, false},
     {ClipLibrary::kCoinTick, coinTick, false},
+    {ClipLibrary::kStarPop, starPop, false},
     {ClipLibrary::kLevelComplete, levelComplete, false},
     {ClipLibrary::kLevelFail, levelFail, false},
     {ClipLibrary::kWarningBeep, warningBeep, false},

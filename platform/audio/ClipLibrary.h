@@ -6,6 +6,7 @@
 //   engine_loop      loop  diesel rumble at idle; raise the source's pitch with the vehicle's speed (1 = idle)
 //   button_click           short UI click
 //   coin_tick              two-note chime for cash counting up
+//   star_pop               bright rising sparkle of a star appearing
 //   level_complete         rising major arpeggio
 //   level_fail             falling brass line
 //   warning_beep           kWarningBeepHz tone, a quarter second
@@ -38,6 +39,7 @@ class ClipLibrary {
   static constexpr std::string_view kEngineLoop = "engine_loop";
   static constexpr std::string_view kButtonClick = "button_click";
   static constexpr std::string_view kCoinTick = "coin_tick";
+  static constexpr std::string_view kStarPop = "star_pop";
   static constexpr std::string_view kLevelComplete = "level_complete";
   static constexpr std::string_view kLevelFail = "level_fail";
   static constexpr std::string_view kWarningBeep = "warning_beep";

@@ -26,6 +26,7 @@ TEST_F(ClipLibraryTest, EveryClipIsThereAudibleAndInRange) {
       ClipLibrary::kLevelFail,  ClipLibrary::kWarningBeep, ClipLibrary::kAirBrake,      ClipLibrary::kIndicatorTick,
       ClipLibrary::kSiren,      ClipLibrary::kRainLoop,    ClipLibrary::kExplosion,     ClipLibrary::kSplash,
       ClipLibrary::kMenuMusic,  ClipLibrary::kDayAmbience, ClipLibrary::kNightAmbience, ClipLibrary::kBump,
+      ClipLibrary::kStarPop,
   };
   EXPECT_EQ(library().clips().size(), std::size(names));
   for (std::string_view name : names) {
