@@ -1,8 +1,10 @@
 // Level data from any bytes: parseChapter either gives a chapter that keeps the loader's promises or an error that
-// names the file.
+// names the file; the level checker's reading of the same bytes agrees with it, and its route checks run on what it
+// found sound.
 
 #include <string_view>
 
+#include "content/levels/LevelCheck.h"
 #include "content/levels/LevelData.h"
 #include "tests/fuzz/FuzzTarget.h"
 
@@ -11,6 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::string label = "levels/chapter0.json";
   const auto chapter = bl::content::parseChapter(text, label);
+  bl::content::ChapterCheck check = bl::content::checkChapter(text, label);
+  fuzzCheck(check.problems.empty() == chapter.ok(), "the checker finds a problem exactly when the game refuses");
+  fuzzCheck(chapter.ok() || check.problems.front() == chapter.error(), "the game's error is the checker's first");
+  for (const std::string& problem : check.problems)
+    fuzzCheck(problem.starts_with(label + ": "), "problems name the file");
+  bl::content::checkRoutes(check.data, check.soundLevels, label, check.problems);
   if (!chapter) {
     fuzzCheck(chapter.error().starts_with(label + ": "), "a level data error names the file");
     return 0;
