@@ -42,7 +42,17 @@ void checkLevel(const LevelData& level, const RoadNetwork& roads, const std::str
 
   if (roads.distanceToRoadEdge(spawn) >= 0.0f) report("\"spawn\" must lie on a road (it is " + near(spawn) + ")");
   if (route.size() < 2) return;  // the loader has said so
-  if (const float d = glm::length(route.front() - spawn); d > kRouteStartMetres) {
+  if (const auto* trailer = findMission<TrailerMission>(level)) {
+    // The tractor starts ahead of its trailer and backs onto it: the route starts at the coupling and passes the
+    // spawn.
+    const glm::vec2 coupling = ground(trailer->coupling.position);
+    if (const float d = glm::length(route.front() - coupling); d > kRouteStartMetres) {
+      report("\"route\" must start at the trailer's coupling (it starts " + metres(d) + " metres from it)");
+    }
+    if (const float d = distanceToPolyline(route, spawn); d > kRouteStartMetres) {
+      report("\"spawn\" must lie on the \"route\" of a trailer level (it is " + metres(d) + " metres from it)");
+    }
+  } else if (const float d = glm::length(route.front() - spawn); d > kRouteStartMetres) {
     report("\"route\" must start at the spawn (it starts " + metres(d) + " metres from it)");
   }
   if (!onPad(level.destination, route.back())) {

@@ -1,7 +1,8 @@
 #pragma once
 // The level checker for modders (`busline levels check`): reads every chapter file of an assets folder the way the
 // game does, but reports every problem instead of the first, then checks what the loader cannot see in one field:
-// that each level's route starts at its spawn, stays on the roads, passes over its stops and passenger bays and ends
+// that each level's route starts at its spawn (or, on a trailer level, at the trailer's coupling, passing the spawn
+// ahead of it), stays on the roads, passes over its stops and passenger bays and ends
 // in its destination bay, and that the bays and the spawn lie on a road. It checks the vehicle catalogue too.
 //
 // Problems read like the loader's: `levels/chapter0.json: level 2: "timeLimit" must be a number`,

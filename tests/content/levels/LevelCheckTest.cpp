@@ -148,6 +148,33 @@ TEST(LevelCheckTest, RoutesMustStayOnTheRoadsAndReachTheirBays) {
   }
 }
 
+TEST(LevelCheckTest, ATrailerLevelsRouteStartsAtTheCouplingAndPassesTheSpawn) {
+  struct Case {
+    float coupling;  // x of the trailer's coupling on the road; the tractor spawns at x 10
+    const char* route;
+    std::vector<std::string> problems;
+  };
+  const std::string at = "levels/chapter0.json: level 1: ";
+  const Case cases[] = {
+      {0.0f, "[[0, 0], [80, 0], [150, 0]]", {}},  // backs onto the trailer, then drives on past the spawn
+      {0.0f,
+       "[[10, 0], [80, 0], [150, 0]]",
+       {at + R"("route" must start at the trailer's coupling (it starts 10 metres from it))"}},
+      {20.0f,
+       "[[20, 0], [80, 0], [150, 0]]",
+       {at + R"("spawn" must lie on the "route" of a trailer level (it is 10 metres from it))"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.route);
+    nlohmann::json level = nlohmann::json::parse(kGoodLevel);
+    level["route"] = nlohmann::json::parse(c.route);
+    level["missions"] = {{{"kind", "trailer"},
+                          {"load", "container"},
+                          {"coupling", {{"position", {c.coupling, 0, 0}}, {"yawDegrees", 90}}}}};
+    EXPECT_EQ(problemsOf(chapterOf(kEnvironment, {level.dump()})), c.problems);
+  }
+}
+
 TEST(LevelCheckTest, BaysAndTheSpawnMustLieOnARoad) {
   nlohmann::json level = nlohmann::json::parse(kGoodLevel);
   level["spawn"]["position"] = {10, 0, 20};
