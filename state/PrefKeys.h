@@ -34,6 +34,21 @@ inline constexpr int kBusDefault = 0;
 inline constexpr std::string_view kSelectedControls = "SelectedControls";
 inline constexpr int kSelectedControlsDefault = 1;
 
+// The player's control choices beside the game's own keys: with "SteeringTilt" 1 and scheme 1, the tilt steers
+// instead of the arrow buttons (the scheme key keeps its two values).
+// int flag: the first level's control chooser has been answered.
+inline constexpr std::string_view kControlsChosen = "ControlsChosen";
+inline constexpr int kControlsChosenDefault = 0;
+// int flag: steer by tilting the device (with scheme 1).
+inline constexpr std::string_view kSteeringTilt = "SteeringTilt";
+inline constexpr int kSteeringTiltDefault = 0;
+// int flag: the main camera looks back while the vehicle reverses.
+inline constexpr std::string_view kRearViewCamera = "RearViewCamera";
+inline constexpr int kRearViewCameraDefault = 1;
+// string: the player's desktop keys and gamepad buttons (InputBindings text); empty = the defaults.
+inline constexpr std::string_view kKeyBindings = "KeyBindings";
+inline constexpr std::string_view kKeyBindingsDefault = "";
+
 // int flag: a pedestrian was run over; consumed by the next level-failure dialog.
 inline constexpr std::string_view kHitWithMan = "hitWithMan";
 inline constexpr int kHitWithManDefault = 0;

@@ -51,6 +51,9 @@ TEST(PrefKeysTest, FreshInstallReadsEveryDefault) {
       {keys::busKey(1), "Bus1", keys::kBusDefault, 0},
       {keys::busKey(9), "Bus9", keys::kBusDefault, 0},
       {std::string(keys::kSelectedControls), "SelectedControls", keys::kSelectedControlsDefault, 1},
+      {std::string(keys::kControlsChosen), "ControlsChosen", keys::kControlsChosenDefault, 0},
+      {std::string(keys::kSteeringTilt), "SteeringTilt", keys::kSteeringTiltDefault, 0},
+      {std::string(keys::kRearViewCamera), "RearViewCamera", keys::kRearViewCameraDefault, 1},
       {std::string(keys::kHitWithMan), "hitWithMan", keys::kHitWithManDefault, 0},
       {std::string(keys::kCheckPointStatus), "CheckPointStatus", keys::kCheckPointStatusDefault, 0},
       {std::string(keys::kSound), "Sound", keys::kSoundDefault, 1},
@@ -80,6 +83,7 @@ TEST(PrefKeysTest, FreshInstallReadsEveryDefault) {
   } strings[] = {
       {keys::kNextScene, "NextScene", keys::kNextSceneDefault},
       {keys::kLastRewardTime, "LastRewardTime", keys::kLastRewardTimeDefault},
+      {keys::kKeyBindings, "KeyBindings", keys::kKeyBindingsDefault},
   };
   for (const auto& c : strings) {
     EXPECT_EQ(c.key, c.name);
