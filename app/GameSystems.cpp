@@ -1,6 +1,7 @@
 #include "app/GameSystems.h"
 
 #include "platform/core/Log.h"
+#include "state/ControlBindings.h"
 #include "state/PrefKeys.h"
 
 namespace bl::app {
@@ -12,6 +13,7 @@ GameSystems::GameSystems(Engine& engine, Store& store, bool headless)
       device_(engine, DeviceSettings{.headless = headless}),
       audio_(AudioMixerSettings{.openDevice = !headless}) {
   Services& services = engine.services();
+  input_.setBindings(storedBindings(store));
   engine.addSystem(input_);
   services.provide<InputSystem>(&input_);
   engine.addSystem(tweens_);

@@ -80,7 +80,7 @@ void InputSystem::onKey(SDL_Scancode key, bool down) {
     anyKeyPending_ = true;
     if (keyDownsPending_[key] < 255) ++keyDownsPending_[key];
   }
-  for (const KeyBinding& binding : defaultKeyBindings()) {
+  for (const KeyBinding& binding : bindings_.keys()) {
     if (binding.key == key && !binding.isAxis) actionEdge(binding.action, down);
   }
 }
@@ -133,8 +133,11 @@ void InputSystem::onPadButton(SDL_JoystickID id, int button, bool down) {
   Pad& pad = padFor(id);
   if (pad.buttons[button] == down) return;
   pad.buttons[button] = down;
-  if (down) anyKeyPending_ = true;
-  for (const GamepadButtonBinding& binding : defaultGamepadBindings()) {
+  if (down) {
+    anyKeyPending_ = true;
+    padDownsPending_[static_cast<std::size_t>(button)] = true;
+  }
+  for (const GamepadButtonBinding& binding : bindings_.buttons()) {
     if (binding.button == button) actionEdge(binding.action, down);
   }
 }
@@ -237,6 +240,22 @@ void InputSystem::pushPointer(int id, PointerPhase phase, glm::vec2 position) {
   pointerPending_.push_back({.pointerId = id, .phase = phase, .windowPosition = position});
 }
 
+void InputSystem::setBindings(InputBindings bindings) { bindings_ = std::move(bindings); }
+
+std::optional<SDL_Scancode> InputSystem::keyPressedThisFrame() const {
+  for (std::size_t key = 1; key < keyDownsThisFrame_.size(); ++key) {
+    if (keyDownsThisFrame_[key] > 0) return static_cast<SDL_Scancode>(key);
+  }
+  return std::nullopt;
+}
+
+std::optional<SDL_GameControllerButton> InputSystem::padButtonPressedThisFrame() const {
+  for (std::size_t button = 0; button < padDownsThisFrame_.size(); ++button) {
+    if (padDownsThisFrame_[button]) return static_cast<SDL_GameControllerButton>(button);
+  }
+  return std::nullopt;
+}
+
 bool InputSystem::anyPointerPressed() const {
   return std::any_of(pointerFrame_.begin(), pointerFrame_.end(),
                      [](const PointerInput& p) { return p.phase == PointerPhase::Down; });
@@ -245,11 +264,11 @@ bool InputSystem::anyPointerPressed() const {
 void InputSystem::onFrameBegin(Engine& /*engine*/) {
   // Held state comes from what is down now; pressed and released from the edges since the last frame.
   std::array<bool, kActionCount> held{};
-  for (const KeyBinding& binding : defaultKeyBindings()) {
+  for (const KeyBinding& binding : bindings_.keys()) {
     if (!binding.isAxis && keysHeld_[binding.key]) held[index(binding.action)] = true;
   }
   for (const Pad& pad : pads_) {
-    for (const GamepadButtonBinding& binding : defaultGamepadBindings()) {
+    for (const GamepadButtonBinding& binding : bindings_.buttons()) {
       if (pad.buttons[binding.button]) held[index(binding.action)] = true;
     }
   }
@@ -261,11 +280,13 @@ void InputSystem::onFrameBegin(Engine& /*engine*/) {
   }
   keyDownsThisFrame_ = keyDownsPending_;
   keyDownsPending_.fill(0);
+  padDownsThisFrame_ = padDownsPending_;
+  padDownsPending_.fill(false);
   anyKeyPressed_ = anyKeyPending_;
   anyKeyPending_ = false;
 
   std::array<float, kAxisCount> keys{};
-  for (const KeyBinding& binding : defaultKeyBindings()) {
+  for (const KeyBinding& binding : bindings_.keys()) {
     if (binding.isAxis && keysHeld_[binding.key]) keys[static_cast<std::size_t>(binding.axis)] += binding.direction;
   }
   const float keySteer = std::clamp(keys[0], -1.0f, 1.0f);

@@ -28,6 +28,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Result.h"
 #include "platform/input/InputAction.h"
+#include "platform/input/InputBindings.h"
 #include "platform/input/Pointer.h"
 #include "platform/input/VirtualInput.h"
 
@@ -63,6 +64,11 @@ class InputSystem : public EngineSystem {
 
   void onFrameBegin(Engine& engine) override;
 
+  // The keys and gamepad buttons in use (InputBindings.h), the defaults until set. A change counts from the next
+  // frame's snapshot.
+  const InputBindings& bindings() const { return bindings_; }
+  void setBindings(InputBindings bindings);
+
   // ---- this frame's snapshot
   bool held(Action action) const { return frame_[index(action)].held; }
   // Went down since the previous frame (from any device).
@@ -77,6 +83,9 @@ class InputSystem : public EngineSystem {
   bool backPressed() const { return pressed(Action::Back); }
   bool keyHeld(SDL_Scancode key) const { return keysHeld_[key]; }
   bool keyPressed(SDL_Scancode key) const { return keyDownsThisFrame_[key] > 0; }
+  // The first key (by scancode) and gamepad button that went down this frame: what a rebinding screen captures.
+  std::optional<SDL_Scancode> keyPressedThisFrame() const;
+  std::optional<SDL_GameControllerButton> padButtonPressedThisFrame() const;
   // Any key or gamepad button (or virtual action) went down this frame.
   bool anyKeyPressed() const { return anyKeyPressed_; }
   // Pointer changes of this frame in the order they happened; valid until the next frame begins.
@@ -135,6 +144,7 @@ class InputSystem : public EngineSystem {
   float padTrigger(const Pad& pad, SDL_GameControllerAxis axis) const;
 
   InputSettings settings_;
+  InputBindings bindings_ = InputBindings::defaults();
   VirtualInput virtual_;
   bool devicesStarted_ = false;
   glm::ivec2 windowSize_{0, 0};
@@ -142,6 +152,8 @@ class InputSystem : public EngineSystem {
   std::array<bool, SDL_NUM_SCANCODES> keysHeld_{};
   std::array<std::uint8_t, SDL_NUM_SCANCODES> keyDownsPending_{};
   std::array<std::uint8_t, SDL_NUM_SCANCODES> keyDownsThisFrame_{};
+  std::array<bool, SDL_CONTROLLER_BUTTON_MAX> padDownsPending_{};
+  std::array<bool, SDL_CONTROLLER_BUTTON_MAX> padDownsThisFrame_{};
   std::vector<Pad> pads_;
   std::array<PendingAction, kActionCount> pending_{};
   std::array<FrameAction, kActionCount> frame_{};
