@@ -34,10 +34,30 @@ void ConsentScript::Yes() { answer(true); }
 
 void ConsentScript::No() { answer(false); }
 
+void ConsentScript::askAgain() {
+  GameObject* shown = dialog.get();
+  if (shown == nullptr) {
+    log::error("consent: the consent object has no dialog child; the question cannot be asked again");
+    return;
+  }
+  askingAgain_ = true;
+  shown->setActive(true);
+}
+
 void ConsentScript::answer(bool consent) {
   Store& store = engine().services().require<Store>();
   store.setInt(keys::kConsentAccepted, 1);
-  InitilizedSDKs(consent);
+  if (askingAgain_) {
+    askingAgain_ = false;
+    if (AdService* service = engine().services().get<AdService>()) {
+      service->restart(consent);
+      AdsUtility::log(std::string("Ad service restart requested, consent: ") + (consent ? "True" : "False"));
+    } else {
+      log::error("consent: no advertising service; it is not restarted");
+    }
+  } else {
+    InitilizedSDKs(consent);
+  }
   store.setInt(keys::kConsentValue, consent ? 1 : 0);
   if (GameObject* shown = dialog.get()) shown->setActive(false);
 }
@@ -100,7 +120,9 @@ void ConsentScript::OnAdServiceInitialized() {
   if (!service->isInterstitialAvailable(AdPlacement::Default)) service->loadInterstitial(AdPlacement::Default);
   AdsUtility::log("Ad service started");
 
-  if (!AnalyticsCheck) return;
+  // A restart of the advertising service raises this again; the analytics check runs once a run.
+  if (!AnalyticsCheck || analyticsStarted_) return;
+  analyticsStarted_ = true;
   AnalyticsService* analytics = engine().services().get<AnalyticsService>();
   if (analytics == nullptr) {
     log::warn("consent: no analytics service; analytics stays off");

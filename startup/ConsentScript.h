@@ -40,6 +40,11 @@ class ConsentScript : public Component {
 
   void onStart() override;
 
+  // The settings' privacy entry: the question again. The answer is stored as the first one was and restarts the
+  // advertising service with it (AdService::restart); the running screen stays. Nothing without a dialog.
+  void askAgain();
+  bool askingAgain() const { return askingAgain_; }
+
   // The dialog's answer buttons.
   void Yes();
   void No();
@@ -74,6 +79,8 @@ class ConsentScript : public Component {
 
   Handle<GameObject> dialog;
   std::vector<Connection> subscriptions_;
+  bool askingAgain_ = false;
+  bool analyticsStarted_ = false;
 };
 
 }  // namespace bl

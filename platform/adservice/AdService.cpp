@@ -28,6 +28,19 @@ void AdService::initialize(bool userConsent) {
   }
 }
 
+void AdService::restart(bool userConsent) {
+  if (!consent_) {
+    initialize(userConsent);
+    return;
+  }
+  consent_ = userConsent;
+  ready_ = false;
+  interstitial_ = {};
+  rewarded_ = {};
+  untilReady_ = settings_.readyDelaySeconds;
+  log::info("test ads: restarting with consent {}", userConsent);
+}
+
 bool AdService::acceptRequest(const char* what) const {
   if (ready_) return true;
   log::info("test ads: {} ignored: the service is not ready", what);

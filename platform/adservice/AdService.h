@@ -69,6 +69,10 @@ class AdService final : public EngineSystem {
 
   // Starts the service with the player's answer to the consent question. Only the first call counts.
   void initialize(bool userConsent);
+  // Starts the service again with a new answer (the player changed it in the settings): what was loaded or loading
+  // under the old answer is dropped, and the service is ready again, and raises initialized() again, the configured
+  // time later. Before any initialize() it is initialize().
+  void restart(bool userConsent);
   // The readiness flag: true once the service has initialised.
   bool isInitialized() const { return ready_; }
   // The consent flag given to initialize(); empty before it.

@@ -264,5 +264,39 @@ TEST(StartupFlowTest, AServiceThatNeverGetsReadyPreloadsNothingAndTheMenuStillLo
   EXPECT_FALSE(run.ads.isInterstitialAvailable(AdPlacement::Default));
 }
 
+TEST(StartupFlowTest, PrivacyAsksAgainAndRestartsTheAdvertisingServiceWithTheNewAnswer) {
+  for (const bool first : {true, false}) {
+    SCOPED_TRACE(first ? "Yes, then No" : "No, then Yes");
+    auto store = Store::inMemory();
+    StartupScene scene;
+    StartupRun run(*store);
+    loadStartup(run, scene);
+    run.runFor(0.2);
+    first ? scene.consent->Yes() : scene.consent->No();
+    run.runFor(2.0);
+    ASSERT_EQ(run.sceneName(), "MainMenu");
+    ASSERT_TRUE(run.ads.isInitialized());
+    int initialisations = 0;
+    const Connection counted = run.ads.initialized().connect([&initialisations] { ++initialisations; });
+
+    scene.consent->askAgain();
+    EXPECT_TRUE(scene.dialog->activeInHierarchy()) << "the question again, over the menu";
+    EXPECT_TRUE(scene.consent->askingAgain());
+    first ? scene.consent->No() : scene.consent->Yes();
+    EXPECT_FALSE(scene.dialog->activeSelf());
+    EXPECT_EQ(store->getInt(keys::kConsentAccepted, -1), 1);
+    EXPECT_EQ(store->getInt(keys::kConsentValue, -1), first ? 0 : 1);
+    EXPECT_EQ(run.ads.userConsent(), !first) << "the service has the new answer";
+    EXPECT_FALSE(run.ads.isInitialized()) << "and starts again";
+
+    run.runFor(2.0);
+    EXPECT_TRUE(run.ads.isInitialized());
+    EXPECT_EQ(initialisations, 1);
+    EXPECT_TRUE(run.ads.isInterstitialAvailable(AdPlacement::Default)) << "preloaded again, under the new answer";
+    EXPECT_EQ(run.sceneName(), "MainMenu") << "the menu stays";
+    EXPECT_EQ(run.mainMenuBuilds, 1);
+  }
+}
+
 }  // namespace
 }  // namespace bl
