@@ -1,5 +1,7 @@
 #include "level/GameplayScript.h"
 
+#include "platform/core/Assert.h"
+
 // Sections: helpers / creation, enabling, start-up / lighting and controls / clock / outcomes / cash count-ups /
 // leaving and the rate prompt / pause and driving / rewarded offers.
 
@@ -235,6 +237,7 @@ void GameplayScript::onStart() {
     log::warn("GameplayScript: \"SelectedControls\" {} is not a control scheme; scheme 1 is used", selectedControls);
     selectedControls = keys::kSelectedControlsDefault;
   }
+  tiltSteering_ = store().getInt(keys::kSteeringTilt, keys::kSteeringTiltDefault) != 0;
   SetControls();
   isGameComplete = false;
 
@@ -385,6 +388,19 @@ void GameplayScript::SetControls() {
     if (face != nullptr) face->setSprite(hud.control2);
     if (kit != nullptr) kit->setSteeringWheelEnabled(false);
   }
+  // Tilting steers in place of the arrow buttons, which then stay hidden.
+  const bool tilt = tiltSteering_ && selectedControls == 1;
+  if (tilt) setActive(at(hud.controlsArr, 0), false);
+  if (MobileInput* mobile = vehicles.mobileButtonsHandler.get()) mobile->setTiltSteering(tilt);
+}
+
+void GameplayScript::chooseControls(int scheme, bool tilt) {
+  BL_ASSERT(scheme == 1 || scheme == 2, "a control scheme is 1 or 2");
+  setActive(at(hud.controlsArr, selectedControls - 1), false);
+  selectedControls = scheme;
+  tiltSteering_ = tilt && scheme == 1;
+  store().setInt(keys::kSteeringTilt, tiltSteering_ ? 1 : 0);
+  SetControls();
 }
 
 // ---- clock
@@ -766,6 +782,11 @@ void GameplayScript::ControlSelectedButtonClicked() {
   playGated(sounds.buttonClickSound);
   setActive(at(hud.controlsArr, selectedControls - 1), false);
   selectedControls = selectedControls == 2 ? 1 : selectedControls + 1;
+  // The in-level button cycles the on-screen schemes; it leaves tilt steering for them.
+  if (tiltSteering_) {
+    tiltSteering_ = false;
+    store().setInt(keys::kSteeringTilt, 0);
+  }
   SetControls();
 }
 

@@ -181,6 +181,9 @@ class GameplayScript : public Component {
   void GearButtonClicked();
   void changeCamera();
   void ControlSelectedButtonClicked();
+  // The player's choice of controls (the first level's chooser): scheme 1 or 2, and with scheme 1 the tilt steering
+  // instead of the arrow buttons. Stores both ("SelectedControls", "SteeringTilt") and applies them.
+  void chooseControls(int scheme, bool tilt);
   void HideControls();
   void ShowControls();
   void ShowEvadeUI();
@@ -228,6 +231,7 @@ class GameplayScript : public Component {
   int pendingCountUps() const { return pendingCountUps_; }
   bool isForwardGear() const { return isForward; }
   int currentControls() const { return selectedControls; }
+  bool tiltSteeringOn() const { return tiltSteering_; }
   bool adShownSincePauseClosed() const { return displayAdsOnce; }
   bool timeOfferShown() const { return once; }
   bool timeWarningGiven() const { return onceWarning; }
@@ -257,6 +261,7 @@ class GameplayScript : public Component {
 
   bool isForward = true;
   int selectedControls = 1;
+  bool tiltSteering_ = false;
   bool displayAdsOnce = false;
   bool once = false;
   bool onceWarning = false;

@@ -11,6 +11,7 @@
 #include "content/gameplay/LevelCatalog.h"
 #include "content/gameplay/RoadNetwork.h"
 #include "content/levels/MissionData.h"
+#include "level/ControlsChooser.h"
 #include "level/GameplayScript.h"
 #include "missions/CheckPointScript.h"
 #include "missions/CollisiionDetection.h"
@@ -310,6 +311,12 @@ void Autopilot::step() {
 
 void Autopilot::handleDialogs() {
   GameplayScript* level = GameplayScript::gsh.get();
+  // A new player's first level asks how to steer; the autopilot keeps the buttons, the default.
+  if (const ControlsChooser* chooser = engine_.findObjectOfType<ControlsChooser>();
+      chooser != nullptr && chooser->asking()) {
+    click(chooser->dialog, "Card/Buttons");
+    return;
+  }
   // A mission may show the objective again; a failing level offers videos the autopilot declines.
   if (phase_ == Phase::Hitch || phase_ == Phase::Drive || phase_ == Phase::Dwell) {
     click(level->dialogs.ObjectiveDialog, "Card/OK Button");

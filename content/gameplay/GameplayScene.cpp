@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "content/gameplay/CargoBuilder.h"
+#include "content/gameplay/ControlsChooserBuilder.h"
 #include "content/gameplay/EnvironmentBuilder.h"
 #include "content/gameplay/HazardBuilder.h"
 #include "content/gameplay/HudBuilder.h"
@@ -54,6 +55,7 @@
 #include "vehicle/DashBoardControls.h"
 #include "vehicle/FinalSelectedBus.h"
 #include "vehicle/ImpactFeedback.h"
+#include "vehicle/RearViewCamera.h"
 #include "vehicle/VehicleStandIn.h"
 #include "world/MinimapMarkers.h"
 #include "world/NightLook.h"
@@ -195,6 +197,8 @@ Cameras buildCameras(Context& c, GameObject& bus) {
   main.addComponent<Camera>(
       CameraSettings{.fieldOfViewDegrees = 58.0f, .nearClip = 0.3f, .farClip = 600.0f, .cullingMask = ~kMinimapLayer});
   main.addComponent<AudioListener>();
+  // After the rig, so that it turns the view round after the rig has placed it.
+  main.addComponent<RearViewCamera>();
   cameras.main = &main;
 
   // Its follow of the driven vehicle is the guidance builder's.
@@ -428,6 +432,8 @@ Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
   auto& mirrorView = cameras.mirror->addComponent<ScreenViewport>();
   mirrorView.frame = hud.mirrorFrame->getComponent<RectTransform>();
   mirrorView.camera = cameras.mirror->getComponent<Camera>();
+  // Last on the canvas: over the objective, which waits for the answer.
+  if (hud.canvas != nullptr) buildControlsChooser(hud.canvas->transform(), gameplay);
   return {};
 }
 

@@ -121,12 +121,28 @@ void drawIcon(Raster& r, Icon icon) {
       r.add([](vec2 p) { return capsuleSdf(p, {0, 0}, {0.72f, 0.06f}, 0.09f); });
       r.add([](vec2 p) { return capsuleSdf(p, {0, 0}, {0, -0.72f}, 0.09f); });
       break;
+    case Icon::Tilt: {
+      // A phone held sideways, turned a little, over a rocking arrow.
+      const auto turned = [](vec2 p) {
+        constexpr float kAngle = 0.35f;
+        const float c = std::cos(kAngle);
+        const float s = std::sin(kAngle);
+        return vec2{c * p.x - s * p.y, s * p.x + c * p.y};
+      };
+      r.add([turned](vec2 p) { return boxSdf(turned(p - vec2{0, 0.18f}), {0, 0}, {0.62f, 0.34f}, 0.1f); });
+      r.cut([turned](vec2 p) { return boxSdf(turned(p - vec2{0, 0.18f}), {0, 0}, {0.46f, 0.22f}, 0.04f); });
+      r.add([](vec2 p) { return capsuleSdf(p, {-0.56f, -0.5f}, {0.0f, -0.7f}, 0.07f); });
+      r.add([](vec2 p) { return capsuleSdf(p, {0.0f, -0.7f}, {0.56f, -0.5f}, 0.07f); });
+      r.add([](vec2 p) { return capsuleSdf(p, {0.56f, -0.5f}, {0.36f, -0.36f}, 0.07f); });
+      r.add([](vec2 p) { return capsuleSdf(p, {-0.56f, -0.5f}, {-0.36f, -0.36f}, 0.07f); });
+      break;
+    }
   }
 }
 
-constexpr std::array<const char*, 16> kIconNames{
-    "Play",     "Pause", "Close", "Check", "ArrowLeft", "ArrowRight", "Home",   "Restart",
-    "Settings", "Lock",  "Star",  "Coin",  "Sound",     "Music",      "Camera", "SteeringWheel"};
+constexpr std::array<const char*, 17> kIconNames{
+    "Play", "Pause", "Close", "Check", "ArrowLeft", "ArrowRight", "Home",          "Restart", "Settings",
+    "Lock", "Star",  "Coin",  "Sound", "Music",     "Camera",     "SteeringWheel", "Tilt"};
 
 }  // namespace
 

@@ -31,6 +31,7 @@ enum class Icon {
   Music,
   Camera,
   SteeringWheel,
+  Tilt,  // a phone held sideways, tilted
 };
 
 std::shared_ptr<const Sprite> gameIcon(SpriteLibrary& sprites, Icon icon);

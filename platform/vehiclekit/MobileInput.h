@@ -27,6 +27,7 @@ class MobileInput : public Component {
   void setSteeringWheelValue(float value);
   void setTilt(float sidewaysG);
   void setTiltSteering(bool enabled) { tiltSteering_ = enabled; }
+  bool tiltSteering() const { return tiltSteering_; }
   bool accelerate() const { return accelerate_; }
   bool brake() const { return brake_; }
 

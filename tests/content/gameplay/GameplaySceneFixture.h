@@ -40,6 +40,8 @@ class GameplaySceneFixture : public EngineFixture {
     engine.addSystem(ui);
     engine.services().provide<UiSystem>(&ui);
     engine.services().provide<Store>(store.get());
+    // A player who has chosen their controls before: the first level's chooser would cover the objective.
+    store->setInt(keys::kControlsChosen, 1);
   }
   ~GameplaySceneFixture() override {
     engine.scenes().unloadAll();
