@@ -68,11 +68,15 @@ std::unique_ptr<MenuTour> MenuTour::forScreen(Engine& engine, std::string_view s
   } else if (name == "reward") {
     steps = {openDaily, pressFor([e] { return &daily(*e)->buttonClaim->gameObject(); },
                                  [e] { return showing(daily(*e)->panelReward); })};
-  } else if (name == "settings") {
+  } else if (name == "settings" || name == "keys") {
     steps = {
         closeDaily,
         pressFor([] { return menu() ? at(menu()->MainMenuScreen, "SettingButton Holder/SettingButton") : nullptr; },
                  [] { return menu() && showing(menu()->SettingDialogue); })};
+    if (name == "keys") {
+      steps.push_back(pressFor([] { return menu() ? at(menu()->SettingDialogue, "Panel/Keys Button") : nullptr; },
+                               [e] { return showing(e->find("Rebind Dialog")); }));
+    }
   } else if (name == "rate") {
     steps = {closeDaily, pressFor([] { return menu() ? at(menu()->MainMenuScreen, "rate/RateUs") : nullptr; },
                                   [] { return menu() && showing(menu()->RateDialog); })};

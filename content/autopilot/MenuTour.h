@@ -1,10 +1,10 @@
 #pragma once
 // MenuTour: opens one screen of the main menu by pressing its real buttons, then stays there, for screenshots and
 // for looking at a screen by hand (`--menu-screen NAME`). Names:
-//   title, daily, reward (a day claimed), settings, rate, about, stars (the star rating, four stars chosen), exit,
-//   browse (the garage from the title screen),
-//   chapters, levels[:C], garage[:C:L[:V]] (level L of chapter C, sliding to vehicle V), notenough[:C:L:V] (Buy
-//   pressed on a vehicle the balance does not cover)
+//   title, daily, reward (a day claimed), settings, keys (the settings' key and gamepad rebinding), rate, about, stars
+//   (the star rating, four stars chosen), exit, browse (the garage from the title screen), chapters, levels[:C],
+//   garage[:C:L[:V]] (level L of chapter C, sliding to vehicle V), notenough[:C:L:V] (Buy pressed on a vehicle the
+//   balance does not cover)
 // An engine system; it does nothing until the main menu runs. Main thread only.
 
 #include <functional>
@@ -24,7 +24,7 @@ class MenuTour : public EngineSystem {
   static std::unique_ptr<MenuTour> forScreen(Engine& engine, std::string_view screen);
   // The names, for the command line's help.
   static constexpr std::string_view kScreens =
-      "title, daily, reward, settings, rate, about, stars, exit, browse, chapters, levels[:C], garage[:C:L[:V]], "
+      "title, daily, reward, settings, keys, rate, about, stars, exit, browse, chapters, levels[:C], garage[:C:L[:V]], "
       "notenough[:C:L:V]";
 
   void onFrameEnd(Engine& engine) override;

@@ -132,7 +132,7 @@ void buildBalance(MenuBuild& b) {
 
 void buildSettingsDialog(MenuBuild& b) {
   MainMenuScript& m = b.script;
-  Dialog dialog = createDialog(b.canvas, "SettingDialogue", {700, 470}, "Settings");
+  Dialog dialog = createDialog(b.canvas, "SettingDialogue", {760, 600}, "Settings");
   m.SettingDialogue = dialog.root;
   Transform& p = dialog.panel.transform();
   closeButton(p).onClick.add(m, [&m, root = Handle<GameObject>(dialog.root)] {
@@ -140,41 +140,42 @@ void buildSettingsDialog(MenuBuild& b) {
   });
 
   auto row = [&](const char* text, float y) {
-    label(p, text, anchored({0, 1}, {50, y}, {300, 64}), text, 30, FontStyle::Bold, palette::kText,
+    label(p, text, anchored({0, 1}, {50, y}, {300, 60}), text, 30, FontStyle::Bold, palette::kText,
           TextAnchor::MiddleLeft);
   };
   // "Music" switches the background music and "Sound effects" the clicks; the game's two flags are named the other
   // way round (Sound, Music), so the rows say what the player hears.
-  row("Music", -110);
-  Toggle musicToggle = createToggle(p, "SoundToggle", anchored({1, 1}, {-50, -110}, {200, 64}));
+  row("Music", -100);
+  Toggle musicToggle = createToggle(p, "SoundToggle", anchored({1, 1}, {-50, -100}, {200, 60}));
   musicToggle.button.onClick.add(m, &MainMenuScript::SoundFunction);
   m.soundOn = musicToggle.on;
   m.soundOff = musicToggle.off;
-  row("Sound effects", -200);
-  Toggle effectsToggle = createToggle(p, "MusicToggle", anchored({1, 1}, {-50, -200}, {200, 64}));
+  row("Sound effects", -172);
+  Toggle effectsToggle = createToggle(p, "MusicToggle", anchored({1, 1}, {-50, -172}, {200, 60}));
   effectsToggle.button.onClick.add(m, &MainMenuScript::musicFunction);
   m.musicOn = effectsToggle.on;
   m.musicOff = effectsToggle.off;
 
-  row("Graphics", -290);
+  row("Graphics", -244);
   const RenderWorld* world = RenderWorld::of(b.scene.engine());
   const int current = world != nullptr ? world->qualityLevel() : static_cast<int>(kDefaultQualityLevel);
   const char* names[] = {"Low", "Medium", "High"};
   for (int level = 0; level < 3; ++level) {
     Button& choice = ui::createButton(
         p, std::string(names[level]) + " Quality",
-        anchored({0, 0}, {50.0f + 205.0f * static_cast<float>(level), 50}, {190, 74}),
-        {.label = names[level], .colour = palette::kPanelRaised, .labelColour = palette::kText, .fontSize = 28});
+        anchored({0, 1}, {260.0f + 160.0f * static_cast<float>(level), -244}, {150, 60}),
+        {.label = names[level], .colour = palette::kPanelRaised, .labelColour = palette::kText, .fontSize = 26});
     choice.onClick.add(m, [&m, level] { m.setQualitySettings_Manually(level); });
     // The tick: a green badge at the button's corner.
     Image& tick =
-        ui::createImage(choice.transform(), "Tick", anchored({1, 1}, {14, 14}, {44, 44}),
+        ui::createImage(choice.transform(), "Tick", anchored({1, 1}, {12, 12}, {38, 38}),
                         b.scene.engine().services().require<UiSystem>().sprites().circle(), palette::kSuccess);
     tick.setRaycastTarget(false);
-    createIcon(tick.transform(), "Check", Placement::fill(8), Icon::Check, palette::kText);
+    createIcon(tick.transform(), "Check", Placement::fill(7), Icon::Check, palette::kText);
     tick.gameObject().setActive(level == current);
     m.qualitySettingTick.emplace_back(tick.gameObject());
   }
+  buildControlSettings(b, p, -316);
 }
 
 }  // namespace menu

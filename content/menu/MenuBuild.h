@@ -41,6 +41,9 @@ void playClick(const Handle<AudioSource>& click);
 
 void buildTitleScreen(MenuBuild& b);
 void buildSettingsDialog(MenuBuild& b);
+// The settings' steering, rear-view, keys and privacy entries under the dialog's panel from `top` down, and the
+// rebinding screen (MenuControls.cpp).
+void buildControlSettings(MenuBuild& b, Transform& panel, float top);
 void buildSelectionScreens(MenuBuild& b);
 void buildGarageScreen(MenuBuild& b);
 void buildRateAndAbout(MenuBuild& b);
