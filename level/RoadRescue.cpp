@@ -47,7 +47,8 @@ void RoadRescue::onUpdate() {
     return;
   }
   // Held by its own handbrake, a vehicle is not trapped: letting go frees it.
-  const VehicleInput input = vehicle->effectiveInput();
+  // What the last step drove with, which is what a replay gives again (the live input is the player's hands).
+  const VehicleInput& input = vehicle->lastStepInput();
   const bool pushing = std::abs(input.throttle) >= kFullThrottle && !input.handbrake && speed < kTrappedSpeedKmh;
   heldSeconds_ = pushing ? heldSeconds_ + time().deltaTime() : 0.0f;
   show(heldSeconds_ >= kTrappedSeconds);

@@ -20,6 +20,12 @@ void Engine::addSystem(EngineSystem& system) { systems_.push_back(&system); }
 
 void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system); }
 
+void Engine::setFixedStepRemainderSeconds(double seconds) {
+  // The loop leaves it a hair below zero at times (it steps within 1e-9 of a whole step).
+  BL_ASSERT(seconds > -1e-6 && seconds < Time::kFixedDeltaSeconds, "a remainder is less than one fixed step");
+  fixedAccumulator_ = seconds;
+}
+
 void Engine::tick(float realDeltaSeconds) {
   time_.beginFrame(realDeltaSeconds);
   for (EngineSystem* system : systems_) system->onFrameBegin(*this);

@@ -159,6 +159,9 @@ class Engine {
   // Game time accumulated towards the next fixed step, in seconds (0 to one step). The physics world interpolates
   // rendered poses with it.
   double fixedStepRemainderSeconds() const { return fixedAccumulator_; }
+  // Puts the accumulated time back where a recorded run had it (a replay's first frame meets its fixed steps where
+  // the recording did). Between frames; asserts outside (-1e-6, one step).
+  void setFixedStepRemainderSeconds(double seconds);
 
   // Counts for tests and benchmarks.
   std::size_t runningRoutineCount() const;

@@ -10,12 +10,25 @@ namespace bl {
 
 class Random {
  public:
-  explicit Random(std::uint32_t seed = 1) : seed_(seed), engine_(seed) {}
+  explicit Random(std::uint32_t seed = 1) : seed_(seed), sequenceSeed_(seed), engine_(seed) {}
   // Starts the sequence again from `seed`.
   void seed(std::uint32_t seed) {
     seed_ = seed;
+    sequenceSeed_ = seed;
     engine_.seed(seed);
   }
+  std::uint32_t seed() const { return seed_; }
+
+  // Starts the sequence of direct draws again from `sequenceSeed`, keeping the seed that derivedSeed uses: a level
+  // starts its draws from a number a replay can give again, while its world is placed as before.
+  void restartSequence(std::uint32_t sequenceSeed) {
+    sequenceSeed_ = sequenceSeed;
+    engine_.seed(sequenceSeed);
+  }
+  // What the sequence last started from (the seed, or restartSequence's number).
+  std::uint32_t sequenceSeed() const { return sequenceSeed_; }
+  // A full 32-bit draw, for seeding a sequence of its own.
+  std::uint32_t nextSeed() { return static_cast<std::uint32_t>(engine_()); }
 
   // A seed for the generator of one stream, from this source's seed and `stream` only: it does not advance the
   // sequence and does not depend on what was drawn before. Different seeds or streams give unrelated values.
@@ -30,6 +43,7 @@ class Random {
 
  private:
   std::uint32_t seed_;
+  std::uint32_t sequenceSeed_;
   std::mt19937 engine_;
 };
 

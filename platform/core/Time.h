@@ -23,12 +23,17 @@ class Time {
   void setTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
   float fixedDeltaTime() const { return kFixedDeltaSeconds; }
   std::uint64_t frameCount() const { return frameCount_; }
+  // Fixed steps run since start; counted as each one begins, so a fixed-update hook reads its own step's number.
+  std::uint64_t fixedStepCount() const { return fixedStepCount_; }
   // True while fixed-update hooks run.
   bool inFixedStep() const { return inFixedStep_; }
 
   // Engine only.
   void beginFrame(float realDeltaSeconds);
-  void setInFixedStep(bool inStep) { inFixedStep_ = inStep; }
+  void setInFixedStep(bool inStep) {
+    if (inStep) ++fixedStepCount_;
+    inFixedStep_ = inStep;
+  }
 
  private:
   float deltaTime_ = 0.0f;
@@ -37,6 +42,7 @@ class Time {
   double unscaledTime_ = 0.0;
   float timeScale_ = 1.0f;
   std::uint64_t frameCount_ = 0;
+  std::uint64_t fixedStepCount_ = 0;
   bool inFixedStep_ = false;
 };
 

@@ -209,6 +209,21 @@ std::string Store::getString(std::string_view key, std::string_view defaultValue
 
 bool Store::hasKey(std::string_view key) const { return impl_->values.find(key) != impl_->values.end(); }
 
+std::vector<Store::Entry> Store::entries() const {
+  std::vector<Entry> all;
+  all.reserve(impl_->values.size());
+  for (const auto& [key, slot] : impl_->values) {
+    all.push_back({.key = key,
+                   .type = slot.type,
+                   .intValue = slot.intValue,
+                   .floatValue = slot.floatValue,
+                   .stringValue = slot.stringValue});
+  }
+  // Sorted, since the map's order is no order: two stores that hold the same keys list them alike.
+  std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  return all;
+}
+
 void Store::setInt(std::string_view key, int value) {
   Node* node = impl_->slotForWrite(key, ValueType::Int, [value](const Slot& slot) { return slot.intValue == value; });
   if (node == nullptr) return;

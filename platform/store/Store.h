@@ -72,6 +72,8 @@ class Store {
   float getFloat(std::string_view key, float defaultValue) const;
   std::string getString(std::string_view key, std::string_view defaultValue) const;
   bool hasKey(std::string_view key) const;
+  // Every key in memory with its value, sorted by key (a replay starts from them).
+  std::vector<Entry> entries() const;
 
   void setInt(std::string_view key, int value);
   void setFloat(std::string_view key, float value);

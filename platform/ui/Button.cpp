@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiSystem.h"
 
 namespace bl {
 
@@ -48,7 +49,11 @@ void Button::onPointerUp(PointerEventData& /*event*/) {
   refreshLook();
 }
 
-void Button::onPointerClick(PointerEventData& /*event*/) { press(); }
+void Button::onPointerClick(PointerEventData& /*event*/) {
+  if (!isActiveAndEnabled() || !isInteractable()) return;
+  if (const UiSystem* ui = engine().services().get<UiSystem>()) ui->notifyClick(*this);
+  press();
+}
 
 void Button::onDisable() {
   pressCount_ = 0;

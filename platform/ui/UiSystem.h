@@ -15,6 +15,7 @@
 // on destruction (the renderer owns them and may be gone); construct the renderer's service before, destroy it after.
 // Main thread only.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,7 @@
 
 namespace bl {
 
+class Button;
 class Canvas;
 class OverlayTarget;
 
@@ -77,6 +79,13 @@ class UiSystem : public EngineSystem, public Object {
   void injectPointer(int pointerId, PointerPhase phase, glm::vec2 screenPoint);
   bool isPointerDown(int pointerId) const;
 
+  // Sees each click of a pointer on a button that takes it, before its handlers run (a replay's recording); empty:
+  // none. The observer must not destroy the button.
+  void setClickObserver(std::function<void(Button&)> observer) { clickObserver_ = std::move(observer); }
+  void notifyClick(Button& button) const {
+    if (clickObserver_) clickObserver_(button);
+  }
+
   // Keeps a drawer registered while it lives; drawers draw in ascending order (ties: in the order added). A drawer
   // may add or remove drawers while drawing: one added draws from the next frame, one removed draws no more.
   using GuiConnection = Connection;
@@ -116,6 +125,7 @@ class UiSystem : public EngineSystem, public Object {
   std::unique_ptr<ui_detail::GuiTextCache> guiTexts_;
   std::vector<Handle<Canvas>> canvases_;
   std::vector<PointerState> pointers_;
+  std::function<void(Button&)> clickObserver_;
   std::vector<Injected> injected_;
   std::shared_ptr<DrawerList> drawers_;
   std::uint64_t renderedFrames_ = 0;

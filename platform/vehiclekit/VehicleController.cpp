@@ -160,7 +160,9 @@ void VehicleController::onFixedUpdate() {
   const VehicleTuning& t = settings_.tuning;
   const float dt = time().fixedDeltaTime();
   const Assist assist = vehicle::assistFor(activePreset());
-  const VehicleInput in = effectiveInput();
+  VehicleInput in = effectiveInput();
+  if (DrivenInputTap* tap = isDriven() ? kit()->inputTap() : nullptr) in = tap->onDrivenStep(in);
+  lastStepInput_ = in;
   applyWheelTuning(assist.grip, assist.roll);
 
   const glm::quat rotation = rb->rotation();

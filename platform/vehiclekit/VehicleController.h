@@ -53,6 +53,9 @@ class VehicleController : public Component {
   const VehicleInput& input() const { return input_; }
   // What drives the vehicle this step: setInput's input combined with the mobile input of the driven vehicle.
   VehicleInput effectiveInput() const;
+  // What the last physics step drove with: effectiveInput() as the kit's input tap passed it on (a replay's input
+  // while one plays). Zero before the first step.
+  const VehicleInput& lastStepInput() const { return lastStepInput_; }
 
   // Rights the vehicle where it stands: upright, facing its current heading, just above the ground below it, at
   // rest (the level's respawn).
@@ -92,6 +95,7 @@ class VehicleController : public Component {
 
   VehicleControllerSettings settings_;
   VehicleInput input_{};
+  VehicleInput lastStepInput_{};
   Handle<Rigidbody> body_;
   std::vector<Handle<WheelCollider>> wheels_;
   std::vector<bool> front_;

@@ -11,6 +11,8 @@
 //   instead of the left and right buttons.
 // - The driven vehicle: the player-controlled VehicleController enabled last. Only it reads the mobile input, and it
 //   publishes its speed (km/h, never negative) to the speed sink every frame; 0 once when it is disabled.
+// - The input tap: once a physics step the driven vehicle hands the input it is about to drive with to the tap,
+//   which may record it and returns the input the vehicle drives with (a recording keeps it, a replay replaces it).
 // Without the service, vehicles drive with the Custom preset, read no mobile input and publish nothing.
 
 #include <functional>
@@ -21,6 +23,17 @@ namespace bl {
 
 class VehicleController;
 class MobileInput;
+struct VehicleInput;
+
+// Sees what reaches the driven vehicle each physics step and decides what it drives with. Set and cleared by its
+// owner, which outlives the vehicles that call it.
+class DrivenInputTap {
+ public:
+  virtual ~DrivenInputTap() = default;
+  // `player` is the input of this step (clamped); the result replaces it. Called from the driven vehicle's
+  // onFixedUpdate, once a step, only while it drives (its body in the world).
+  virtual VehicleInput onDrivenStep(const VehicleInput& player) = 0;
+};
 
 enum class HandlingPreset { Custom, SemiArcade };
 
@@ -41,6 +54,8 @@ class VehicleKit {
   void setDrivenVehicle(VehicleController* vehicle);
   MobileInput* mobileInput() const;
   void setMobileInput(MobileInput* input);
+  DrivenInputTap* inputTap() const { return tap_; }
+  void setInputTap(DrivenInputTap* tap) { tap_ = tap; }
 
  private:
   HandlingPreset preset_ = HandlingPreset::Custom;
@@ -48,6 +63,7 @@ class VehicleKit {
   std::function<void(float)> speedSink_;
   Handle<VehicleController> driven_;
   Handle<MobileInput> mobileInput_;
+  DrivenInputTap* tap_ = nullptr;
 };
 
 }  // namespace bl
