@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "content/autopilot/LevelSummary.h"
 #include "content/autopilot/RoutePlan.h"
 #include "content/gameplay/LevelCatalog.h"
 #include "content/gameplay/RoadNetwork.h"
@@ -43,21 +44,7 @@ namespace bl::content {
 
 namespace {
 
-// What ended the level, for the summary: the dialog's text, with the hazard that showed it when that text is not
-// its own.
-std::string failureCause(const GameplayScript& level) {
-  const std::string text = level.dialogs.GameOverText ? level.dialogs.GameOverText->text() : "failed";
-  if (StoneHit::isExplode && StoneHit::hitVehicle) return "a falling rock hit the vehicle: " + text;
-  if (GameObject* vehicle = level.drivenVehicle()) {
-    for (const CollisiionDetection* water : vehicle->engine().findObjectsOfType<CollisiionDetection>()) {
-      if (water->gameOver()) return "the vehicle drove into the water: " + text;
-    }
-  }
-  return text;
-}
-
 constexpr double kClickIntervalSeconds = 0.5;
-constexpr double kOutcomeSettleSeconds = 0.5;
 constexpr double kStuckSeconds = 6.0;
 constexpr double kReverseSeconds = 2.5;
 constexpr float kStoppedKmh = 1.0f;
@@ -82,29 +69,6 @@ constexpr double kRamBackSeconds = 2.0;
 constexpr double kRamStuckSeconds = 3.0;
 
 bool showing(const Handle<GameObject>& object) { return object && object->activeInHierarchy(); }
-
-std::string jsonString(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof(escaped), "\\u%04x", static_cast<unsigned>(c));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-std::string number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof(text), "%.1f", value);
-  return text;
-}
 
 // The level's bays in the order the route passes them: its stops and the passengers' pick-up and drop-off.
 std::vector<glm::vec2> stopsInDrivingOrder(const LevelData& level) {
@@ -626,14 +590,19 @@ void Autopilot::finish(bool completed, const std::string& cause) {
   const GameplayScript* played = GameplayScript::gsh.get();
   const int stars = completed && played != nullptr ? played->starsEarned() : 0;
   const double seconds = phase_ == Phase::Outcome ? outcomeTime_ - startTime_ : gameTime() - startTime_;
-  const std::string duration = number(seconds);
-  summary_ = std::string("{\"outcome\": ") + (completed ? "\"completed\"" : "\"failed\"") +
-             ", \"cause\": " + jsonString(cause) + ", \"chapter\": " + std::to_string(choice_.chapter) +
-             ", \"level\": " + std::to_string(choice_.level) + ", \"vehicle\": " + std::to_string(vehicle_) +
-             ", \"game_seconds\": " + duration + ", \"xp_before\": " + std::to_string(xpBefore_) +
-             ", \"xp_after\": " + std::to_string(xpAfter) + ", \"stars\": " + std::to_string(stars) +
-             ", \"style\": \"" + std::string(drivingStyleName(style_)) + "\", \"time_limit\": " + number(timeLimit_) +
-             ", \"time_left\": " + number(timeLeft_) + (note_.empty() ? "" : ", \"note\": " + jsonString(note_)) + "}";
+  summary_ = summaryLine({.completed = completed,
+                          .cause = cause,
+                          .chapter = choice_.chapter,
+                          .level = choice_.level,
+                          .vehicle = vehicle_,
+                          .gameSeconds = seconds,
+                          .xpBefore = xpBefore_,
+                          .xpAfter = xpAfter,
+                          .stars = stars,
+                          .style = std::string(drivingStyleName(style_)),
+                          .timeLimitSeconds = timeLimit_,
+                          .timeLeftSeconds = timeLeft_,
+                          .note = note_});
   // Exact to the bit, so that the determinism test can compare where two runs of one seed leave the vehicle.
   if (const GameObject* vehicle = FinalSelectedBus::drivenVehicle()) {
     const Transform& t = vehicle->transform();
