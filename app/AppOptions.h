@@ -30,6 +30,7 @@ struct AppOptions {
   content::OfferAnswer autoplayOffers = content::OfferAnswer::Decline;  // --autoplay-offers
   bool autoplayCrashes = false;  // --autoplay-crashes: rams the crash objects until the health bar is empty
   std::optional<content::LevelChoice> level;
+  std::filesystem::path replay;   // --replay: plays this recorded run again; the save is not touched
   double clockOffsetHours = 0.0;  // the daily rewards' clock runs this far ahead (--clock-offset-hours)
   bool debugRewards = false;      // the daily rewards' debug panel (--debug-rewards)
   std::string menuScreen;         // opens this screen of the main menu by its buttons (--menu-screen)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <system_error>
 
@@ -72,18 +73,35 @@ content::StartupOptions startupOptionsOf(const AppOptions& options) {
 }  // namespace
 
 Result<std::unique_ptr<Application>> Application::create(const AppOptions& options) {
+  if (!options.replay.empty()) {
+    auto replay = content::readReplayFile(options.replay.string());
+    if (!replay) return fail(replay.error());
+    if (Status fits = content::ReplayPlayer::check(replay.value(), assetsDirOf(options), options.replay.string());
+        !fits) {
+      return fail(fits.error());
+    }
+    // What the run writes beside the store (the analytics log) goes to a folder of its own, gone at exit: a replay
+    // leaves the player's data folder as it was.
+    std::string scratch = (std::filesystem::temp_directory_path() / "busline-replay-XXXXXX").string();
+    if (mkdtemp(scratch.data()) == nullptr) return fail("cannot make a scratch folder for the replay in /tmp");
+    AppOptions replaying = options;
+    replaying.dataDir = scratch;
+    auto app = std::unique_ptr<Application>(new Application(replaying, DataDirLock(), std::move(replay).value()));
+    app->scratchDir_ = scratch;
+    return app;
+  }
   if (Status dir = checkDataDir(options.dataDir); !dir) return fail(dir.error());
   auto lock = DataDirLock::acquire(options.dataDir);
   if (!lock) return fail(lock.error());
-  return std::unique_ptr<Application>(new Application(options, std::move(lock).value()));
+  return std::unique_ptr<Application>(new Application(options, std::move(lock).value(), std::nullopt));
 }
 
-Application::Application(AppOptions options, DataDirLock lock)
+Application::Application(AppOptions options, DataDirLock lock, std::optional<content::Replay> replay)
     : options_(std::move(options)), lock_(std::move(lock)), summary_(std::cout) {
   log::setLevel(options_.logLevel);
-  store_ = Store::open(options_.dataDir);
+  store_ = replay ? Store::inMemory() : Store::open(options_.dataDir);
   storeCommitter_ = std::make_unique<StoreCommitter>(*store_);
-  engine_ = std::make_unique<Engine>(EngineSettings{.seed = options_.seed});
+  engine_ = std::make_unique<Engine>(EngineSettings{.seed = replay ? replay->seed : options_.seed});
   engine_->services().provide<Store>(store_.get());
   systems_ = std::make_unique<GameSystems>(*engine_, *store_, options_.headless);
   startup_ = std::make_unique<content::StartupServices>(*engine_, startupOptionsOf(options_));
@@ -95,7 +113,25 @@ Application::Application(AppOptions options, DataDirLock lock)
   renderGraphics_ = std::make_unique<RenderGraphics>(*renderWorld_);
   engine_->services().provide<GraphicsProvider>(renderGraphics_.get());
   content::registerUiDemoScene(*engine_);
-  content::registerGameplayScene(*engine_, {.assetsDir = assetsDirOf(options_), .stopRequested = stopSignalled},
+  if (replay) {
+    player_ = std::make_unique<content::ReplayPlayer>(*engine_, std::move(*replay), summary_.stream());
+    player_->prepare(*store_);
+  } else {
+    const std::string driver =
+        options_.autoplay ? std::string(content::drivingStyleName(options_.autoplayStyle)) : std::string("player");
+    recorder_ = std::make_unique<content::ReplayRecorder>(
+        *engine_, content::ReplayRecorderSettings{
+                      .dataDir = options_.dataDir, .assetsDir = assetsDirOf(options_), .driver = driver});
+    engine_->addSystem(*recorder_);
+  }
+  content::registerGameplayScene(*engine_,
+                                 {.assetsDir = assetsDirOf(options_),
+                                  .stopRequested = stopSignalled,
+                                  .beforeBuild =
+                                      [this] {
+                                        if (player_) player_->beginLevel();
+                                        if (recorder_) recorder_->beginLevel();
+                                      }},
                                  kGameplayBuildIndex);
   clock_ = std::make_unique<WallClock>(options_.clockOffsetHours);
   engine_->services().provide<WallClock>(clock_.get());
@@ -117,10 +153,18 @@ Application::Application(AppOptions options, DataDirLock lock)
   std::signal(SIGTERM, onStopSignal);
 }
 
-Application::~Application() { (void)shutDown(0); }
+Application::~Application() {
+  (void)shutDown(0);
+  if (!scratchDir_.empty()) {
+    std::error_code error;
+    std::filesystem::remove_all(scratchDir_, error);
+  }
+}
 
 int Application::shutDown(int exitCode) {
   if (engine_ == nullptr) return exitCode;
+  // A run still being recorded ends as left, while its level is still there to be measured.
+  if (recorder_) recorder_->finishOpen();
   // Scenes go first: their last hooks still reach the systems and the store.
   engine_->scenes().unloadAll();
   startup_.reset();  // before the systems it reaches
@@ -128,6 +172,10 @@ int Application::shutDown(int exitCode) {
   menuPilot_.reset();
   if (menuTour_) engine_->removeSystem(*menuTour_);
   menuTour_.reset();
+  if (recorder_) engine_->removeSystem(*recorder_);
+  recorder_.reset();
+  if (player_) engine_->removeSystem(*player_);
+  player_.reset();
   engine_->services().provide<WallClock>(nullptr);
   systems_.reset();
   engine_.reset();
@@ -146,6 +194,7 @@ bool Application::shouldStop() const {
 }
 
 int Application::run() {
+  if (player_) return runReplay();
   if (options_.autoplay) return runThroughMenus();
   if (!options_.menuScreen.empty()) {
     menuTour_ = content::MenuTour::forScreen(*engine_, options_.menuScreen);
@@ -216,6 +265,18 @@ int Application::runThroughMenus() {
     return 1;
   }
   return options_.headless ? runHeadless() : runWindowed();
+}
+
+int Application::runReplay() {
+  engine_->addSystem(*player_);
+  // Loaded by the first frame, as the menus' Select loads it, so that the level's first frame is the recording's.
+  engine_->scenes().loadScene(content::kGameplaySceneName);
+  const int exitCode = options_.headless ? runHeadless() : runWindowed();
+  if (!player_->finished()) {
+    std::cerr << "busline: the replay was stopped before its end\n";
+    return 1;
+  }
+  return exitCode;
 }
 
 int Application::endRun(int exitCode) {

@@ -6,6 +6,7 @@
 // 1/60 s as fast as the CPU allows.
 
 #include <memory>
+#include <optional>
 
 #include "app/AppOptions.h"
 #include "app/DataDir.h"
@@ -15,6 +16,8 @@
 #include "app/RunSummary.h"
 #include "content/autopilot/MenuPilot.h"
 #include "content/autopilot/MenuTour.h"
+#include "content/replay/ReplayPlayer.h"
+#include "content/replay/ReplayRecorder.h"
 #include "menus/WallClock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Result.h"
@@ -30,7 +33,8 @@ namespace bl::app {
 class Application {
  public:
   // Checks that the data directory can be created and written and takes its lock (DataDir.h) for the run; the error
-  // names the path, or says that another running copy holds the save.
+  // names the path, or says that another running copy holds the save. With --replay, reads the replay instead (the
+  // run keeps its store in memory and takes no lock); the error says why it cannot be played.
   static Result<std::unique_ptr<Application>> create(const AppOptions& options);
   ~Application();
 
@@ -50,7 +54,7 @@ class Application {
   RenderWorld& renderWorld() { return *renderWorld_; }
 
  private:
-  Application(AppOptions options, DataDirLock lock);
+  Application(AppOptions options, DataDirLock lock, std::optional<content::Replay> replay);
   bool shouldStop() const;
   // After the frame loop: an autopilot that --seconds or --frames stopped before it finished reports the run failed
   // (its summary still printed last) and the exit code becomes 1; otherwise exitCode as it is.
@@ -60,6 +64,8 @@ class Application {
   int runLevel(const content::LevelChoice& choice);
   // --autoplay with the main menu: from start-up through the menus' buttons into each level of the range.
   int runThroughMenus();
+  // --replay: straight into the recorded level, played by the ReplayPlayer.
+  int runReplay();
   // Windowed and offscreen runs (WindowedLoop.cpp).
   int runWindowed();
   // --stats: the meter's figures on stderr.
@@ -81,6 +87,10 @@ class Application {
   std::unique_ptr<content::StartupServices> startup_;
   std::unique_ptr<content::MenuPilot> menuPilot_;
   std::unique_ptr<content::MenuTour> menuTour_;
+  // Every run of a level is recorded, except a replay's, which the player plays.
+  std::unique_ptr<content::ReplayRecorder> recorder_;
+  std::unique_ptr<content::ReplayPlayer> player_;
+  std::filesystem::path scratchDir_;  // a replay's own data folder, removed at exit
   std::unique_ptr<WallClock> clock_;
 };
 

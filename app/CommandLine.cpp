@@ -180,6 +180,12 @@ Command parseCommandLine(int argc, const char* const* argv) {
       ->check(levelChoice)
       ->excludes(autoplayOption);
 
+  auto* replayOption =
+      cli.add_option("--replay", options.replay,
+                     "Play a recorded run of a level again (DATA_DIR/replays/*.blreplay) and print its summary")
+          ->excludes(autoplayOption);
+  replayOption->excludes("--level");
+
   cli.add_option("--clock-offset-hours", options.clockOffsetHours,
                  "Run the daily rewards' clock this many hours ahead (for trying out reward days), at most " +
                      std::to_string(kMaxClockOffsetHours) + " (ten years) either way")

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <thread>
 
@@ -33,6 +35,23 @@ std::filesystem::path timestampedScreenshot(const std::filesystem::path& dataDir
 }
 
 }  // namespace
+
+int FramePacer::framesFor(double realSeconds) {
+  // A display at the game's own rate shows a frame each time, its vsync jitter notwithstanding.
+  if (std::abs(realSeconds - kFrameSeconds) < kJitterSeconds) realSeconds = kFrameSeconds;
+  owed_ += std::clamp(realSeconds, 0.0, static_cast<double>(Time::kMaxDeltaSeconds));
+  int frames = 0;
+  while (owed_ >= kFrameSeconds - 1e-6 && frames < kMaxFramesPerShow) {
+    owed_ -= kFrameSeconds;
+    ++frames;
+  }
+  // What one show could not catch up is dropped, as the engine's clamp drops a long frame.
+  if (frames == kMaxFramesPerShow) owed_ = std::min(owed_, static_cast<double>(kFrameSeconds));
+  owed_ = std::max(owed_, 0.0);
+  return frames;
+}
+
+double FramePacer::secondsToNextFrame() const { return std::max(0.0, kFrameSeconds - owed_); }
 
 std::optional<bool> applicationPauseOf(const SDL_Event& event) {
   switch (event.type) {
@@ -128,6 +147,7 @@ int WindowedLoop::run(const std::function<bool()>& shouldStop) {
   const bool pace = options_.vsync && !window_->vsyncActive();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 previous = SDL_GetPerformanceCounter();
+  FramePacer pacer;
   while (!shouldStop()) {
     window_->pollEvents([this](const SDL_Event& event) {
       handleEvent(event);
@@ -138,13 +158,19 @@ int WindowedLoop::run(const std::function<bool()>& shouldStop) {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double delta = static_cast<double>(now - previous) / frequency;
     previous = now;
-    // The engine clamps such a frame, so whatever counts real time from its frames falls behind: a pause and a
-    // resume make it read the device's clock again.
+    // A stall past the engine's clamp drops the time it lost, so whatever counts real time from the game's frames
+    // falls behind: a pause and a resume make it read the device's clock again.
     if (delta > Time::kMaxDeltaSeconds && !engine_.paused()) {
       engine_.pause();
       engine_.resume();
     }
-    engine_.tick(static_cast<float>(delta));
+    const int frames = pacer.framesFor(delta);
+    if (frames == 0) {
+      // The display runs faster than the game's frames: wait for the next one instead of showing the same again.
+      std::this_thread::sleep_for(std::chrono::duration<double>(pacer.secondsToNextFrame()));
+      continue;
+    }
+    for (int i = 0; i < frames && !engine_.quitRequested(); ++i) engine_.tick(FramePacer::kFrameSeconds);
 
     // Both read the frame just drawn, before it is shown.
     if (screenshotPending_ && screenshotDue()) {
@@ -195,7 +221,11 @@ int Application::runWindowed() {
   }
   InputSystem& input = systems_->input();
   if (Status started = input.startDevices(); !started) log::warn("game controllers: {}", started.error());
-  loop.addEventListener([&input](const SDL_Event& e) { input.handleEvent(e); });
+  // A replay hears no hands: only what the window tells the input (its size).
+  const bool replaying = player_ != nullptr;
+  loop.addEventListener([&input, replaying](const SDL_Event& e) {
+    if (!replaying || e.type == SDL_WINDOWEVENT) input.handleEvent(e);
+  });
   const int exitCode = endRun(loop.run([this] { return shouldStop(); }));
   printStats();
   engine_->pause();

@@ -1,8 +1,9 @@
 #pragma once
 // WindowedLoop: the frame loop of windowed and offscreen runs. Opens the window and the renderer, takes every SDL
 // event in one place and offers it first to the loop's own keys (F11 fullscreen, F12 screenshot, close) and then to
-// each listener in the order added, ticks the engine with the real frame time, takes the --screenshot, and shows the
-// frame, counting it in the StatsMeter (F3 shows the stats panel). Focus, minimising and the background pause and
+// each listener in the order added, ticks the engine in game frames of 1/60 s as many as the real time since the last
+// show holds (FramePacer), takes the --screenshot, and shows the frame, counting it in the StatsMeter (F3 shows the
+// stats panel). Focus, minimising and the background pause and
 // resume the engine; so does a frame that stalls longer than the engine's clamp (the machine slept), so that clocks
 // read from the device are read again. Main thread only.
 
@@ -30,6 +31,23 @@ class Window;
 namespace bl::app {
 
 using EventListener = std::function<void(const SDL_Event&)>;
+
+// The window's game frames are the headless ones, 1/60 s each, whatever the display's rate: a run plays the same in
+// both (a replay too), and nothing of the game depends on the display. Real time is owed to the game and paid in
+// whole frames; a stall beyond the engine's clamp, or more than kMaxFramesPerShow frames at once, is dropped.
+class FramePacer {
+ public:
+  static constexpr float kFrameSeconds = 1.0f / 60.0f;
+  static constexpr int kMaxFramesPerShow = 4;
+  static constexpr double kJitterSeconds = 0.002;
+  // The game frames to run for realSeconds of real time since the last call (0 when less than a frame is owed).
+  int framesFor(double realSeconds);
+  // Real time until a frame is owed.
+  double secondsToNextFrame() const;
+
+ private:
+  double owed_ = 0.0;
+};
 
 // What an event means for the application's pause (Engine::pause / resume): true for focus lost, minimised or sent
 // to the background; false for focus gained, restored or back in the foreground; nullopt for anything else.

@@ -318,6 +318,7 @@ void buildRoadRescue(Scene& scene, SpriteLibrary& sprites, GameObject& game, con
 }  // namespace
 
 Status buildGameplayScene(Scene& scene, const GameplaySceneSettings& settings) {
+  if (settings.beforeBuild) settings.beforeBuild();
   useGameTheme(scene.engine());
   auto loaded = loadChapters(settings.assetsDir);
   if (!loaded) return fail(loaded.error());

@@ -26,6 +26,9 @@ struct GameplaySceneSettings {
   // Asked between pieces of the build, which is one long call: when it says yes (a stop signal arrived), the build
   // gives up with an error and the scene manager keeps the running scene. Empty: never.
   std::function<bool()> stopRequested{};
+  // Called first thing in every build, before anything of the scene exists (a replay's recording begins there, or
+  // its playing puts the run's start back). Empty: nothing.
+  std::function<void()> beforeBuild{};
   // Every level's traffic instead of what the level data asks for (benchmarks); empty: the level data.
   std::optional<int> trafficVehicles{};
   std::optional<int> trafficPedestrians{};
