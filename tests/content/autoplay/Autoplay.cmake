@@ -1,7 +1,8 @@
 # The autopilot plays every level of CHAPTER in order, headless in the real program, one run per level on one data
 # directory: each completes and pays 300, and completing the highest unlocked level unlocks the next (after level L
 # the unlock count is L + 1, at most the last level). On the levels with a fuel station the autopilot refuels
-# there and pays 100 of it.
+# there and pays 100 of it. Each run is recorded; `--replay` of its last replay plays it again and ends with the same
+# summary and the same final state (exit 0).
 # -DBUSLINE=<program> -DCHAPTER=<n> [-DLEVELS=10] -DWORK=<folder>
 cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
 if(NOT DEFINED LEVELS)
@@ -55,6 +56,20 @@ function(play choice)
     message(FATAL_ERROR "--autoplay ${choice}: ${stars} stars, ${best} stored: ${last}")
   endif()
   message(STATUS "${last}")
+  string(REGEX REPLACE ":" "-" file_choice "${choice}")
+  set(replay ${dir}/replays/last-${file_choice}.blreplay)
+  if(NOT EXISTS ${replay})
+    message(FATAL_ERROR "--autoplay ${choice}: no replay at ${replay}")
+  endif()
+  execute_process(COMMAND ${BUSLINE} --headless --log-level warn --replay ${replay}
+                  RESULT_VARIABLE code OUTPUT_VARIABLE replayed ERROR_VARIABLE err)
+  string(STRIP "${replayed}" replayed)
+  string(REGEX REPLACE "^.*\n" "" replayed "${replayed}")
+  # The note (why the vehicle is another) is the menus' own; the replay starts after them.
+  string(REGEX REPLACE ", \"note\": \"[^\"]*\"" "" recorded "${last}")
+  if(NOT code EQUAL 0 OR NOT replayed STREQUAL recorded)
+    message(FATAL_ERROR "--replay of ${choice} exited ${code}:\n  recorded ${recorded}\n  replayed ${replayed}\n${err}")
+  endif()
 endfunction()
 
 foreach(level RANGE 1 ${LEVELS})
