@@ -22,6 +22,10 @@ inline constexpr int kUnlockLevelsDefault = 1;
 inline constexpr std::string_view kXp = "XP";
 inline constexpr int kXpDefault = 0;
 
+// int flag: the player's best run of a level drives beside them as a ghost (the settings screen; off by default).
+inline constexpr std::string_view kReplayGhost = "ReplayGhost";
+inline constexpr int kReplayGhostDefault = 0;
+
 // int: vehicle number 1-9 chosen in the garage.
 inline constexpr std::string_view kSelectedBus = "Selected Bus";
 inline constexpr int kSelectedBusDefault = 1;

@@ -10,6 +10,7 @@
 #include "content/ui/GameIcons.h"
 #include "content/ui/GameTheme.h"
 #include "content/vehicles/VehicleCatalogue.h"
+#include "menus/GhostSetting.h"
 #include "menus/MainMenuScript.h"
 #include "menus/NextAnim.h"
 #include "menus/btnShine.h"
@@ -132,7 +133,7 @@ void buildBalance(MenuBuild& b) {
 
 void buildSettingsDialog(MenuBuild& b) {
   MainMenuScript& m = b.script;
-  Dialog dialog = createDialog(b.canvas, "SettingDialogue", {760, 600}, "Settings");
+  Dialog dialog = createDialog(b.canvas, "SettingDialogue", {760, 680}, "Settings");
   m.SettingDialogue = dialog.root;
   Transform& p = dialog.panel.transform();
   closeButton(p).onClick.add(m, [&m, root = Handle<GameObject>(dialog.root)] {
@@ -176,6 +177,13 @@ void buildSettingsDialog(MenuBuild& b) {
     m.qualitySettingTick.emplace_back(tick.gameObject());
   }
   buildControlSettings(b, p, -316);
+
+  row("Best-run ghost", -468);
+  Toggle ghostToggle = createToggle(p, "GhostToggle", anchored({1, 1}, {-50, -468}, {200, 60}));
+  auto& ghost = ghostToggle.button.gameObject().addComponent<GhostSetting>();
+  ghost.on = ghostToggle.on;
+  ghost.off = ghostToggle.off;
+  ghostToggle.button.onClick.add(ghost, &GhostSetting::ToggleGhost);
 }
 
 }  // namespace menu

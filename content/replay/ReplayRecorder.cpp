@@ -206,7 +206,7 @@ void ReplayRecorder::finish(bool left) {
 
 void ReplayRecorder::showGhost() {
   const Store& store = engine_.services().require<Store>();
-  if (store.getInt(kReplayGhostKey, 0) == 0) return;
+  if (store.getInt(keys::kReplayGhost, keys::kReplayGhostDefault) == 0) return;
   const auto path = bestReplayPath(settings_.dataDir, replay_.chapter, replay_.level);
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return;

@@ -28,8 +28,6 @@
 
 namespace bl::content {
 
-inline constexpr const char* kReplayGhostKey = "ReplayGhost";
-
 struct ReplayRecorderSettings {
   std::filesystem::path dataDir;    // replays/ goes here
   std::filesystem::path assetsDir;  // for the level data's hash
