@@ -148,6 +148,8 @@ int WindowedLoop::run(const std::function<bool()>& shouldStop) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 previous = SDL_GetPerformanceCounter();
   FramePacer pacer;
+  // A replay without vsync is watched (or tested) as fast as it draws: one game frame a show, whatever the time.
+  const bool asFastAsDrawn = !options_.vsync && !options_.replay.empty();
   while (!shouldStop()) {
     window_->pollEvents([this](const SDL_Event& event) {
       handleEvent(event);
@@ -164,7 +166,7 @@ int WindowedLoop::run(const std::function<bool()>& shouldStop) {
       engine_.pause();
       engine_.resume();
     }
-    const int frames = pacer.framesFor(delta);
+    const int frames = asFastAsDrawn ? 1 : pacer.framesFor(delta);
     if (frames == 0) {
       // The display runs faster than the game's frames: wait for the next one instead of showing the same again.
       std::this_thread::sleep_for(std::chrono::duration<double>(pacer.secondsToNextFrame()));

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/WindowedLoop.h"
 
 namespace bl::app {
@@ -28,6 +30,38 @@ TEST(WindowedLoopTest, FocusMinimisingAndTheBackgroundPauseAndResume) {
     event.type = c.type;
     if (c.type == SDL_WINDOWEVENT) event.window.event = c.windowEvent;
     EXPECT_EQ(applicationPauseOf(event), c.pause) << "event " << c.type << "/" << int(c.windowEvent);
+  }
+}
+
+// The window's game frames are whole 1/60 s frames whatever the display's rate, so a run plays there as headless.
+TEST(WindowedLoopTest, TheWindowRunsWholeGameFramesWhateverTheDisplaysRate) {
+  constexpr double kFrame = FramePacer::kFrameSeconds;
+  struct Case {
+    const char* display;
+    double showSeconds;
+    int shows;
+    int frames;  // game frames over all the shows
+  };
+  const Case cases[] = {
+      {"60 Hz with jitter", kFrame + 0.0015, 60, 60},
+      {"60 Hz, jitter the other way", kFrame - 0.0015, 60, 60},
+      {"144 Hz", 1.0 / 144.0, 144, 60},
+      {"30 Hz", 1.0 / 30.0, 30, 60},
+      {"a stall of a second", 1.0, 1, FramePacer::kMaxFramesPerShow},
+  };
+  for (const Case& c : cases) {
+    FramePacer pacer;
+    int frames = 0;
+    int most = 0;
+    for (int i = 0; i < c.shows; ++i) {
+      const int now = pacer.framesFor(c.showSeconds);
+      frames += now;
+      most = std::max(most, now);
+    }
+    EXPECT_NEAR(frames, c.frames, 1) << c.display;
+    EXPECT_LE(most, FramePacer::kMaxFramesPerShow) << c.display;
+    EXPECT_GE(pacer.secondsToNextFrame(), 0.0) << c.display;
+    EXPECT_LE(pacer.secondsToNextFrame(), kFrame) << c.display;
   }
 }
 
