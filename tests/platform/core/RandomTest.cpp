@@ -42,5 +42,21 @@ TEST(RandomTest, DerivedSeedsDependOnTheSeedAndTheStreamOnly) {
   }
 }
 
+// A level restarts the sequence from a number it keeps; a replay restarts it from the same number and draws the same,
+// whatever came before, while the streams (the world's placement) stay those of the seed.
+TEST(RandomTest, ARestartedSequenceDrawsAgainFromItsNumberAlone) {
+  Random recorded(7);
+  (void)draws(recorded, 50);  // the menus drew before the level
+  const std::uint32_t number = recorded.nextSeed();
+  recorded.restartSequence(number);
+  const std::vector<float> level = draws(recorded, 32);
+  Random replayed(7);
+  replayed.restartSequence(number);
+  EXPECT_EQ(draws(replayed, 32), level);
+  EXPECT_EQ(replayed.sequenceSeed(), number);
+  EXPECT_EQ(replayed.seed(), 7u);
+  EXPECT_EQ(replayed.derivedSeed(11), Random(7).derivedSeed(11)) << "restarting leaves the streams alone";
+}
+
 }  // namespace
 }  // namespace bl
