@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -36,6 +37,7 @@ void GhostVehicle::onLateUpdate() {
     root.transform().setLocalScale(driven->transform().lossyScale());
     copy(*driven, root.transform());
     body_ = &root;
+    log::info("ghost: the best run drives beside the player ({} poses, {} shown parts)", poses.size(), shownParts_);
   }
   const double steps = static_cast<double>(time().fixedStepCount() - std::min(time().fixedStepCount(), firstStep)) +
                        engine().fixedStepRemainderSeconds() / static_cast<double>(time().fixedDeltaTime());
@@ -52,6 +54,7 @@ void GhostVehicle::copy(const GameObject& from, Transform& parent) {
           glm::vec4(material != nullptr ? glm::vec3(material->baseColour) : glm::vec3(0.8f), kOpacity), "Ghost");
       materials.push_back(std::move(see));
     }
+    ++shownParts_;
     parent.gameObject().addComponent<MeshRenderer>(MeshRendererSettings{
         .mesh = renderer->mesh(), .materials = std::move(materials), .castShadows = false, .layers = kMainLayer});
   }

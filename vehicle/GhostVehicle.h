@@ -40,6 +40,7 @@ class GhostVehicle : public Component {
   void copy(const GameObject& from, Transform& parent);
 
   Handle<GameObject> body_;
+  int shownParts_ = 0;
 };
 
 }  // namespace bl
