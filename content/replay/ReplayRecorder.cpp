@@ -215,7 +215,11 @@ void ReplayRecorder::showGhost() {
     log::warn("replay: no ghost: {}", best.error());
     return;
   }
-  if (best.value().levelDataHash != replay_.levelDataHash) {
+  // The best run may have been made with another vehicle: it is its own level data (with its vehicle) that must be
+  // unchanged for its poses to follow the roads there are now.
+  const Replay& run = best.value();
+  auto hash = levelDataHash(settings_.assetsDir, run.chapter, run.level, run.vehicle);
+  if (!hash || hash.value() != run.levelDataHash) {
     log::info("replay: no ghost: the best run of chapter {} level {} was on other level data", replay_.chapter,
               replay_.level);
     return;

@@ -10,8 +10,8 @@
 // autopilot's rules (replay::OutcomeWatch), or when its scene unloads first (left); then the files are written.
 // A file that cannot be written is logged and the game goes on.
 //
-// With the "ReplayGhost" setting on (the settings screen), a level whose best run was recorded on the same level
-// data shows that run beside the player as a GhostVehicle.
+// With the "ReplayGhost" setting on (the settings screen), a level whose best run was recorded on the level data
+// there is now (with whichever vehicle) shows that run beside the player as a GhostVehicle.
 //
 // An engine system and a service: add it after the UI system (it reads the frame's actions and clicks after they
 // are dispatched). Main thread only.

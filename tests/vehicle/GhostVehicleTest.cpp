@@ -32,3 +32,55 @@ TEST(GhostVehicleTest, TheGhostIsWhereItsRunWasAtThatStep) {
 
 }  // namespace
 }  // namespace bl
+
+#include "platform/physics/Collider.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "tests/support/LevelFixture.h"
+
+namespace bl::test {
+namespace {
+
+// The ghost beside a driven vehicle: a see-through copy of what it shows, nothing that collides, at the run's poses.
+class GhostVehicleSceneTest : public LevelFixture {};
+
+TEST_F(GhostVehicleSceneTest, ACopyOfTheShownBodyFollowsTheRunThroughNothing) {
+  startLevel();
+  confirmObjective();
+  GameObject& look = engine.createObject("Look", &selection->Vehicles[1]->transform());
+  look.transform().setLocalPosition({0.0f, 1.5f, 0.0f});
+  look.addComponent<MeshRenderer>(
+      MeshRendererSettings{.mesh = Mesh::box(), .materials = {Material::lit({1, 1, 0, 1})}});
+  GameObject& hidden = engine.createObject("Hidden", &selection->Vehicles[1]->transform());
+  hidden.addComponent<MeshRenderer>(
+      MeshRendererSettings{.mesh = Mesh::box(), .materials = {Material::lit({1, 0, 0, 1})}});
+  hidden.setActive(false);
+
+  auto& ghost = engine.createObject("Ghost").addComponent<GhostVehicle>();
+  ghost.stepsPerPose = 10;
+  ghost.firstStep = engine.time().fixedStepCount();
+  const glm::vec3 from = bus->transform().position() + glm::vec3(4, 0, 0);
+  ghost.poses = {{from, glm::quat(1, 0, 0, 0)}, {from + glm::vec3(0, 0, 10), glm::quat(1, 0, 0, 0)}};
+  runFrames(1);
+  GameObject* body = ghost.body();
+  ASSERT_NE(body, nullptr);
+  std::vector<MeshRenderer*> renderers;
+  body->getComponentsInChildren(renderers);
+  ASSERT_EQ(renderers.size(), 1u) << "the shown parts only";
+  ASSERT_FALSE(renderers[0]->materials().empty());
+  EXPECT_TRUE(renderers[0]->materials()[0]->transparent);
+  EXPECT_LT(renderers[0]->materials()[0]->baseColour.a, 1.0f);
+  EXPECT_FALSE(renderers[0]->castShadows());
+  std::vector<Collider*> colliders;
+  ghost.gameObject().getComponentsInChildren(colliders);
+  EXPECT_TRUE(colliders.empty()) << "a ghost touches nothing";
+
+  // Ten steps in, it has reached the second pose, and waits there.
+  runFor(0.5);
+  EXPECT_NEAR(glm::distance(body->transform().position(), from + glm::vec3(0, 0, 10)), 0.0f, 1e-3f);
+  EXPECT_EQ(ghost.body(), body) << "made once";
+}
+
+}  // namespace
+}  // namespace bl::test
