@@ -129,13 +129,14 @@ bool Placement::isFreeCircle(glm::vec2 centre, float radius, float roadClearance
 
 // ---- shared builders
 
-void BuildContext::block(const MaterialPtr& m, glm::vec2 at, float baseY, glm::vec3 size, float yawDegrees) {
-  batch.add(m, box(), placeAt({at.x, baseY + size.y * 0.5f, at.y}, yawDegrees, size));
+void BuildContext::block(const MaterialPtr& m, glm::vec2 at, float baseY, glm::vec3 size, float yawDegrees,
+                         StaticDetail detail) {
+  batch.add(m, box(), placeAt({at.x, baseY + size.y * 0.5f, at.y}, yawDegrees, size), detail);
 }
 
 void BuildContext::blockLocal(const MaterialPtr& m, glm::vec2 origin, float yawDegrees, glm::vec2 local, float baseY,
-                              glm::vec3 size, float extraYaw) {
-  block(m, origin + rotate2(local, yawDegrees), baseY, size, yawDegrees + extraYaw);
+                              glm::vec3 size, float extraYaw, StaticDetail detail) {
+  block(m, origin + rotate2(local, yawDegrees), baseY, size, yawDegrees + extraYaw, detail);
 }
 
 Transform& BuildContext::solidCell(glm::vec2 at) {
@@ -196,8 +197,14 @@ void BuildContext::building(const Footprint& f, float height, const MaterialPtr&
         // The ground floor's middle window of the front is the door.
         const bool door = side == 0 && floor == 0 && c == columns / 2;
         const glm::vec2 local = alongX ? glm::vec2(along, sign * faceOffset) : glm::vec2(sign * faceOffset, along);
-        const glm::vec3 pane = alongX ? glm::vec3(1.4f, door ? 2.2f : 1.5f, 0.08f) : glm::vec3(0.08f, 1.5f, 1.4f);
-        blockLocal(door ? palette.door : palette.windows, f.centre, yaw, local, door ? 0.0f : y, pane);
+        // Only a pane's outer face shows: a quad turned to face out, where that face of a thin box would be.
+        const glm::vec2 outward = alongX ? glm::vec2(0.0f, sign) : glm::vec2(sign, 0.0f);
+        const glm::vec3 pane(1.4f, door ? 2.2f : 1.5f, 0.08f);
+        const glm::vec2 at = f.centre + rotate2(local, yaw);
+        const float baseY = door ? 0.0f : y;
+        // Far off, the panes are a few pixels: the plain wall stands in for them.
+        batch.add(door ? palette.door : palette.windows, *palette.shapes.pane,
+                  placeAt({at.x, baseY + pane.y * 0.5f, at.y}, yaw + yawOf(outward), pane), StaticDetail::Near);
       }
     }
   }
@@ -221,8 +228,9 @@ void BuildContext::building(const Footprint& f, float height, const MaterialPtr&
 void BuildContext::tree(glm::vec2 at, float height, bool conifer) {
   const WorldShapes& s = palette.shapes;
   constexpr float kTrunkWidth = 0.35f;
-  batch.add(palette.trunk, *s.cylinder,
-            placeAt({at.x, height * 0.2f, at.y}, 0.0f, {kTrunkWidth, height * 0.4f, kTrunkWidth}));
+  const glm::mat4 trunk = placeAt({at.x, height * 0.2f, at.y}, 0.0f, {kTrunkWidth, height * 0.4f, kTrunkWidth});
+  batch.add(palette.trunk, *s.cylinder, trunk, StaticDetail::Near);
+  batch.add(palette.trunk, *s.box, trunk, StaticDetail::Far);
   if (conifer) {
     batch.add(palette.pine, *s.cone,
               placeAt({at.x, height * 0.55f, at.y}, 0.0f, {height * 0.45f, height * 0.6f, height * 0.45f}));
@@ -232,7 +240,9 @@ void BuildContext::tree(glm::vec2 at, float height, bool conifer) {
     cameraSolid({at.x, height * 0.5f, at.y}, {height * 0.3f, height * 0.4f, height * 0.3f});
   } else {
     const MaterialPtr& crown = pick(2) == 0 ? palette.leaves : palette.leavesLight;
-    batch.add(crown, *s.sphere, placeAt({at.x, height * 0.62f, at.y}, 0.0f, glm::vec3(height * 0.55f)));
+    const glm::mat4 ball = placeAt({at.x, height * 0.62f, at.y}, 0.0f, glm::vec3(height * 0.55f));
+    batch.add(crown, *s.sphere, ball, StaticDetail::Near);
+    batch.add(crown, *s.lowSphere, ball, StaticDetail::Far);
     // A box inside the sphere: the camera's rays keep their radius clear of it.
     cameraSolid({at.x, height * 0.62f, at.y}, glm::vec3(height * 0.42f));
   }
@@ -250,8 +260,9 @@ void BuildContext::pineCluster(glm::vec2 at, float spread, int count) {
 }
 
 void BuildContext::rock(glm::vec2 at, float size) {
-  batch.add(palette.rock, *palette.shapes.sphere,
-            placeAt({at.x, size * 0.25f, at.y}, uniform(0.0f, 360.0f), {size, size * 0.6f, size * 0.8f}));
+  const glm::mat4 stone = placeAt({at.x, size * 0.25f, at.y}, uniform(0.0f, 360.0f), {size, size * 0.6f, size * 0.8f});
+  batch.add(palette.rock, *palette.shapes.sphere, stone, StaticDetail::Near);
+  batch.add(palette.rock, *palette.shapes.lowSphere, stone, StaticDetail::Far);
   solid(at, 0.0f, {size * 0.7f, size * 0.5f, size * 0.6f}, 0.0f);
 }
 
@@ -469,13 +480,15 @@ void streetLamp(BuildContext& c, glm::vec2 at, glm::vec2 towardsRoad) {
   const WorldPalette& p = c.palette;
   const WorldShapes& s = p.shapes;
   const float yaw = yawOf(towardsRoad);
-  c.batch.add(p.pole, *s.cylinder, placeAt({at.x, 3.0f, at.y}, 0.0f, {0.18f, 6.0f, 0.18f}));
+  const glm::mat4 pole = placeAt({at.x, 3.0f, at.y}, 0.0f, {0.18f, 6.0f, 0.18f});
+  c.batch.add(p.pole, *s.cylinder, pole, StaticDetail::Near);
+  c.batch.add(p.pole, *s.box, pole, StaticDetail::Far);
   const glm::vec2 arm = at + towardsRoad * 0.8f;
-  c.batch.add(p.pole, *s.box, placeAt({arm.x, 5.95f, arm.y}, yaw, {0.1f, 0.1f, 1.6f}));
+  c.batch.add(p.pole, *s.box, placeAt({arm.x, 5.95f, arm.y}, yaw, {0.1f, 0.1f, 1.6f}), StaticDetail::Near);
   const glm::vec2 head = at + towardsRoad * 1.5f;
   c.batch.add(p.lampHead, *s.box, placeAt({head.x, 5.85f, head.y}, yaw, {0.35f, 0.16f, 0.7f}));
   const glm::vec2 pool = at + towardsRoad * 2.5f;
-  c.batch.add(p.lampPool, *s.disc, placeAt({pool.x, 0.03f, pool.y}, 0.0f, {7.0f, 0.01f, 7.0f}));
+  c.batch.add(p.lampPool, *s.disc, placeAt({pool.x, 0.03f, pool.y}, 0.0f, {7.0f, 0.01f, 7.0f}), StaticDetail::Near);
   c.solid(at, 0.0f, {0.22f, 6.0f, 0.22f}, 0.0f);
   // The arm and the head over the road, for the camera: the box round them, upright.
   const glm::vec2 mid = at + towardsRoad * 0.9f;

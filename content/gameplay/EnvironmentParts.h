@@ -84,10 +84,11 @@ struct BuildContext {
   const Mesh& box() const { return *palette.shapes.box; }
 
   // A box resting on the ground at (x, z) with its base at `baseY`, turned by yaw, in material m.
-  void block(const MaterialPtr& m, glm::vec2 at, float baseY, glm::vec3 size, float yawDegrees);
+  void block(const MaterialPtr& m, glm::vec2 at, float baseY, glm::vec3 size, float yawDegrees,
+             StaticDetail detail = StaticDetail::Always);
   // The same in the local frame of a footprint-like pose: `local` is (x, z) from `origin` turned by yaw.
   void blockLocal(const MaterialPtr& m, glm::vec2 origin, float yawDegrees, glm::vec2 local, float baseY,
-                  glm::vec3 size, float extraYaw = 0.0f);
+                  glm::vec3 size, float extraYaw = 0.0f, StaticDetail detail = StaticDetail::Always);
   // A box collider (an invisible object) for something solid. The colliders of one 100 m cell share a body that
   // never moves, so the physics steps a few dozen bodies rather than thousands of separate colliders, and a ray
   // (a wheel's) looks only at the cells it crosses.

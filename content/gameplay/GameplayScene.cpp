@@ -210,7 +210,8 @@ Cameras buildCameras(Context& c, GameObject& bus) {
                                                              .depth = 1.0f,
                                                              .clear = ClearMode::SolidColour,
                                                              .background = {0.45f, 0.68f, 0.34f, 1.0f},
-                                                             .fog = false});
+                                                             .fog = false,
+                                                             .cachedStatics = true});
 
   GameObject& mirror = c.scene.createObject("Rear View Mirror");
   mirror.setTag("mirror");

@@ -11,6 +11,7 @@
 
 #include "content/gameplay/WorldPalette.h"
 #include "platform/core/Scene.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace bl::content {
 
@@ -18,16 +19,19 @@ class StaticBatch {
  public:
   explicit StaticBatch(float cellMetres = 120.0f) : cellMetres_(cellMetres) {}
 
-  void add(const MaterialPtr& material, const Mesh& mesh, const glm::mat4& transform);
+  // detail: Near for what only a near view shows (window panes, lamp posts), Far for its low stand-in.
+  void add(const MaterialPtr& material, const Mesh& mesh, const glm::mat4& transform,
+           StaticDetail detail = StaticDetail::Always);
   // Creates the merged renderers under parent and empties the batch. With a palette, a renderer of a material that
   // has a night twin switches to it in night levels (a SideStoneMatChange on the merged renderer).
   void build(Scene& scene, Transform& parent, const std::string& name, const WorldPalette* palette = nullptr);
   bool empty() const { return pieces_.empty(); }
 
  private:
-  using Key = std::tuple<int, int, const Material*>;
+  using Key = std::tuple<int, int, const Material*, StaticDetail>;
   struct Piece {
     MaterialPtr material;
+    StaticDetail detail = StaticDetail::Always;
     MeshBuilder builder;
   };
   float cellMetres_;

@@ -1,6 +1,14 @@
 #include "content/gameplay/WorldPalette.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace bl::content {
+
+MeshPtr paneMesh() {
+  const glm::mat4 face = glm::rotate(glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 0.5f}), glm::radians(90.0f),
+                                     glm::vec3(1.0f, 0.0f, 0.0f));
+  return MeshBuilder().add(*Mesh::plane(), face).build();
+}
 
 WorldPalette::WorldPalette() {
   grass = Material::lit(rgb(0.45f, 0.68f, 0.34f), "grass");

@@ -18,8 +18,12 @@ using MeshPtr = std::shared_ptr<const Mesh>;
 
 inline glm::vec4 rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
 
+// The front face of a unit box alone (at z = +0.5, facing +Z): a window pane that shows only that face.
+MeshPtr paneMesh();
+
 struct WorldShapes {
   MeshPtr box = Mesh::box();
+  MeshPtr pane = paneMesh();
   MeshPtr plane = Mesh::plane();
   MeshPtr cylinder = Mesh::cylinder(0.5f, 1.0f, 10);
   MeshPtr disc = Mesh::cylinder(0.5f, 1.0f, 20);
@@ -27,6 +31,7 @@ struct WorldShapes {
   MeshPtr cone = Mesh::cone(0.5f, 1.0f, 8);
   MeshPtr hill = Mesh::cone(0.5f, 1.0f, 7);
   MeshPtr sphere = Mesh::sphere(0.5f, 10, 6);
+  MeshPtr lowSphere = Mesh::sphere(0.5f, 6, 4);  // the far stand-in of round crowns and rocks
   MeshPtr wedge = Mesh::wedge();
 };
 

@@ -37,6 +37,10 @@ struct CameraSettings {
   glm::vec4 background{0.19f, 0.30f, 0.47f, 1.0f};  // for SolidColour, and for Sky when there is no sky
   std::uint32_t cullingMask = ~0u;
   bool fog = true;
+  // Orthographic cameras (a map): the static renderers are drawn once into an image around the camera, made again
+  // only when the view leaves it or what it shows changes (statics, lights, size, turn); each frame shows its part
+  // of that image with the dynamic renderers over it, a few draws instead of the whole world's.
+  bool cachedStatics = false;
   // Null: the window.
   std::shared_ptr<RenderTexture> target{};
 };

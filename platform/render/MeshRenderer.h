@@ -2,10 +2,11 @@
 // MeshRenderer: draws a Mesh with one material per submesh (extra materials are ignored; a missing one repeats the
 // last). While enabled on an active object it is registered with the engine's RenderWorld.
 //
-// Static renderers do not move: they are merged with every other static renderer of the same material into a few
-// large meshes (environments: roads, kerbs, buildings), rebuilt when one is added, removed or given other materials
-// or another mesh. Moving a static renderer's transform afterwards has no effect until the next rebuild. Dynamic
-// renderers that share a mesh and a material are drawn instanced in one call.
+// Static renderers do not move: they are merged with the other static renderers of their cell into a few large
+// meshes (environments: roads, kerbs, buildings), opaque materials' colours carried in the vertices, rebuilt when
+// one is added, removed or given other materials or another mesh, or when a merged material's colours change. Moving a
+// static renderer's transform afterwards has no effect until the next rebuild. Dynamic renderers that share a mesh and
+// a material are drawn instanced in one call.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,10 @@ namespace bl {
 
 inline constexpr std::uint32_t kDefaultLayer = 1u;
 
+// Levels of detail of static renderers: near-only detail (window panes, lamp posts, round crowns) is drawn while
+// the camera is within the render world's detail distance of its cell; far-only stand-ins (low crowns) beyond it.
+enum class StaticDetail : std::uint8_t { Always, Near, Far };
+
 struct MeshRendererSettings {
   std::shared_ptr<const Mesh> mesh{};
   std::vector<std::shared_ptr<Material>> materials{};
@@ -27,6 +32,8 @@ struct MeshRendererSettings {
   bool castShadows = true;
   // Cameras draw renderers whose layers meet their culling mask.
   std::uint32_t layers = kDefaultLayer;
+  // Static renderers only.
+  StaticDetail detail = StaticDetail::Always;
 };
 
 class MeshRenderer : public Component {
@@ -48,6 +55,7 @@ class MeshRenderer : public Component {
   bool castShadows() const { return settings_.castShadows; }
   void setCastShadows(bool cast) { settings_.castShadows = cast; }
   std::uint32_t layers() const { return settings_.layers; }
+  StaticDetail detail() const { return settings_.detail; }
   void setLayers(std::uint32_t layers);
 
   // Where it is drawn: a sphere around the mesh's bounds in world space.

@@ -19,12 +19,13 @@ struct QualitySettings {
   float shadowDistance;  // metres from the main camera
   int shadowTaps;        // shadow-map compares per pixel: 1 (hard-ish) or 4 (soft)
   float particleScale;   // share of each particle system's emission kept
+  float detailScale;     // multiplies the render world's static detail distance (StaticDetail)
 };
 
 inline constexpr std::array<QualitySettings, 3> kQualityLevels{{
-    {"Low", 0.7f, 0.6f, 0, false, 0, 0.0f, 0, 0.5f},
-    {"Medium", 1.0f, 0.8f, 0, true, 1024, 60.0f, 1, 1.0f},
-    {"High", 1.0f, 1.0f, 4, true, 2048, 90.0f, 4, 1.0f},
+    {"Low", 0.7f, 0.6f, 0, false, 0, 0.0f, 0, 0.5f, 0.6f},
+    {"Medium", 1.0f, 0.8f, 0, true, 1024, 60.0f, 1, 1.0f, 1.0f},
+    {"High", 1.0f, 1.0f, 4, true, 2048, 90.0f, 4, 1.0f, 1.6f},
 }};
 
 inline constexpr QualityLevel kDefaultQualityLevel = QualityLevel::Medium;

@@ -32,8 +32,11 @@ struct RenderWorldSettings {
   QualityLevel qualityLevel = kDefaultQualityLevel;
   // Graphics memory to report. Unset: the renderer reads it from the GL driver where it can, else kDefault...
   std::optional<int> graphicsMemoryMB;
-  // Static meshes are merged per material within square cells of this side, so that far cells can be culled.
-  float staticCellMeters = 200.0f;
+  // Static meshes are merged within square cells of this side, so that far cells can be culled.
+  float staticCellMeters = 120.0f;
+  // Static near-only detail is drawn within this distance of the camera (times the quality's detailScale), far-only
+  // stand-ins beyond it.
+  float staticDetailMeters = 130.0f;
 };
 
 class RenderWorld final : public EngineSystem {
@@ -64,6 +67,7 @@ class RenderWorld final : public EngineSystem {
   void setDriverGraphicsMemoryMB(int megabytes) { driverMemoryMB_ = megabytes; }
 
   float staticCellMeters() const { return settings_.staticCellMeters; }
+  float staticDetailMeters() const { return settings_.staticDetailMeters; }
 
   std::shared_ptr<RenderTexture> createRenderTexture(glm::ivec2 size);
 

@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -37,7 +38,17 @@ namespace {
 // ---- GL objects
 
 constexpr GLuint kModelAttribute = 2;  // 2..5, one column each
-constexpr GLsizei kMatrixBytes = sizeof(glm::mat4);
+constexpr GLuint kColourAttribute = 6;
+constexpr GLuint kEmissionAttribute = 7;
+
+// One dynamic surface in the instance stream: its model matrix, and its material's colours for draws that share a
+// call across materials (white and black where the material's own uniforms colour it).
+struct Instance {
+  glm::mat4 model;
+  glm::vec4 colour;
+  glm::vec4 emission;
+};
+constexpr GLsizei kInstanceBytes = sizeof(Instance);
 
 const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -56,7 +67,16 @@ struct GpuBatch {
   GLuint vao = 0;
   GLuint vbo = 0;
   GLuint ibo = 0;
-  GLsizei indexCount = 0;
+  // The index runs (StaticBatcher.h): near-only, every distance, far-only.
+  GLsizei nearOnlyCount = 0;
+  GLsizei sharedCount = 0;
+  GLsizei farOnlyCount = 0;
+  std::vector<BakedMaterial> baked;
+
+  // The indices a view draws: near draws the near-only and shared runs, far the shared and far-only ones.
+  std::pair<GLsizei, GLsizei> range(bool near) const {
+    return near ? std::pair(0, nearOnlyCount + sharedCount) : std::pair(nearOnlyCount, sharedCount + farOnlyCount);
+  }
 };
 
 void deleteVertexObjects(GLuint& vao, GLuint& vbo, GLuint& ibo) {
@@ -84,6 +104,52 @@ void uploadSurface(GLuint& vao, GLuint& vbo, GLuint& ibo, const std::vector<Mesh
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byteOffset(offsetof(MeshVertex, normal)));
   for (GLuint i = 0; i < 4; ++i) glVertexAttribDivisor(kModelAttribute + i, 1);
+  glVertexAttribDivisor(kColourAttribute, 1);
+  glVertexAttribDivisor(kEmissionAttribute, 1);
+  glBindVertexArray(0);
+}
+
+// Points a mesh's instance attributes at the stream from instance `first` on.
+void bindInstances(GLuint instanceVbo, std::size_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  const std::size_t base = first * sizeof(Instance);
+  for (GLuint c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(kModelAttribute + c);
+    glVertexAttribPointer(kModelAttribute + c, 4, GL_FLOAT, GL_FALSE, kInstanceBytes,
+                          byteOffset(base + offsetof(Instance, model) + c * sizeof(glm::vec4)));
+  }
+  glEnableVertexAttribArray(kColourAttribute);
+  glVertexAttribPointer(kColourAttribute, 4, GL_FLOAT, GL_FALSE, kInstanceBytes,
+                        byteOffset(base + offsetof(Instance, colour)));
+  glEnableVertexAttribArray(kEmissionAttribute);
+  glVertexAttribPointer(kEmissionAttribute, 4, GL_FLOAT, GL_FALSE, kInstanceBytes,
+                        byteOffset(base + offsetof(Instance, emission)));
+}
+
+// The merged static meshes: world-space positions and normals, and their materials' colours (6) and emission (7).
+void uploadStatic(GLuint& vao, GLuint& vbo, GLuint& ibo, const std::vector<StaticVertex>& vertices,
+                  const std::vector<std::uint32_t>& indices) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glGenBuffers(1, &ibo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(StaticVertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(StaticVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(StaticVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(StaticVertex, normal)));
+  glEnableVertexAttribArray(kColourAttribute);
+  glVertexAttribPointer(kColourAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        byteOffset(offsetof(StaticVertex, colour)));
+  glEnableVertexAttribArray(kEmissionAttribute);
+  glVertexAttribPointer(kEmissionAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        byteOffset(offsetof(StaticVertex, emission)));
   glBindVertexArray(0);
 }
 
@@ -195,12 +261,20 @@ struct ParticleInstance {
   glm::vec3 streak;
 };
 
+// What of the world a view draws: everything, or the static batches or the dynamic renderers alone (a map over its
+// cached image of the statics).
+enum class DrawSet { All, Static, Dynamic };
+
+constexpr int kStaticCacheSize = 2048;
+
 struct View {
   glm::mat4 viewProjection;
   glm::vec3 eye;
-  float farClip;
+  float farClip;  // nothing whose box is farther from the eye is drawn
   std::uint32_t mask;
   bool shadowPass;
+  float detailMeters;  // static cells nearer than this draw their near detail (StaticDetail), the rest far
+  DrawSet set = DrawSet::All;
 };
 
 float distanceToBox(const glm::vec3& p, const Bounds& b) {
@@ -208,11 +282,20 @@ float distanceToBox(const glm::vec3& p, const Bounds& b) {
   return glm::length(d);
 }
 
-bool sameGroup(const DrawItem& a, const DrawItem& b) {
-  return a.mesh == b.mesh && a.submesh == b.submesh && a.material == b.material;
+// Opaque surfaces of one mesh share an instanced call across materials of one kind (their colours ride in the
+// instance stream); the shadow map needs only the mesh. Transparent ones draw one by one, far to near.
+int kindRank(const Material& m) {
+  return (static_cast<int>(m.shader()) * 2 + (m.doubleSided ? 1 : 0)) * 64 + std::clamp(m.depthOffset, -31, 32) + 31;
+}
+
+bool sameGroup(const DrawItem& a, const DrawItem& b, bool shadowPass) {
+  if (a.mesh != b.mesh || a.submesh != b.submesh) return false;
+  return shadowPass || kindRank(*a.material) == kindRank(*b.material);
 }
 
 constexpr int kNoiseSize = 128;
+
+constexpr float kShadowCasterMarginMeters = 40.0f;
 
 // Tileable value noise: a lattice of `cells` random values per side, smoothly interpolated. Looking it up costs the
 // sky far less than hashing per pixel.
@@ -275,6 +358,7 @@ struct Renderer::Impl {
   // Frame steps.
   void applyQuality(const QualitySettings& quality);
   void rebuildStaticBatches();
+  bool bakedColoursChanged() const;
   void simulateParticles(float seconds, const QualitySettings& quality);
   void chooseLights();
   void renderShadowMap(const QualitySettings& quality);
@@ -287,11 +371,26 @@ struct Renderer::Impl {
   GpuMesh* gpuMesh(const std::shared_ptr<const Mesh>& mesh);
   void collectDynamic(const View& view, const Frustum& frustum);
   void drawWorld(const View& view, const Frustum& frustum, bool withTransparent);
-  void setMaterial(const Material& material);
+  // ownColours false: white and no emission in the uniforms, for draws whose colours come per vertex or instance.
+  void setMaterial(const Material& material, bool ownColours = true);
   void drawSky(const Material& sky, const glm::mat4& view, const glm::mat4& projection);
   void drawParticles(const View& view, const Camera& camera);
   void countDraw(std::size_t triangles);
   ColourTarget* renderTextureTarget(const std::shared_ptr<RenderTexture>& texture);
+  void useSurface(const glm::mat4& viewProjection, const glm::vec3& eye, bool shadows, const QualitySettings& quality);
+
+  // A camera's image of the static world (CameraSettings::cachedStatics).
+  struct StaticCache {
+    Handle<Camera> camera;
+    ColourTarget target;
+    glm::mat4 view{1.0f};  // the camera's view when it was made
+    float halfSide = 0.0f;  // metres
+    std::array<float, 24> look{};
+    bool baked = false;
+  };
+  // Made again when the view leaves it or what it shows changes; null when no image can be made.
+  StaticCache* staticCacheFor(Camera& camera, const glm::ivec4& rect, const QualitySettings& quality);
+  void drawStaticCache(const StaticCache& cache, const Camera& camera, const glm::ivec4& rect, float aspect);
 
   Window& window;
   RenderWorld& world;
@@ -332,6 +431,9 @@ struct Renderer::Impl {
   float shadowNormalOffset = 0.0f;
 
   std::unordered_map<TextureId, RenderTextureTarget> renderTargets;
+  std::vector<StaticCache> staticCaches;
+  GLuint mapQuadVao = 0, mapQuadVbo = 0, mapQuadIbo = 0;
+  int maxTextureSize = 2048;
   std::unordered_map<TextureId, OverlayTexture> textures;
   TextureId nextTexture = 1;
   GLuint whiteTexture = 0;
@@ -353,7 +455,7 @@ struct Renderer::Impl {
   std::vector<Camera*> cameraOrder;
   std::vector<DrawItem> items;
   std::vector<glm::mat4> matrices;
-  std::vector<glm::mat4> instanceData;
+  std::vector<Instance> instanceData;
   std::vector<TransparentDraw> transparent;
   std::vector<std::pair<float, std::uint32_t>> batchOrder;
   std::vector<ParticleInstance> particleData;
@@ -366,6 +468,10 @@ Renderer::Impl::~Impl() {
   for (auto& [id, texture] : textures) glDeleteTextures(1, &texture.texture);
   sceneTarget.destroy();
   resolveTarget.destroy();
+  for (StaticCache& cache : staticCaches) cache.target.destroy();
+  GLuint quadBuffers[] = {mapQuadVbo, mapQuadIbo};
+  glDeleteBuffers(2, quadBuffers);
+  glDeleteVertexArrays(1, &mapQuadVao);
   if (shadowFbo != 0) glDeleteFramebuffers(1, &shadowFbo);
   if (shadowTexture != 0) glDeleteTextures(1, &shadowTexture);
   if (whiteTexture != 0) glDeleteTextures(1, &whiteTexture);
@@ -410,6 +516,9 @@ Status Renderer::Impl::init() {
         u(overlayProgram, "uAlphaTexture")};
 
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  // What surfaces without their own colours and emission per vertex (everything but the merged statics) read.
+  glVertexAttrib4f(kColourAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
+  glVertexAttrib4f(kEmissionAttribute, 0.0f, 0.0f, 0.0f, 0.0f);
   glGenBuffers(1, &instanceVbo);
   glGenVertexArrays(1, &emptyVao);
 
@@ -455,6 +564,25 @@ Status Renderer::Impl::init() {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, ostride, byteOffset(offsetof(OverlayVertex, colour)));
   glBindVertexArray(0);
 
+  // The quad that shows a map's cached image of the statics.
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+  const std::uint32_t quadIndices[] = {0, 1, 2, 0, 2, 3};
+  glGenVertexArrays(1, &mapQuadVao);
+  glGenBuffers(1, &mapQuadVbo);
+  glGenBuffers(1, &mapQuadIbo);
+  glBindVertexArray(mapQuadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, mapQuadVbo);
+  glBufferData(GL_ARRAY_BUFFER, 4 * sizeof(OverlayVertex), nullptr, GL_DYNAMIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mapQuadIbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(quadIndices), quadIndices, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, ostride, byteOffset(offsetof(OverlayVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ostride, byteOffset(offsetof(OverlayVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, ostride, byteOffset(offsetof(OverlayVertex, colour)));
+  glBindVertexArray(0);
+
   const std::uint8_t white[] = {255, 255, 255, 255};
   glGenTextures(1, &whiteTexture);
   glBindTexture(GL_TEXTURE_2D, whiteTexture);
@@ -489,7 +617,7 @@ void Renderer::Impl::frame(Engine& engine) {
   ++frameNumber;
   const QualitySettings quality = world.quality();
   applyQuality(quality);
-  if (batchVersion != world.staticVersion()) rebuildStaticBatches();
+  if (batchVersion != world.staticVersion() || bakedColoursChanged()) rebuildStaticBatches();
   simulateParticles(engine.time().deltaTime(), quality);
   environment = world.environment();
   chooseLights();
@@ -606,12 +734,25 @@ void Renderer::Impl::rebuildStaticBatches() {
     gpu.layers = b.layers;
     gpu.castShadows = b.castShadows;
     gpu.bounds = b.bounds;
-    gpu.indexCount = static_cast<GLsizei>(b.indices.size());
-    uploadSurface(gpu.vao, gpu.vbo, gpu.ibo, b.vertices, b.indices);
+    gpu.nearOnlyCount = static_cast<GLsizei>(b.nearOnlyCount);
+    gpu.sharedCount = static_cast<GLsizei>(b.sharedCount);
+    gpu.farOnlyCount = static_cast<GLsizei>(b.farOnlyCount);
+    gpu.baked = b.baked;
+    uploadStatic(gpu.vao, gpu.vbo, gpu.ibo, b.vertices, b.indices);
     batches.push_back(std::move(gpu));
   }
   batchVersion = world.staticVersion();
   log::debug("render: {} static renderers merged into {} batches", world.staticRenderers().size(), batches.size());
+}
+
+bool Renderer::Impl::bakedColoursChanged() const {
+  // A few dozen materials in all: cheap enough to look at every frame (the night look recolours some at a load).
+  for (const GpuBatch& batch : batches) {
+    for (const BakedMaterial& baked : batch.baked) {
+      if (baked.changed()) return true;
+    }
+  }
+  return false;
 }
 
 void Renderer::Impl::simulateParticles(float seconds, const QualitySettings& quality) {
@@ -733,7 +874,14 @@ void Renderer::Impl::renderShadowMap(const QualitySettings& quality) {
   glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
   CameraFrameStats shadowStats;
   cameraStats = &shadowStats;
-  const View view{lightViewProjection, centre, 1e30f, shadowCamera->settings().cullingMask, true};
+  // Casters from the cells near the shadowed box only: beyond its reach plus a margin for tall ones, a cell's shadow
+  // falls outside the box.
+  const View view{lightViewProjection,
+                  centre,
+                  radius + kShadowCasterMarginMeters,
+                  shadowCamera->settings().cullingMask,
+                  true,
+                  0.0f};
   drawWorld(view, Frustum(lightViewProjection), false);
   cameraStats = nullptr;
   stats.shadowDrawCalls = shadowStats.drawCalls;
@@ -767,6 +915,10 @@ void Renderer::Impl::renderCamera(Camera& camera, const QualitySettings& quality
   cameraStats = &stats.cameras.back();
 
   const glm::ivec4 rect = camera.pixelRect(target->size);
+  if (rect.z <= 0 || rect.w <= 0) return;
+  StaticCache* cache = s.cachedStatics && s.projection == Projection::Orthographic
+                           ? staticCacheFor(camera, rect, quality)
+                           : nullptr;
   glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
   glViewport(rect.x, rect.y, rect.z, rect.w);
   glScissor(rect.x, rect.y, rect.z, rect.w);
@@ -815,6 +967,33 @@ void Renderer::Impl::renderCamera(Camera& camera, const QualitySettings& quality
     glClear(bits);
   }
 
+  // Only the camera the shadow map was fitted to receives shadows; mirror and minimap views stay cheap.
+  useSurface(viewProjection, eye, shadowValid && &camera == shadowCamera, quality);
+  if (cache != nullptr) drawStaticCache(*cache, camera, rect, aspect);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);
+  // Beyond the end of the scene's fog everything is fog colour: nothing there needs drawing.
+  const float visible =
+      fogRange.y > 0.0f && fogRange.x < 1e29f ? std::min(farClip, fogRange.x + 1.0f / fogRange.y) : farClip;
+  const View v{viewProjection, eye, visible, s.cullingMask, false, world.staticDetailMeters() * quality.detailScale,
+               cache != nullptr ? DrawSet::Dynamic : DrawSet::All};
+  const Frustum frustum(viewProjection);
+  drawWorld(v, frustum, false);
+  if (drawSkyNow) drawSky(*skyMaterial, view, projection);
+  surface.use();
+  drawWorld(v, frustum, true);
+  if (s.projection == Projection::Perspective) drawParticles(v, camera);
+
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  cameraStats = nullptr;
+}
+
+void Renderer::Impl::useSurface(const glm::mat4& viewProjection, const glm::vec3& eye, bool shadows,
+                                const QualitySettings& quality) {
   surface.use();
   glUniformMatrix4fv(su.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform3fv(su.cameraPosition, 1, glm::value_ptr(eye));
@@ -827,8 +1006,6 @@ void Renderer::Impl::renderCamera(Camera& camera, const QualitySettings& quality
   glUniform3fv(su.ambientGround, 1, glm::value_ptr(flat ? ambient.sky : ambient.ground));
   glUniform3fv(su.fogColour, 1, glm::value_ptr(fogColour));
   glUniform2fv(su.fogRange, 1, glm::value_ptr(fogRange));
-  // Only the camera the shadow map was fitted to receives shadows; mirror and minimap views stay cheap.
-  const bool shadows = shadowValid && &camera == shadowCamera;
   glUniform1i(su.shadows, shadows ? (quality.shadowTaps >= 4 ? 4 : 1) : 0);
   glUniform1i(su.shadowMap, 1);
   glActiveTexture(GL_TEXTURE1);
@@ -837,22 +1014,107 @@ void Renderer::Impl::renderCamera(Camera& camera, const QualitySettings& quality
   glUniformMatrix4fv(su.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
   glUniform1f(su.shadowTexel, shadowTexel);
   glUniform1f(su.normalOffset, shadows ? shadowNormalOffset : 0.0f);
+}
 
+Renderer::Impl::StaticCache* Renderer::Impl::staticCacheFor(Camera& camera, const glm::ivec4& rect,
+                                                            const QualitySettings& quality) {
+  const CameraSettings& s = camera.settings();
+  StaticCache* cache = nullptr;
+  for (StaticCache& c : staticCaches) {
+    if (c.camera.get() == &camera) cache = &c;
+  }
+  if (cache == nullptr) {
+    for (StaticCache& c : staticCaches) {
+      if (c.camera.get() == nullptr) cache = &c;  // a camera gone: its slot is reused
+    }
+    if (cache == nullptr) cache = &staticCaches.emplace_back();
+    cache->camera = &camera;
+    cache->baked = false;
+  }
+  const float aspect = static_cast<float>(rect.z) / static_cast<float>(rect.w);
+  const glm::vec2 halfView(s.orthographicSize * aspect, s.orthographicSize);
+  const glm::quat rotation = camera.transform().rotation();
+  const glm::vec3 position = camera.transform().position();
+  const AmbientLight ambient = environment != nullptr ? environment->settings().ambient : AmbientLight{};
+  // Anything that changes what the image shows, apart from where the camera is.
+  const std::array<float, 24> look{
+      s.orthographicSize, static_cast<float>(rect.z), static_cast<float>(rect.w), rotation.x, rotation.y, rotation.z,
+      rotation.w, lightDirection[0].x, lightDirection[0].y, lightDirection[0].z, lightColour[0].x, lightColour[0].y,
+      lightColour[0].z, lightColour[1].x, lightColour[1].y, lightColour[1].z, ambient.sky.x, ambient.sky.y,
+      ambient.sky.z, s.background.x, s.background.y, s.background.z, static_cast<float>(batchVersion),
+      static_cast<float>(s.cullingMask & 0xffffu)};
+  bool inside = false;
+  if (cache->baked) {
+    const glm::vec2 at(cache->view * glm::vec4(position, 1.0f));
+    inside = glm::all(glm::lessThanEqual(glm::abs(at) + halfView, glm::vec2(cache->halfSide)));
+  }
+  if (cache->baked && inside && cache->look == look) return cache;
+
+  // The image around the camera, as sharp as the view's own pixels, as far as kStaticCacheSize texels reach.
+  const float texelsPerMetre = static_cast<float>(rect.w) / (2.0f * s.orthographicSize);
+  const int size = std::min(kStaticCacheSize, maxTextureSize);
+  cache->halfSide = static_cast<float>(size) * 0.5f / std::max(texelsPerMetre, 1e-3f);
+  if (cache->target.size != glm::ivec2(size)) cache->target.make(glm::ivec2(size), 0, true);
+  if (cache->target.fbo == 0) return nullptr;
+  cache->view = camera.viewMatrix();
+  cache->look = look;
+  cache->baked = true;
+  const glm::mat4 projection =
+      glm::orthoLH_NO(-cache->halfSide, cache->halfSide, -cache->halfSide, cache->halfSide, s.nearClip, s.farClip);
+  const glm::mat4 viewProjection = projection * cache->view;
+  glBindFramebuffer(GL_FRAMEBUFFER, cache->target.fbo);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, size, size);
+  glClearColor(s.background.r, s.background.g, s.background.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  fogRange = {1e30f, 0.0f};
+  useSurface(viewProjection, position, false, quality);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);
-  const View v{viewProjection, eye, farClip, s.cullingMask, false};
+  const View v{viewProjection, position, 1e30f, s.cullingMask, false, 1e30f, DrawSet::Static};
   const Frustum frustum(viewProjection);
   drawWorld(v, frustum, false);
-  if (drawSkyNow) drawSky(*skyMaterial, view, projection);
-  surface.use();
   drawWorld(v, frustum, true);
-  if (s.projection == Projection::Perspective) drawParticles(v, camera);
-
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  cameraStats = nullptr;
+  glDepthMask(GL_TRUE);
+  log::debug("render: a {} px map image of {:.0f} m made", size, cache->halfSide * 2.0f);
+  return cache;
+}
+
+void Renderer::Impl::drawStaticCache(const StaticCache& cache, const Camera& camera, const glm::ivec4& rect,
+                                     float aspect) {
+  const CameraSettings& s = camera.settings();
+  const glm::vec2 at(cache.view * glm::vec4(camera.transform().position(), 1.0f));
+  const glm::vec2 half(s.orthographicSize * aspect, s.orthographicSize);
+  const glm::vec2 uvMin = (at - half + cache.halfSide) / (2.0f * cache.halfSide);
+  const glm::vec2 uvMax = (at + half + cache.halfSide) / (2.0f * cache.halfSide);
+  const auto w = static_cast<float>(rect.z);
+  const auto h = static_cast<float>(rect.w);
+  // Window pixels from the viewport's top-left, as the overlay program takes them; GL's texture rows go up.
+  const OverlayVertex quad[4] = {{{0.0f, 0.0f}, {uvMin.x, uvMax.y}, glm::u8vec4(255)},
+                                 {{w, 0.0f}, {uvMax.x, uvMax.y}, glm::u8vec4(255)},
+                                 {{w, h}, {uvMax.x, uvMin.y}, glm::u8vec4(255)},
+                                 {{0.0f, h}, {uvMin.x, uvMin.y}, glm::u8vec4(255)}};
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  overlayProgram.use();
+  glUniform2f(ou.screenSize, w, h);
+  glUniform1i(ou.flipV, 0);
+  glUniform1i(ou.alphaTexture, 0);
+  glUniform1i(ou.texture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, cache.target.colourTexture);
+  glBindVertexArray(mapQuadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, mapQuadVbo);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(quad), quad);
+  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+  countDraw(2);
+  glBindVertexArray(0);
+  glEnable(GL_DEPTH_TEST);
+  surface.use();
 }
 
 void Renderer::Impl::present() {
@@ -926,6 +1188,7 @@ void Renderer::Impl::collectDynamic(const View& view, const Frustum& frustum) {
   items.clear();
   matrices.clear();
   for (const Handle<MeshRenderer>& handle : world.dynamicRenderers()) {
+    if (view.set == DrawSet::Static) break;
     const MeshRenderer* r = handle.get();
     if (r == nullptr || !r->mesh() || r->materials().empty() || (r->layers() & view.mask) == 0) continue;
     if (view.shadowPass && !r->castShadows()) continue;
@@ -943,18 +1206,25 @@ void Renderer::Impl::collectDynamic(const View& view, const Frustum& frustum) {
       items.push_back({gpu, r->mesh().get(), material, static_cast<std::uint32_t>(s), instance, distance});
     }
   }
-  // Opaque first, grouped so that equal mesh and material draw as one instanced call.
-  std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+  // Opaque first, grouped so that one mesh of one material kind draws as one instanced call.
+  std::sort(items.begin(), items.end(), [shadow = view.shadowPass](const DrawItem& a, const DrawItem& b) {
     if (a.material->transparent != b.material->transparent) return !a.material->transparent;
-    if (a.material != b.material) return a.material < b.material;
+    if (!shadow && kindRank(*a.material) != kindRank(*b.material)) return kindRank(*a.material) < kindRank(*b.material);
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.submesh != b.submesh) return a.submesh < b.submesh;
     return a.instance < b.instance;
   });
   instanceData.clear();
-  for (const DrawItem& item : items) instanceData.push_back(matrices[item.instance]);
+  for (const DrawItem& item : items) {
+    const Material& m = *item.material;
+    if (m.transparent) {
+      instanceData.push_back({matrices[item.instance], glm::vec4(1.0f), glm::vec4(0.0f)});
+    } else {
+      instanceData.push_back({matrices[item.instance], m.baseColour, glm::vec4(m.emission, 0.0f)});
+    }
+  }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-  const std::size_t bytes = instanceData.size() * sizeof(glm::mat4);
+  const std::size_t bytes = instanceData.size() * sizeof(Instance);
   if (bytes > instanceCapacity) {
     instanceCapacity = std::max(bytes, instanceCapacity * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
@@ -965,9 +1235,11 @@ void Renderer::Impl::collectDynamic(const View& view, const Frustum& frustum) {
   if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData.data());
 }
 
-void Renderer::Impl::setMaterial(const Material& m) {
-  glUniform4fv(su.baseColour, 1, glm::value_ptr(m.baseColour));
-  glUniform3fv(su.emission, 1, glm::value_ptr(m.emission));
+void Renderer::Impl::setMaterial(const Material& m, bool ownColours) {
+  const glm::vec4 colour = ownColours ? m.baseColour : glm::vec4(1.0f);
+  const glm::vec3 emission = ownColours ? m.emission : glm::vec3(0.0f);
+  glUniform4fv(su.baseColour, 1, glm::value_ptr(colour));
+  glUniform3fv(su.emission, 1, glm::value_ptr(emission));
   glUniform1i(su.lit, m.shader() == MaterialShader::Lit ? 1 : 0);
   if (m.doubleSided) {
     glDisable(GL_CULL_FACE);
@@ -1000,11 +1272,12 @@ void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool wi
     // Near to far, so that the depth test turns away hidden pixels before they are shaded; a batch's size counts
     // against it, so that the ground (all around the camera) comes after what stands on it.
     batchOrder.clear();
-    for (std::size_t i = 0; i < batches.size(); ++i) {
+    for (std::size_t i = 0; i < batches.size() && view.set != DrawSet::Dynamic; ++i) {
       const GpuBatch& batch = batches[i];
       if ((batch.layers & view.mask) == 0 || batch.material->transparent) continue;
       if (view.shadowPass && !batch.castShadows) continue;
-      if (!view.shadowPass && distanceToBox(view.eye, batch.bounds) > view.farClip) continue;
+      const float distance = distanceToBox(view.eye, batch.bounds);
+      if (distance > view.farClip) continue;
       if (!frustum.intersectsBox(batch.bounds)) continue;
       const float key = glm::length(batch.bounds.centre() - view.eye) + glm::length(batch.bounds.extents());
       batchOrder.emplace_back(key, static_cast<std::uint32_t>(i));
@@ -1012,26 +1285,26 @@ void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool wi
     if (colourPass) std::sort(batchOrder.begin(), batchOrder.end());
     for (const auto& [key, index] : batchOrder) {
       const GpuBatch& batch = batches[index];
+      // Shadows take the far runs: stand-ins cast as well, and window panes throw no shadow worth drawing.
+      const auto [first, count] = batch.range(distanceToBox(view.eye, batch.bounds) < view.detailMeters);
+      if (count == 0) continue;
       if (colourPass) setMaterial(*batch.material);
       glBindVertexArray(batch.vao);
       for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(kModelAttribute + i);
-      glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, nullptr);
-      countDraw(static_cast<std::size_t>(batch.indexCount) / 3);
+      glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, byteOffset(static_cast<std::size_t>(first) * 4));
+      countDraw(static_cast<std::size_t>(count) / 3);
     }
     collectDynamic(view, frustum);
     for (std::size_t i = 0; i < items.size();) {
       if (items[i].material->transparent) break;
       std::size_t j = i + 1;
-      while (j < items.size() && sameGroup(items[i], items[j])) ++j;
-      const DrawItem& item = items[i];
-      if (colourPass) setMaterial(*item.material);
-      glBindVertexArray(item.gpu->vao);
-      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-      for (GLuint c = 0; c < 4; ++c) {
-        glEnableVertexAttribArray(kModelAttribute + c);
-        glVertexAttribPointer(kModelAttribute + c, 4, GL_FLOAT, GL_FALSE, kMatrixBytes,
-                              byteOffset(i * sizeof(glm::mat4) + c * sizeof(glm::vec4)));
+      while (j < items.size() && !items[j].material->transparent && sameGroup(items[i], items[j], view.shadowPass)) {
+        ++j;
       }
+      const DrawItem& item = items[i];
+      if (colourPass) setMaterial(*item.material, false);
+      glBindVertexArray(item.gpu->vao);
+      bindInstances(instanceVbo, i);
       const Submesh& sub = item.mesh->submeshes()[item.submesh];
       const auto count = static_cast<GLsizei>(j - i);
       glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
@@ -1048,12 +1321,14 @@ void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool wi
   // opaque pass of this view.
   transparent.clear();
   for (const GpuBatch& batch : batches) {
+    if (view.set == DrawSet::Dynamic) break;
     if ((batch.layers & view.mask) == 0 || !batch.material->transparent) continue;
+    if (batch.material->baseColour.a <= 0.0f) continue;  // shows nothing (a lamp's light pool by day)
     if (distanceToBox(view.eye, batch.bounds) > view.farClip || !frustum.intersectsBox(batch.bounds)) continue;
     transparent.push_back({glm::length(batch.bounds.centre() - view.eye), &batch, 0});
   }
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i].material->transparent)
+    if (items[i].material->transparent && items[i].material->baseColour.a > 0.0f)
       transparent.push_back({items[i].distance, nullptr, static_cast<std::uint32_t>(i)});
   }
   if (transparent.empty()) return;
@@ -1064,23 +1339,20 @@ void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool wi
   glDepthMask(GL_FALSE);
   for (const TransparentDraw& t : transparent) {
     if (t.batch != nullptr) {
+      const auto [first, count] = t.batch->range(distanceToBox(view.eye, t.batch->bounds) < view.detailMeters);
+      if (count == 0) continue;
       identityModel();
       setMaterial(*t.batch->material);
       glBindVertexArray(t.batch->vao);
       for (GLuint c = 0; c < 4; ++c) glDisableVertexAttribArray(kModelAttribute + c);
-      glDrawElements(GL_TRIANGLES, t.batch->indexCount, GL_UNSIGNED_INT, nullptr);
-      countDraw(static_cast<std::size_t>(t.batch->indexCount) / 3);
+      glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, byteOffset(static_cast<std::size_t>(first) * 4));
+      countDraw(static_cast<std::size_t>(count) / 3);
       continue;
     }
     const DrawItem& item = items[t.item];
     setMaterial(*item.material);
     glBindVertexArray(item.gpu->vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    for (GLuint c = 0; c < 4; ++c) {
-      glEnableVertexAttribArray(kModelAttribute + c);
-      glVertexAttribPointer(kModelAttribute + c, 4, GL_FLOAT, GL_FALSE, kMatrixBytes,
-                            byteOffset(t.item * sizeof(glm::mat4) + c * sizeof(glm::vec4)));
-    }
+    bindInstances(instanceVbo, t.item);
     const Submesh& sub = item.mesh->submeshes()[item.submesh];
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                             byteOffset(sub.firstIndex * sizeof(std::uint32_t)), 1);

@@ -6,7 +6,9 @@
 
 namespace bl::shaders {
 
-// Lit and unlit surfaces. Locations: 0 position, 1 normal, 2-5 the instance's model matrix (columns).
+// Lit and unlit surfaces. Locations: 0 position, 1 normal, 2-5 the instance's model matrix (columns), 6 a colour
+// multiplying the material's and 7 an emission added to it (the merged static meshes' own; constant white and
+// black for everything else).
 inline constexpr std::string_view kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -14,13 +16,19 @@ layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColour;
+layout(location = 7) in vec4 aEmission;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
 out vec3 vWorld;
 flat out vec3 vNormal;  // one per face: the look is flat, and nothing is interpolated or renormalised
+flat out vec4 vColour;
+flat out vec3 vEmission;
 out vec3 vShadow;
 void main() {
+  vColour = aColour;
+  vEmission = aEmission.rgb;
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vec3 x = model[0].xyz;
@@ -40,6 +48,8 @@ void main() {
 inline constexpr std::string_view kSurfaceFragment = R"(
 in vec3 vWorld;
 flat in vec3 vNormal;
+flat in vec4 vColour;
+flat in vec3 vEmission;
 in vec3 vShadow;
 uniform vec4 uBaseColour;
 uniform vec3 uEmission;
@@ -76,7 +86,7 @@ float shadowFactor() {
 }
 
 void main() {
-  vec3 colour = uBaseColour.rgb;
+  vec3 colour = uBaseColour.rgb * vColour.rgb;
   if (uLit == 1) {
     vec3 n = gl_FrontFacing ? vNormal : -vNormal;
     float up = n.y;
@@ -91,9 +101,9 @@ void main() {
     vec3 light = uLightColour[0] * d0 * shadow + uLightColour[1] * d1;
     colour *= ambient + light;
   }
-  colour += uEmission;
+  colour += uEmission + vEmission;
   float fog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-  fragColour = vec4(mix(colour, uFogColour, fog), uBaseColour.a);
+  fragColour = vec4(mix(colour, uFogColour, fog), uBaseColour.a * vColour.a);
 }
 )";
 

@@ -1,5 +1,6 @@
 #include "platform/render/internal/StaticBatcher.h"
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -9,10 +10,51 @@
 
 namespace bl {
 
+namespace {
+
+constexpr float kMarkCellFactor = 3.0f;
+
+glm::u8vec4 toBytes(glm::vec4 v) { return glm::u8vec4(glm::round(glm::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// What decides whether two materials can share a draw once their colours are in the vertices.
+struct Kind {
+  const Material* own;  // transparent materials are drawn with their own
+  MaterialShader shader;
+  bool doubleSided;
+  int depthOffset;
+  auto operator<=>(const Kind&) const = default;
+};
+
+Kind kindOf(const Material& m) {
+  if (m.transparent) return {&m, m.shader(), m.doubleSided, m.depthOffset};
+  return {nullptr, m.shader(), m.doubleSided, m.depthOffset};
+}
+
+struct Building {
+  StaticBatch batch;
+  std::array<std::vector<std::uint32_t>, 3> runs;  // near-only, every distance, far-only
+};
+
+std::size_t runOf(StaticDetail detail) {
+  switch (detail) {
+    case StaticDetail::Near: return 0;
+    case StaticDetail::Always: return 1;
+    case StaticDetail::Far: return 2;
+  }
+  return 1;
+}
+
+}  // namespace
+
+bool BakedMaterial::changed() const {
+  return material->transparent || material->baseColour != baseColour || material->emission != emission;
+}
+
 std::vector<StaticBatch> buildStaticBatches(const std::vector<Handle<MeshRenderer>>& renderers, float cellMeters) {
-  using Key = std::tuple<int, int, const Material*, std::uint32_t, bool>;
+  using Key = std::tuple<int, int, Kind, std::uint32_t, bool>;
   std::map<Key, std::size_t> slots;
-  std::vector<StaticBatch> batches;
+  std::map<Kind, std::shared_ptr<Material>> standIns;
+  std::vector<Building> building;
   cellMeters = std::max(cellMeters, 1.0f);
   for (const Handle<MeshRenderer>& handle : renderers) {
     const MeshRenderer* renderer = handle.get();
@@ -22,24 +64,48 @@ std::vector<StaticBatch> buildStaticBatches(const std::vector<Handle<MeshRendere
     const glm::mat3 normals = normalMatrix(model);
     const bool mirrored = glm::dot(glm::vec3(model[0]), glm::cross(glm::vec3(model[1]), glm::vec3(model[2]))) < 0.0f;
     const glm::vec3 centre(renderer->worldBoundingSphere());
-    const int cx = static_cast<int>(std::floor(centre.x / cellMeters));
-    const int cz = static_cast<int>(std::floor(centre.z / cellMeters));
     for (std::size_t s = 0; s < mesh.submeshes().size(); ++s) {
       const std::size_t materialIndex = std::min(s, renderer->materials().size() - 1);
       const std::shared_ptr<Material>& material = renderer->materials()[materialIndex];
       if (!material) continue;
-      const Key key{cx, cz, material.get(), renderer->layers(), renderer->castShadows()};
-      auto [it, inserted] = slots.try_emplace(key, batches.size());
-      if (inserted) {
-        StaticBatch batch;
-        batch.material = material;
-        batch.layers = renderer->layers();
-        batch.castShadows = renderer->castShadows();
-        batch.bounds = {glm::vec3(INFINITY), glm::vec3(-INFINITY)};
-        batches.push_back(std::move(batch));
-      }
-      StaticBatch& batch = batches[it->second];
       const Submesh& sub = mesh.submeshes()[s];
+      if (sub.indexCount == 0) continue;
+      const Kind kind = kindOf(*material);
+      // Marks lying on other surfaces (a depth offset) are flat and few triangles: larger cells keep their draws
+      // few, where culling them finer would save little.
+      const float cell = kind.own == nullptr && kind.depthOffset != 0 ? cellMeters * kMarkCellFactor : cellMeters;
+      const int cx = static_cast<int>(std::floor(centre.x / cell));
+      const int cz = static_cast<int>(std::floor(centre.z / cell));
+      const Key key{cx, cz, kind, renderer->layers(), renderer->castShadows()};
+      auto [it, inserted] = slots.try_emplace(key, building.size());
+      if (inserted) {
+        Building b;
+        if (kind.own != nullptr) {
+          b.batch.material = material;
+        } else {
+          std::shared_ptr<Material>& standIn = standIns[kind];
+          if (!standIn) {
+            standIn = std::make_shared<Material>(kind.shader, "merged");
+            standIn->doubleSided = kind.doubleSided;
+            standIn->depthOffset = kind.depthOffset;
+          }
+          b.batch.material = standIn;
+        }
+        b.batch.layers = renderer->layers();
+        b.batch.castShadows = renderer->castShadows();
+        b.batch.bounds = {glm::vec3(INFINITY), glm::vec3(-INFINITY)};
+        building.push_back(std::move(b));
+      }
+      Building& b = building[it->second];
+      StaticBatch& batch = b.batch;
+      glm::u8vec4 colour(255), emission(0);
+      if (kind.own == nullptr) {
+        colour = toBytes(material->baseColour);
+        emission = toBytes(glm::vec4(material->emission, 0.0f));
+        const bool known = std::any_of(batch.baked.begin(), batch.baked.end(),
+                                       [&](const BakedMaterial& m) { return m.material == material; });
+        if (!known) batch.baked.push_back({material, material->baseColour, material->emission});
+      }
       const auto base = static_cast<std::uint32_t>(batch.vertices.size());
       // Vertices of the submesh are appended as they are indexed, which keeps flat meshes' sharing intact.
       std::uint32_t lowest = UINT32_MAX, highest = 0;
@@ -48,22 +114,33 @@ std::vector<StaticBatch> buildStaticBatches(const std::vector<Handle<MeshRendere
         lowest = std::min(lowest, index);
         highest = std::max(highest, index);
       }
-      if (sub.indexCount == 0) continue;
       for (std::uint32_t v = lowest; v <= highest; ++v) {
         const MeshVertex& in = mesh.vertices()[v];
         const glm::vec3 p(model * glm::vec4(in.position, 1.0f));
-        batch.vertices.push_back({p, glm::normalize(normals * in.normal)});
+        batch.vertices.push_back({p, glm::normalize(normals * in.normal), colour, emission});
         batch.bounds.min = glm::min(batch.bounds.min, p);
         batch.bounds.max = glm::max(batch.bounds.max, p);
       }
+      std::vector<std::uint32_t>& run = b.runs[runOf(renderer->detail())];
       for (std::uint32_t i = 0; i < sub.indexCount; i += 3) {
         const std::uint32_t a = mesh.indices()[sub.firstIndex + i] - lowest + base;
-        std::uint32_t b = mesh.indices()[sub.firstIndex + i + 1] - lowest + base;
-        std::uint32_t c = mesh.indices()[sub.firstIndex + i + 2] - lowest + base;
-        if (mirrored) std::swap(b, c);
-        batch.indices.insert(batch.indices.end(), {a, b, c});
+        std::uint32_t c1 = mesh.indices()[sub.firstIndex + i + 1] - lowest + base;
+        std::uint32_t c2 = mesh.indices()[sub.firstIndex + i + 2] - lowest + base;
+        if (mirrored) std::swap(c1, c2);
+        run.insert(run.end(), {a, c1, c2});
       }
     }
+  }
+  std::vector<StaticBatch> batches;
+  batches.reserve(building.size());
+  for (Building& b : building) {
+    StaticBatch& batch = b.batch;
+    batch.nearOnlyCount = static_cast<std::uint32_t>(b.runs[0].size());
+    batch.sharedCount = static_cast<std::uint32_t>(b.runs[1].size());
+    batch.farOnlyCount = static_cast<std::uint32_t>(b.runs[2].size());
+    batch.indices.reserve(b.runs[0].size() + b.runs[1].size() + b.runs[2].size());
+    for (const auto& run : b.runs) batch.indices.insert(batch.indices.end(), run.begin(), run.end());
+    batches.push_back(std::move(batch));
   }
   return batches;
 }

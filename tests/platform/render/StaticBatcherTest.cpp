@@ -22,20 +22,97 @@ class StaticBatcherTest : public test::EngineFixture {
   }
 };
 
-TEST_F(StaticBatcherTest, RenderersMergeByMaterialWithinACell) {
+TEST_F(StaticBatcherTest, OpaqueMaterialsMergeWithinACellWithTheirColoursInTheVertices) {
   const auto box = Mesh::box();
   const auto red = Material::lit({1, 0, 0, 1});
-  const auto grey = Material::lit({0.5f, 0.5f, 0.5f, 1});
+  const auto grey = Material::emissive({0.5f, 0.5f, 0.5f, 1}, {0.2f, 0.4f, 0.0f});
   for (int i = 0; i < 100; ++i) add(box, {i % 2 == 0 ? red : grey}, {static_cast<float>(i), 0, 0});
   const auto batches = buildStaticBatches(renderers, 200.0f);
-  ASSERT_EQ(batches.size(), 2u);
-  for (const StaticBatch& b : batches) {
-    EXPECT_EQ(b.indices.size(), 50 * box->indices().size());
-    EXPECT_EQ(b.vertices.size(), 50 * box->vertices().size());
+  ASSERT_EQ(batches.size(), 1u);
+  const StaticBatch& b = batches[0];
+  EXPECT_EQ(b.indices.size(), 100 * box->indices().size());
+  EXPECT_EQ(b.vertices.size(), 100 * box->vertices().size());
+  EXPECT_EQ(b.sharedCount, b.indices.size());
+  EXPECT_FLOAT_EQ(b.bounds.min.x, -0.5f);
+  EXPECT_FLOAT_EQ(b.bounds.max.x, 99.5f);
+  // The batch draws white; each vertex carries its own material's colours.
+  EXPECT_EQ(b.material->baseColour, glm::vec4(1.0f));
+  EXPECT_EQ(b.material->emission, glm::vec3(0.0f));
+  EXPECT_EQ(b.vertices.front().colour, glm::u8vec4(255, 0, 0, 255));
+  EXPECT_EQ(b.vertices.front().emission, glm::u8vec4(0, 0, 0, 0));
+  EXPECT_EQ(b.vertices.back().colour, glm::u8vec4(128, 128, 128, 255));
+  EXPECT_EQ(b.vertices.back().emission, glm::u8vec4(51, 102, 0, 0));
+  ASSERT_EQ(b.baked.size(), 2u);
+  for (const BakedMaterial& baked : b.baked) EXPECT_FALSE(baked.changed());
+  // A night look recolouring one of them asks for a rebuild; so does one turned transparent.
+  grey->emission = {0.8f, 0.7f, 0.4f};
+  EXPECT_TRUE(b.baked[1].material == grey && b.baked[1].changed());
+  red->transparent = true;
+  EXPECT_TRUE(b.baked[0].changed());
+}
+
+TEST_F(StaticBatcherTest, WhatADrawStateSetsApartStaysApart) {
+  const auto box = Mesh::box();
+  const auto plain = [] { return Material::lit({0.3f, 0.3f, 0.3f, 1}); };
+  struct Case {
+    const char* what;
+    std::shared_ptr<Material> other;
+    std::size_t batches;
+  };
+  auto twoSided = plain();
+  twoSided->doubleSided = true;
+  auto mark = plain();
+  mark->depthOffset = 2;
+  auto glass = Material::translucent({0, 0, 1, 0.5f});
+  const Case cases[] = {
+      {"another colour", Material::lit({0.9f, 0.1f, 0.1f, 1}), 1},
+      {"unlit", Material::unlit({0.9f, 0.1f, 0.1f, 1}), 2},
+      {"double-sided", twoSided, 2},
+      {"a depth offset", mark, 2},
+      {"transparent", glass, 2},
+  };
+  for (const Case& c : cases) {
+    renderers.clear();
+    add(box, {plain()}, {1, 0, 1});
+    add(box, {c.other}, {3, 0, 1});
+    const auto batches = buildStaticBatches(renderers, 200.0f);
+    EXPECT_EQ(batches.size(), c.batches) << c.what;
+    for (const StaticBatch& b : batches) {
+      if (b.material == glass) {
+        EXPECT_EQ(b.vertices.front().colour, glm::u8vec4(255)) << "drawn with its own colour";
+        EXPECT_TRUE(b.baked.empty());
+      }
+    }
   }
-  const StaticBatch& redBatch = batches[0].material == red ? batches[0] : batches[1];
-  EXPECT_FLOAT_EQ(redBatch.bounds.min.x, -0.5f);
-  EXPECT_FLOAT_EQ(redBatch.bounds.max.x, 98.5f);
+}
+
+TEST_F(StaticBatcherTest, DetailLevelsAreRunsOfOneBatchNearFirstAndFarLast) {
+  const auto box = Mesh::box();
+  const auto wall = Material::lit({0.8f, 0.7f, 0.6f, 1});
+  const auto pane = Material::lit({0.3f, 0.4f, 0.6f, 1});
+  const auto addDetail = [&](std::shared_ptr<Material> m, glm::vec3 at, StaticDetail detail) {
+    GameObject& object = engine.createObject("Static");
+    object.transform().setPosition(at);
+    renderers.emplace_back(&object.addComponent<MeshRenderer>(
+        MeshRendererSettings{.mesh = box, .materials = {std::move(m)}, .isStatic = true, .detail = detail}));
+  };
+  addDetail(pane, {0, 0, 0}, StaticDetail::Near);
+  addDetail(wall, {2, 0, 0}, StaticDetail::Far);
+  addDetail(wall, {4, 0, 0}, StaticDetail::Always);
+  addDetail(pane, {6, 0, 0}, StaticDetail::Near);
+  const auto batches = buildStaticBatches(renderers, 200.0f);
+  ASSERT_EQ(batches.size(), 1u);
+  const StaticBatch& b = batches[0];
+  const auto n = static_cast<std::uint32_t>(box->indices().size());
+  EXPECT_EQ(b.nearOnlyCount, 2 * n);
+  EXPECT_EQ(b.sharedCount, n);
+  EXPECT_EQ(b.farOnlyCount, n);
+  // Each run holds its own pieces: the near run the panes (x 0 and 6), the far run the stand-in (x 2).
+  const auto xOf = [&](std::uint32_t firstIndex) { return b.vertices[b.indices[firstIndex]].position.x; };
+  EXPECT_NEAR(xOf(0), 0.0f, 0.5f);
+  EXPECT_NEAR(xOf(n), 6.0f, 0.5f);
+  EXPECT_NEAR(xOf(2 * n), 4.0f, 0.5f);
+  EXPECT_NEAR(xOf(3 * n), 2.0f, 0.5f);
 }
 
 TEST_F(StaticBatcherTest, CellsSplitFarApartRenderersAndSubmeshesTakeTheirMaterials) {
@@ -45,7 +122,7 @@ TEST_F(StaticBatcherTest, CellsSplitFarApartRenderersAndSubmeshesTakeTheirMateri
   add(house, {red, glass}, {10, 0, 10});
   add(house, {red, glass}, {510, 0, 10});
   const auto batches = buildStaticBatches(renderers, 200.0f);
-  EXPECT_EQ(batches.size(), 4u) << "two cells, two materials each";
+  EXPECT_EQ(batches.size(), 2u) << "two cells, the materials merged in each";
 }
 
 TEST_F(StaticBatcherTest, WorldSpaceVerticesKeepOutwardWindingUnderAMirror) {
