@@ -383,7 +383,7 @@ struct Renderer::Impl {
   struct StaticCache {
     Handle<Camera> camera;
     ColourTarget target;
-    glm::mat4 view{1.0f};  // the camera's view when it was made
+    glm::mat4 view{1.0f};   // the camera's view when it was made
     float halfSide = 0.0f;  // metres
     std::array<float, 24> look{};
     bool baked = false;
@@ -916,9 +916,8 @@ void Renderer::Impl::renderCamera(Camera& camera, const QualitySettings& quality
 
   const glm::ivec4 rect = camera.pixelRect(target->size);
   if (rect.z <= 0 || rect.w <= 0) return;
-  StaticCache* cache = s.cachedStatics && s.projection == Projection::Orthographic
-                           ? staticCacheFor(camera, rect, quality)
-                           : nullptr;
+  StaticCache* cache =
+      s.cachedStatics && s.projection == Projection::Orthographic ? staticCacheFor(camera, rect, quality) : nullptr;
   glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
   glViewport(rect.x, rect.y, rect.z, rect.w);
   glScissor(rect.x, rect.y, rect.z, rect.w);
@@ -977,7 +976,12 @@ void Renderer::Impl::renderCamera(Camera& camera, const QualitySettings& quality
   // Beyond the end of the scene's fog everything is fog colour: nothing there needs drawing.
   const float visible =
       fogRange.y > 0.0f && fogRange.x < 1e29f ? std::min(farClip, fogRange.x + 1.0f / fogRange.y) : farClip;
-  const View v{viewProjection, eye, visible, s.cullingMask, false, world.staticDetailMeters() * quality.detailScale,
+  const View v{viewProjection,
+               eye,
+               visible,
+               s.cullingMask,
+               false,
+               world.staticDetailMeters() * quality.detailScale,
                cache != nullptr ? DrawSet::Dynamic : DrawSet::All};
   const Frustum frustum(viewProjection);
   drawWorld(v, frustum, false);
@@ -1037,12 +1041,30 @@ Renderer::Impl::StaticCache* Renderer::Impl::staticCacheFor(Camera& camera, cons
   const glm::vec3 position = camera.transform().position();
   const AmbientLight ambient = environment != nullptr ? environment->settings().ambient : AmbientLight{};
   // Anything that changes what the image shows, apart from where the camera is.
-  const std::array<float, 24> look{
-      s.orthographicSize, static_cast<float>(rect.z), static_cast<float>(rect.w), rotation.x, rotation.y, rotation.z,
-      rotation.w, lightDirection[0].x, lightDirection[0].y, lightDirection[0].z, lightColour[0].x, lightColour[0].y,
-      lightColour[0].z, lightColour[1].x, lightColour[1].y, lightColour[1].z, ambient.sky.x, ambient.sky.y,
-      ambient.sky.z, s.background.x, s.background.y, s.background.z, static_cast<float>(batchVersion),
-      static_cast<float>(s.cullingMask & 0xffffu)};
+  const std::array<float, 24> look{s.orthographicSize,
+                                   static_cast<float>(rect.z),
+                                   static_cast<float>(rect.w),
+                                   rotation.x,
+                                   rotation.y,
+                                   rotation.z,
+                                   rotation.w,
+                                   lightDirection[0].x,
+                                   lightDirection[0].y,
+                                   lightDirection[0].z,
+                                   lightColour[0].x,
+                                   lightColour[0].y,
+                                   lightColour[0].z,
+                                   lightColour[1].x,
+                                   lightColour[1].y,
+                                   lightColour[1].z,
+                                   ambient.sky.x,
+                                   ambient.sky.y,
+                                   ambient.sky.z,
+                                   s.background.x,
+                                   s.background.y,
+                                   s.background.z,
+                                   static_cast<float>(batchVersion),
+                                   static_cast<float>(s.cullingMask & 0xffffu)};
   bool inside = false;
   if (cache->baked) {
     const glm::vec2 at(cache->view * glm::vec4(position, 1.0f));

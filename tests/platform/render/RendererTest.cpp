@@ -36,11 +36,12 @@ class RendererTest : public test::GlFixture {
   }
 };
 
-TEST_F(RendererTest, StaticBoxesMergeByMaterialAndRepeatedPropsDrawInstanced) {
+TEST_F(RendererTest, StaticBoxesMergeAcrossMaterialsAndRepeatedPropsDrawInstanced) {
   const auto box = Mesh::box({0.4f, 0.4f, 0.4f});
   const auto a = Material::lit({1, 0, 0, 1});
   const auto b = Material::lit({0, 0, 1, 1});
   const auto prop = Material::lit({1, 1, 0, 1});
+  const auto otherProp = Material::lit({0, 1, 1, 1});
   loadScene("many", [&](Scene& scene) {
     addSun(scene);
     // All inside one cell of the static grid (cells start at the origin).
@@ -54,19 +55,90 @@ TEST_F(RendererTest, StaticBoxesMergeByMaterialAndRepeatedPropsDrawInstanced) {
     for (int i = 0; i < 30; ++i) {
       GameObject& o = scene.createObject("Prop");
       o.transform().setPosition({static_cast<float>(i % 10) + 15.0f, 1.0f, static_cast<float>(i / 10) * 2.0f + 12.0f});
-      o.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = box, .materials = {prop}});
+      o.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = box, .materials = {i < 15 ? prop : otherProp}});
     }
   });
-  renderFrame();
-  EXPECT_EQ(renderer->stats().staticBatches, 2);
-  EXPECT_EQ(renderer->stats().mainCameraDrawCalls, 3) << "two merged materials and one instanced call";
+  const auto count = [](const PixelImage& image, auto predicate) {
+    int n = 0;
+    for (int y = 0; y < image.size.y; ++y) {
+      for (int x = 0; x < image.size.x; ++x) n += predicate(image.pixel(x, y)) ? 1 : 0;
+    }
+    return n;
+  };
+  const auto reddish = [](glm::u8vec4 p) { return p.r > 2 * p.g + 20 && p.r > 2 * p.b + 20; };
+  const auto greenish = [](glm::u8vec4 p) { return p.g > 2 * p.r + 20 && p.g > 2 * p.b + 20; };
+  const PixelImage before = renderFrame();
+  EXPECT_EQ(renderer->stats().staticBatches, 1);
+  EXPECT_EQ(renderer->stats().mainCameraDrawCalls, 2) << "one merged batch of both colours, one instanced call";
   EXPECT_EQ(renderer->stats().cameras.front().triangles, 230u * 12u);
+  EXPECT_GT(count(before, reddish), 20) << "each static keeps its own colour";
 
-  // A material change on a static renderer is seen at the next frame.
-  const auto green = Material::lit({0, 1, 0, 1});
-  world.staticRenderers().front()->setMaterial(green);
+  // A merged material recoloured is seen at the next frame, as is a static renderer given another material.
+  a->baseColour = {0, 1, 0, 1};
+  const PixelImage recoloured = renderFrame();
+  EXPECT_EQ(count(recoloured, reddish), 0);
+  EXPECT_GT(count(recoloured, greenish), 20);
+  world.staticRenderers().front()->setMaterial(Material::translucent({1, 1, 1, 0.5f}));
   renderFrame();
-  EXPECT_EQ(renderer->stats().staticBatches, 3);
+  EXPECT_EQ(renderer->stats().staticBatches, 2) << "a transparent material draws apart";
+}
+
+TEST_F(RendererTest, AMapCameraShowsItsCachedStaticsUnderTheMovingThings) {
+  Camera* map = nullptr;
+  GameObject* mover = nullptr;
+  loadScene("map", [&](Scene& scene) {
+    // A map gets no shadows in the game (it is never the camera the shadow map is fitted to); here it is the only
+    // camera, so the sun casts none.
+    addSun(scene).getComponent<Light>()->settings().shadows = false;
+    addGround(scene);
+    const auto box = Mesh::box({1.0f, 1.0f, 1.0f});
+    for (int i = 0; i < 40; ++i) {
+      GameObject& o = scene.createObject("Static");
+      o.transform().setPosition(
+          {static_cast<float>(i % 8) * 2.0f - 8.0f, 0.5f, static_cast<float>(i / 8) * 3.0f - 6.0f});
+      o.addComponent<MeshRenderer>(
+          MeshRendererSettings{.mesh = box,
+                               .materials = {Material::lit({0.2f + 0.02f * static_cast<float>(i), 0.3f, 0.6f, 1})},
+                               .isStatic = true});
+    }
+    mover = &scene.createObject("Mover");
+    mover->transform().setPosition({3, 1, 2});
+    mover->addComponent<MeshRenderer>(MeshRendererSettings{.mesh = box, .materials = {Material::lit({1, 1, 0, 1})}});
+    GameObject& eye = scene.createObject("Map");
+    eye.transform().setPosition({0, 50, 0});
+    eye.transform().setEulerAngles({90, 0, 0});
+    map = &eye.addComponent<Camera>(CameraSettings{.projection = Projection::Orthographic,
+                                                   .orthographicSize = 12.0f,
+                                                   .nearClip = 1.0f,
+                                                   .farClip = 100.0f,
+                                                   .clear = ClearMode::SolidColour,
+                                                   .fog = false});
+  });
+  const PixelImage drawn = renderFrame();
+  const int drawnCalls = renderer->stats().mainCameraDrawCalls;
+  map->settings().cachedStatics = true;
+  for (const glm::vec3 at : {glm::vec3(0, 50, 0), glm::vec3(1.5f, 50, -2.0f)}) {
+    map->transform().setPosition(at);
+    mover->transform().setPosition(at + glm::vec3(3, -49, 2));
+    map->settings().cachedStatics = false;
+    const PixelImage reference = renderFrame();
+    map->settings().cachedStatics = true;
+    renderFrame();  // makes the image where needed
+    const PixelImage cached = renderFrame();
+    EXPECT_EQ(renderer->stats().mainCameraDrawCalls, 2) << "the image and the one moving box";
+    int different = 0;
+    for (int y = 0; y < reference.size.y; ++y) {
+      for (int x = 0; x < reference.size.x; ++x) {
+        const glm::ivec4 d = glm::abs(glm::ivec4(reference.pixel(x, y)) - glm::ivec4(cached.pixel(x, y)));
+        different += std::max({d.r, d.g, d.b}) > 40 ? 1 : 0;
+      }
+    }
+    EXPECT_LT(different, reference.size.x * reference.size.y / 50) << "at " << at.x << ", " << at.z;
+    // The moving box shows in both, where it is now.
+    EXPECT_GT(cached.pixel(kSize.x / 2 + 6, kSize.y / 2 - 4).r, 150);
+  }
+  EXPECT_GT(drawnCalls, 2);
+  EXPECT_EQ(drawn.size, kSize);
 }
 
 TEST_F(RendererTest, QualityLevelsSwitchAtRunTime) {
