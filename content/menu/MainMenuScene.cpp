@@ -133,7 +133,7 @@ void buildBalance(MenuBuild& b) {
 
 void buildSettingsDialog(MenuBuild& b) {
   MainMenuScript& m = b.script;
-  Dialog dialog = createDialog(b.canvas, "SettingDialogue", {760, 680}, "Settings");
+  Dialog dialog = createDialog(b.canvas, "SettingDialogue", {760, 630}, "Settings");
   m.SettingDialogue = dialog.root;
   Transform& p = dialog.panel.transform();
   closeButton(p).onClick.add(m, [&m, root = Handle<GameObject>(dialog.root)] {
@@ -146,25 +146,25 @@ void buildSettingsDialog(MenuBuild& b) {
   };
   // "Music" switches the background music and "Sound effects" the clicks; the game's two flags are named the other
   // way round (Sound, Music), so the rows say what the player hears.
-  row("Music", -100);
-  Toggle musicToggle = createToggle(p, "SoundToggle", anchored({1, 1}, {-50, -100}, {200, 60}));
+  row("Music", -96);
+  Toggle musicToggle = createToggle(p, "SoundToggle", anchored({1, 1}, {-50, -96}, {200, 60}));
   musicToggle.button.onClick.add(m, &MainMenuScript::SoundFunction);
   m.soundOn = musicToggle.on;
   m.soundOff = musicToggle.off;
-  row("Sound effects", -172);
-  Toggle effectsToggle = createToggle(p, "MusicToggle", anchored({1, 1}, {-50, -172}, {200, 60}));
+  row("Sound effects", -164);
+  Toggle effectsToggle = createToggle(p, "MusicToggle", anchored({1, 1}, {-50, -164}, {200, 60}));
   effectsToggle.button.onClick.add(m, &MainMenuScript::musicFunction);
   m.musicOn = effectsToggle.on;
   m.musicOff = effectsToggle.off;
 
-  row("Graphics", -244);
+  row("Graphics", -232);
   const RenderWorld* world = RenderWorld::of(b.scene.engine());
   const int current = world != nullptr ? world->qualityLevel() : static_cast<int>(kDefaultQualityLevel);
   const char* names[] = {"Low", "Medium", "High"};
   for (int level = 0; level < 3; ++level) {
     Button& choice = ui::createButton(
         p, std::string(names[level]) + " Quality",
-        anchored({0, 1}, {260.0f + 160.0f * static_cast<float>(level), -244}, {150, 60}),
+        anchored({0, 1}, {260.0f + 160.0f * static_cast<float>(level), -232}, {150, 60}),
         {.label = names[level], .colour = palette::kPanelRaised, .labelColour = palette::kText, .fontSize = 26});
     choice.onClick.add(m, [&m, level] { m.setQualitySettings_Manually(level); });
     // The tick: a green badge at the button's corner.
@@ -176,10 +176,10 @@ void buildSettingsDialog(MenuBuild& b) {
     tick.gameObject().setActive(level == current);
     m.qualitySettingTick.emplace_back(tick.gameObject());
   }
-  buildControlSettings(b, p, -316);
+  buildControlSettings(b, p, -300);
 
-  row("Best-run ghost", -468);
-  Toggle ghostToggle = createToggle(p, "GhostToggle", anchored({1, 1}, {-50, -468}, {200, 60}));
+  row("Best-run ghost", -452);
+  Toggle ghostToggle = createToggle(p, "GhostToggle", anchored({1, 1}, {-50, -452}, {200, 60}));
   auto& ghost = ghostToggle.button.gameObject().addComponent<GhostSetting>();
   ghost.on = ghostToggle.on;
   ghost.off = ghostToggle.off;
