@@ -13,9 +13,15 @@
 
 namespace bl::app {
 
+namespace {
+constexpr std::string_view kMainMenuScene = "MainMenu";
+}
+
 void StatsMeter::addFrame(const void* scene, std::string_view sceneName, double frameSeconds,
                           const FrameStats* render) {
   if (scene != scene_) {
+    // Kept when the scene changes, never per frame.
+    if (frames_ > 0 && sceneName_ != kMainMenuScene) lastLevel_ = current();
     scene_ = scene;
     sceneName_.assign(sceneName);
     sceneFrames_ = 0;
@@ -63,6 +69,15 @@ double StatsMeter::recentFrameMs() const {
 }
 
 RunStats StatsMeter::result() const {
+  if (sceneName_ == kMainMenuScene && lastLevel_.frames > 0) {
+    RunStats stats = lastLevel_;
+    stats.peakRssKb = peakRssKb();
+    return stats;
+  }
+  return current();
+}
+
+RunStats StatsMeter::current() const {
   RunStats stats;
   stats.scene = sceneName_;
   stats.frames = frames_;

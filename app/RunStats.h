@@ -1,6 +1,7 @@
 #pragma once
 // RunStats: what `--stats` reports about a run's frames, and the meter that gathers it. The meter counts the frames
-// of the scene running last, from its warm-up on (the frames of a scene load and its first few are not typical):
+// of the scene running last, from its warm-up on (the frames of a scene load and its first few are not typical);
+// a run that ends back in the main menu after a level (the autopilot's) reports the last level played instead:
 // frame time (the whole frame: game, drawing and showing it), and in a window each pass's draw calls and triangles
 // as the renderer counted them. At exit the run prints toJson(meter.result()) as one line on stderr, so that an
 // autopilot's summary stays the last line of stdout.
@@ -52,6 +53,8 @@ class StatsMeter {
   RunStats result() const;
 
  private:
+  RunStats current() const;
+
   struct Pass {
     std::string name;
     double drawCalls = 0.0;
@@ -68,6 +71,7 @@ class StatsMeter {
   std::vector<Pass> passes_;
   std::array<double, 32> recent_{};
   std::size_t recentCount_ = 0;
+  RunStats lastLevel_;  // the last scene other than the main menu, once it was left
 };
 
 // One JSON object, one line: {"scene": ..., "frames": N, "mean_frame_ms": ..., "worst_frame_ms": ..., "fps": ...,

@@ -36,6 +36,27 @@ TEST(RunStatsTest, MeasuresTheLastSceneAfterItsWarmUp) {
   EXPECT_GT(s.peakRssKb, 0);
 }
 
+TEST(RunStatsTest, ARunThatEndsInTheMenuReportsTheLastLevel) {
+  StatsMeter meter;
+  const int menu = 0, level = 0, menuAgain = 0;
+  const auto play = [&](const int& scene, const char* name, int frames, double seconds) {
+    for (int i = 0; i < frames; ++i) meter.addFrame(&scene, name, seconds, nullptr);
+  };
+  play(menu, "MainMenu", 100, 0.5);
+  play(level, "GamePlay", static_cast<int>(StatsMeter::kWarmUpFrames) + 40, 0.004);
+  play(menuAgain, "MainMenu", 5, 0.5);
+  RunStats s = meter.result();
+  EXPECT_EQ(s.scene, "GamePlay");
+  EXPECT_EQ(s.frames, 40u);
+  EXPECT_NEAR(s.meanFrameMs, 4.0, 1e-9);
+  EXPECT_GT(s.peakRssKb, 0);
+
+  // A menu-only run still reports the menu.
+  StatsMeter menuOnly;
+  for (int i = 0; i < 50; ++i) menuOnly.addFrame(&menu, "MainMenu", 0.5, nullptr);
+  EXPECT_EQ(menuOnly.result().scene, "MainMenu");
+}
+
 TEST(RunStatsTest, PassesAreMeansPerFrameInDrawingOrderAndAddUp) {
   Engine engine;
   Scene& scene = engine.scenes().persistentScene();
