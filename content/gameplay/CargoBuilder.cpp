@@ -1,6 +1,7 @@
 // Sections: loads on the bed / the loading level / hurdles / troops / buildCargoMissions.
 
 #include "content/gameplay/CargoBuilder.h"
+#include "content/gameplay/MeshParts.h"
 
 #include <algorithm>
 #include <memory>
@@ -37,16 +38,6 @@ constexpr float kLogMassKg = 420.0f;
 constexpr float kLoadFriction = 0.9f;
 constexpr float kSoldierSpeed = 2.0f;
 constexpr float kLineX = 6.5f;  // the soldiers' line on the pavement, right of the stop
-
-GameObject& look(Scene& scene, Transform& parent, const char* name, const MeshPtr& mesh, const MaterialPtr& material,
-                 glm::vec3 at, glm::vec3 size, glm::vec3 eulerDegrees = glm::vec3(0.0f)) {
-  GameObject& part = scene.createObject(name, &parent);
-  part.transform().setLocalPosition(at);
-  part.transform().setLocalEulerAngles(eulerDegrees);
-  part.transform().setLocalScale(size);
-  part.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = mesh, .materials = {material}});
-  return part;
-}
 
 GameObject& posed(Scene& scene, Transform& parent, const std::string& name, const PoseData& pose) {
   GameObject& object = scene.createObject(name, &parent);

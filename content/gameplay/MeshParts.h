@@ -15,6 +15,19 @@
 
 namespace bl::content {
 
+// One part of its own: an object with one mesh and material, placed, turned and scaled under parent (a piece that
+// moves or hides apart from the rest).
+inline GameObject& look(Scene& scene, Transform& parent, const char* name, const MeshPtr& mesh,
+                        const MaterialPtr& material, glm::vec3 at, glm::vec3 size,
+                        glm::vec3 eulerDegrees = glm::vec3(0.0f)) {
+  GameObject& part = scene.createObject(name, &parent);
+  part.transform().setLocalPosition(at);
+  part.transform().setLocalEulerAngles(eulerDegrees);
+  part.transform().setLocalScale(size);
+  part.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = mesh, .materials = {material}});
+  return part;
+}
+
 // Boxes, cylinders and spheres of several materials merged into one mesh with a submesh per material.
 class Parts {
  public:

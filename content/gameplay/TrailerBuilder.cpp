@@ -1,6 +1,7 @@
 // Sections: the trailer's look / the tow hitch / buildTrailerMissions.
 
 #include "content/gameplay/TrailerBuilder.h"
+#include "content/gameplay/MeshParts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,16 +21,6 @@ namespace bl::content {
 namespace {
 
 constexpr float kWheelRadiusMetres = 0.5f;
-
-GameObject& look(Scene& scene, Transform& parent, const char* name, const MeshPtr& mesh, const MaterialPtr& material,
-                 glm::vec3 at, glm::vec3 size, glm::vec3 eulerDegrees = glm::vec3(0.0f)) {
-  GameObject& part = scene.createObject(name, &parent);
-  part.transform().setLocalPosition(at);
-  part.transform().setLocalEulerAngles(eulerDegrees);
-  part.transform().setLocalScale(size);
-  part.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = mesh, .materials = {material}});
-  return part;
-}
 
 // ---- the trailer's look
 
