@@ -203,6 +203,7 @@ bool Autopilot::levelReady() {
   }
   timeLimit_ = data->timeLimitSeconds;
   traffic_ = engine_.findObjectOfType<TrafficSystem>();
+  chooser_ = engine_.findObjectOfType<ControlsChooser>();
   startTime_ = gameTime();
   steerDelay_.reset();
   driver_.reset();
@@ -276,8 +277,7 @@ void Autopilot::step() {
 void Autopilot::handleDialogs() {
   GameplayScript* level = GameplayScript::gsh.get();
   // A new player's first level asks how to steer; the autopilot keeps the buttons, the default.
-  if (const ControlsChooser* chooser = engine_.findObjectOfType<ControlsChooser>();
-      chooser != nullptr && chooser->asking()) {
+  if (const ControlsChooser* chooser = chooser_.get(); chooser != nullptr && chooser->asking()) {
     click(chooser->dialog, "Card/Buttons");
     return;
   }

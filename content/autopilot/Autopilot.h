@@ -35,6 +35,7 @@
 
 namespace bl {
 class BarrierBoom;
+class ControlsChooser;
 class BoxCollider;
 class JointScript;
 class PlayerHealthHandler;
@@ -150,6 +151,7 @@ class Autopilot : public EngineSystem {
   std::optional<RouteDriver> driver_;
   bool legStarted_ = false;  // driver_ drives legs_[leg_]
   Handle<TrafficSystem> traffic_;
+  Handle<ControlsChooser> chooser_;              // found once: a scene search every frame cost most of a headless run
   std::vector<Handle<CrossingWalker>> walkers_;  // found once per level, so a driving frame allocates nothing
   DrivingStyle style_ = DrivingStyle::Normal;
   OfferAnswer offers_ = OfferAnswer::Decline;
