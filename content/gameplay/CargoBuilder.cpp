@@ -39,13 +39,6 @@ constexpr float kLoadFriction = 0.9f;
 constexpr float kSoldierSpeed = 2.0f;
 constexpr float kLineX = 6.5f;  // the soldiers' line on the pavement, right of the stop
 
-GameObject& posed(Scene& scene, Transform& parent, const std::string& name, const PoseData& pose) {
-  GameObject& object = scene.createObject(name, &parent);
-  object.transform().setLocalPosition(pose.position);
-  object.transform().setLocalEulerAngles({0.0f, pose.yawDegrees, 0.0f});
-  return object;
-}
-
 // ---- loads on the bed
 
 struct Piece {

@@ -7,6 +7,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/gameplay/MeshParts.h"
 #include "missions/CheckPointScript.h"
 #include "missions/GasFillingHandler.h"
 #include "missions/PlayerHealthHandler.h"
@@ -30,13 +31,6 @@ GameObject& part(Scene& scene, Transform& parent, const char* name, const MeshPt
   p.transform().setLocalScale(size);
   p.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = mesh, .materials = {m}});
   return p;
-}
-
-GameObject& posed(Scene& scene, Transform& parent, const char* name, const PoseData& pose) {
-  GameObject& o = scene.createObject(name, &parent);
-  o.transform().setLocalPosition(pose.position);
-  o.transform().setLocalEulerAngles({0.0f, pose.yawDegrees, 0.0f});
-  return o;
 }
 
 struct Looks {

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/gameplay/FuelBuilder.h"
+#include "content/gameplay/MeshParts.h"
 #include "content/gameplay/RoadNetwork.h"
 #include "content/gameplay/VehiclePrefabs.h"
 #include "missions/ParkingScript.h"
@@ -26,13 +27,6 @@ void part(Scene& scene, Transform& parent, const char* name, const MeshPtr& mesh
   p.transform().setLocalPosition(at);
   p.transform().setLocalScale(size);
   p.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = mesh, .materials = {m}});
-}
-
-GameObject& posed(Scene& scene, Transform& parent, const std::string& name, const PoseData& pose) {
-  GameObject& o = scene.createObject(name, &parent);
-  o.transform().setLocalPosition(pose.position);
-  o.transform().setLocalEulerAngles({0.0f, pose.yawDegrees, 0.0f});
-  return o;
 }
 
 // A camera flight for the level-3 intro: from high over the level's destination back along its route, down to a

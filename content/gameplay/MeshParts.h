@@ -1,6 +1,6 @@
 #pragma once
-// Parts: boxes, planes, spheres and wheels of several materials merged into one mesh with a submesh per material,
-// for the mission builders' props (scripted vehicles, passengers, signs, bays).
+// The mission builders' shared pieces: Parts (boxes, planes, spheres and wheels of several materials merged into one
+// mesh with a submesh per material, for scripted vehicles, passengers, signs, bays), posed objects and bay markings.
 
 #include <map>
 #include <string>
@@ -9,11 +9,20 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/gameplay/WorldPalette.h"
+#include "content/levels/PlaceData.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace bl::content {
+
+// An empty object under parent at a level's pose (position, and yaw about the up axis), in parent's space.
+inline GameObject& posed(Scene& scene, Transform& parent, const std::string& name, const PoseData& pose) {
+  GameObject& object = scene.createObject(name, &parent);
+  object.transform().setLocalPosition(pose.position);
+  object.transform().setLocalEulerAngles({0.0f, pose.yawDegrees, 0.0f});
+  return object;
+}
 
 // One part of its own: an object with one mesh and material, placed, turned and scaled under parent (a piece that
 // moves or hides apart from the rest).
@@ -73,5 +82,15 @@ class Parts {
   std::vector<MaterialPtr> materials_;
   std::map<const Material*, std::uint32_t> submeshOf_;
 };
+
+// A bay's marking on the road: a translucent pad of size (metres across and along) with an edge line round it.
+inline void markBay(Parts& marker, glm::vec2 size, const MaterialPtr& pad, const MaterialPtr& edge) {
+  constexpr float kLine = 0.25f;
+  marker.plane(pad, {0.0f, 0.03f, 0.0f}, {size.x, 1.0f, size.y});
+  for (const float x : {-1.0f, 1.0f})
+    marker.plane(edge, {x * (size.x - kLine) * 0.5f, 0.035f, 0.0f}, {kLine, 1.0f, size.y});
+  for (const float z : {-1.0f, 1.0f})
+    marker.plane(edge, {0.0f, 0.035f, z * (size.y - kLine) * 0.5f}, {size.x, 1.0f, kLine});
+}
 
 }  // namespace bl::content

@@ -33,13 +33,6 @@ namespace bl::content {
 
 namespace {
 
-GameObject& posed(Scene& scene, Transform& parent, const std::string& name, const PoseData& pose) {
-  GameObject& o = scene.createObject(name, &parent);
-  o.transform().setLocalPosition(pose.position);
-  o.transform().setLocalEulerAngles({0.0f, pose.yawDegrees, 0.0f});
-  return o;
-}
-
 // A camera placed in `frame`'s space that looks at a point of it.
 GameObject& sceneCamera(Scene& scene, Transform& frame, const std::string& name, glm::vec3 eye, glm::vec3 at) {
   GameObject& camera = scene.createObject(name, &frame);
@@ -73,12 +66,7 @@ GameObject& buildPassengerBay(MissionContext& c, Transform& parent, const BayDat
   root.addComponent<BoxCollider>(
       BoxColliderSettings{.size = {size.x, 4.0f, size.y}, .center = {0.0f, 2.0f, 0.0f}, .isTrigger = true});
   Parts marker(p.shapes);
-  marker.plane(p.stopPad, {0.0f, 0.03f, 0.0f}, {size.x, 1.0f, size.y});
-  constexpr float kLine = 0.25f;
-  for (const float x : {-1.0f, 1.0f})
-    marker.plane(p.stopEdge, {x * (size.x - kLine) * 0.5f, 0.035f, 0.0f}, {kLine, 1.0f, size.y});
-  for (const float z : {-1.0f, 1.0f})
-    marker.plane(p.stopEdge, {0.0f, 0.035f, z * (size.y - kLine) * 0.5f}, {size.x, 1.0f, kLine});
+  markBay(marker, size, p.stopPad, p.stopEdge);
   marker.box(p.metal, {size.x * 0.5f + 1.6f, 1.6f, size.y * 0.3f}, {0.12f, 3.2f, 0.12f});
   marker.box(p.signBlue, {size.x * 0.5f + 1.6f, 3.2f, size.y * 0.3f}, {0.08f, 0.8f, 0.8f});
   marker.box(p.signWhite, {size.x * 0.5f + 1.55f, 3.2f, size.y * 0.3f}, {0.06f, 0.45f, 0.45f});

@@ -37,13 +37,6 @@ namespace {
 // The parking clip: out of the bay and onto the verge beside it.
 constexpr float kParkSeconds = 3.0f;
 
-GameObject& posed(Scene& scene, Transform& parent, const std::string& name, const PoseData& pose) {
-  GameObject& o = scene.createObject(name, &parent);
-  o.transform().setPosition(pose.position);
-  o.transform().setEulerAngles({0.0f, pose.yawDegrees, 0.0f});
-  return o;
-}
-
 // ---- the parking scene
 
 // The bay: a trigger over a pad in the stop colours; the pad is the bay's own mesh, which the scene switches off.
@@ -55,12 +48,7 @@ GameObject& buildSwitchBay(MissionContext& c, Transform& parent, const BayData& 
   root.addComponent<BoxCollider>(
       BoxColliderSettings{.size = {size.x, 4.0f, size.y}, .center = {0.0f, 2.0f, 0.0f}, .isTrigger = true});
   Parts marker(p.shapes);
-  marker.plane(p.stopPad, {0.0f, 0.03f, 0.0f}, {size.x, 1.0f, size.y});
-  constexpr float kLine = 0.25f;
-  for (const float x : {-1.0f, 1.0f})
-    marker.plane(p.stopEdge, {x * (size.x - kLine) * 0.5f, 0.035f, 0.0f}, {kLine, 1.0f, size.y});
-  for (const float z : {-1.0f, 1.0f})
-    marker.plane(p.stopEdge, {0.0f, 0.035f, z * (size.y - kLine) * 0.5f}, {size.x, 1.0f, kLine});
+  markBay(marker, size, p.stopPad, p.stopEdge);
   // A "P" board on the kerb side.
   marker.box(p.metal, {size.x * 0.5f + 1.6f, 1.6f, size.y * 0.3f}, {0.12f, 3.2f, 0.12f});
   marker.box(p.signBlue, {size.x * 0.5f + 1.6f, 3.2f, size.y * 0.3f}, {0.08f, 0.9f, 0.9f});
