@@ -10,6 +10,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "vehicle/FinalSelectedBus.h"
+#include "vehicle/LookCopy.h"
 
 namespace bl {
 
@@ -35,7 +36,18 @@ void GhostVehicle::onLateUpdate() {
     if (driven == nullptr || !driven->activeInHierarchy()) return;
     GameObject& root = scene().createObject(driven->name() + " Ghost", &transform());
     root.transform().setLocalScale(driven->transform().lossyScale());
-    copy(*driven, root.transform());
+    // See-through copies of the parts the main camera shows, casting no shadow.
+    copyLook(*driven, root.transform(), [this](const MeshRenderer& renderer) -> std::optional<MeshRendererSettings> {
+      if ((renderer.layers() & kMainLayer) == 0) return std::nullopt;
+      std::vector<std::shared_ptr<Material>> materials;
+      for (const std::shared_ptr<Material>& material : renderer.materials()) {
+        materials.push_back(Material::translucent(
+            glm::vec4(material != nullptr ? glm::vec3(material->baseColour) : glm::vec3(0.8f), kOpacity), "Ghost"));
+      }
+      ++shownParts_;
+      return MeshRendererSettings{
+          .mesh = renderer.mesh(), .materials = std::move(materials), .castShadows = false, .layers = kMainLayer};
+    });
     body_ = &root;
     log::info("ghost: the best run drives beside the player ({} poses, {} shown parts)", poses.size(), shownParts_);
   }
@@ -43,30 +55,6 @@ void GhostVehicle::onLateUpdate() {
                        engine().fixedStepRemainderSeconds() / static_cast<double>(time().fixedDeltaTime());
   const Pose pose = poseAt(poses, stepsPerPose, steps);
   body_->transform().setPositionAndRotation(pose.position, pose.rotation);
-}
-
-void GhostVehicle::copy(const GameObject& from, Transform& parent) {
-  if (const auto* renderer = from.getComponent<MeshRenderer>();
-      renderer != nullptr && renderer->enabled() && (renderer->layers() & kMainLayer) != 0) {
-    std::vector<std::shared_ptr<Material>> materials;
-    for (const std::shared_ptr<Material>& material : renderer->materials()) {
-      auto see = Material::translucent(
-          glm::vec4(material != nullptr ? glm::vec3(material->baseColour) : glm::vec3(0.8f), kOpacity), "Ghost");
-      materials.push_back(std::move(see));
-    }
-    ++shownParts_;
-    parent.gameObject().addComponent<MeshRenderer>(MeshRendererSettings{
-        .mesh = renderer->mesh(), .materials = std::move(materials), .castShadows = false, .layers = kMainLayer});
-  }
-  for (std::size_t i = 0; i < from.transform().childCount(); ++i) {
-    const GameObject& child = from.transform().child(i).gameObject();
-    if (!child.activeSelf()) continue;
-    GameObject& made = parent.gameObject().scene().createObject(child.name(), &parent);
-    made.transform().setLocalPosition(child.transform().localPosition());
-    made.transform().setLocalRotation(child.transform().localRotation());
-    made.transform().setLocalScale(child.transform().localScale());
-    copy(child, made.transform());
-  }
 }
 
 }  // namespace bl

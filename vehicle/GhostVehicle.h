@@ -37,8 +37,6 @@ class GhostVehicle : public Component {
   void onLateUpdate() override;
 
  private:
-  void copy(const GameObject& from, Transform& parent);
-
   Handle<GameObject> body_;
   int shownParts_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
 #include "vehicle/FinalSelectedBus.h"
+#include "vehicle/LookCopy.h"
 
 namespace bl {
 
@@ -23,26 +24,13 @@ void VehicleStandIn::onLateUpdate() {
   GameObject& root = gone->scene().createObject(gone->name() + " Stand-In");
   root.transform().setPositionAndRotation(t.position(), t.rotation());
   root.transform().setLocalScale(t.lossyScale());
-  copy(*gone, root.transform());
+  copyLook(*gone, root.transform(), [](const MeshRenderer& renderer) {
+    return std::optional<MeshRendererSettings>(MeshRendererSettings{.mesh = renderer.mesh(),
+                                                                    .materials = renderer.materials(),
+                                                                    .castShadows = renderer.castShadows(),
+                                                                    .layers = renderer.layers()});
+  });
   standIn_ = &root;
-}
-
-void VehicleStandIn::copy(const GameObject& from, Transform& parent) {
-  if (const auto* renderer = from.getComponent<MeshRenderer>(); renderer != nullptr && renderer->enabled()) {
-    parent.gameObject().addComponent<MeshRenderer>(MeshRendererSettings{.mesh = renderer->mesh(),
-                                                                        .materials = renderer->materials(),
-                                                                        .castShadows = renderer->castShadows(),
-                                                                        .layers = renderer->layers()});
-  }
-  for (std::size_t i = 0; i < from.transform().childCount(); ++i) {
-    const GameObject& child = from.transform().child(i).gameObject();
-    if (!child.activeSelf()) continue;
-    GameObject& made = parent.gameObject().scene().createObject(child.name(), &parent);
-    made.transform().setLocalPosition(child.transform().localPosition());
-    made.transform().setLocalRotation(child.transform().localRotation());
-    made.transform().setLocalScale(child.transform().localScale());
-    copy(child, made.transform());
-  }
 }
 
 }  // namespace bl

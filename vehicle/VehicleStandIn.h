@@ -17,8 +17,6 @@ class VehicleStandIn : public Component {
   void onLateUpdate() override;
 
  private:
-  void copy(const GameObject& from, Transform& parent);
-
   Handle<GameObject> watched_;
   Handle<GameObject> standIn_;
   bool placed_ = false;
