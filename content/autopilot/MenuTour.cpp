@@ -96,7 +96,8 @@ std::unique_ptr<MenuTour> MenuTour::forScreen(Engine& engine, std::string_view s
   } else if (name == "exit") {
     steps = {closeDaily, pressFor(nullptr, [] { return menu() && showing(menu()->ShowExitAd); })};
   } else if (name == "chapters" || name == "levels" || name == "garage" || name == "notenough") {
-    const std::vector<int> n = numbers(rest, {0, 2, name == "notenough" ? 9 : 0});
+    // Level 1 by default: it is the one level a new player has unlocked.
+    const std::vector<int> n = numbers(rest, {0, 1, name == "notenough" ? 9 : 0});
     const int chapter = n[0];
     const int level = n[1];
     const int vehicle = n[2];

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ads/AdsUtility.h"
+#include "content/autopilot/MenuTour.h"
 #include "content/menu/MainMenuScene.h"
 #include "menus/CutsceneTweener.h"
 #include "menus/DailyRewardUI.h"
@@ -415,6 +416,35 @@ TEST_F(MainMenuSceneTest, TheRoadFromPlayToSelectStoresTheChoices) {
   runFrames(2);
   EXPECT_EQ(engine.activeScene().name(), "GamePlay");
   EXPECT_EQ(store->getInt("Selected Bus", 0), 2);
+}
+
+// The screenshot tour reaches each screen on a new player's prefs, with or without the chapter and level: only level 1
+// is open to a new player, so the garage without numbers must go through it.
+TEST_F(MainMenuSceneTest, TheMenuTourReachesEachScreenOnANewPlayersPrefs) {
+  struct Case {
+    const char* screen;
+    std::function<GameObject*()> shown;
+  };
+  const std::vector<Case> cases{
+      {"chapters", [this] { return menu().ChappterSelection.get(); }},
+      {"levels", [this] { return menu().LSSScreen.get(); }},
+      {"garage", [this] { return menu().VehicleScreen.get(); }},
+      {"garage:1:1", [this] { return menu().VehicleScreen.get(); }},
+      {"notenough", [this] { return menu().notEnoughDialogue.get(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    open();
+    std::unique_ptr<content::MenuTour> tour = content::MenuTour::forScreen(engine, c.screen);
+    ASSERT_NE(tour, nullptr);
+    engine.addSystem(*tour);
+    for (double waited = 0.0; !tour->arrived() && waited < 20.0; waited += 0.5) runFor(0.5);
+    engine.removeSystem(*tour);
+    EXPECT_TRUE(tour->arrived());
+    GameObject* shown = c.shown();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->activeInHierarchy());
+  }
 }
 
 }  // namespace
