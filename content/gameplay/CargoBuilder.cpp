@@ -38,6 +38,10 @@ constexpr float kLogMassKg = 420.0f;
 constexpr float kLoadFriction = 0.9f;
 constexpr float kSoldierSpeed = 2.0f;
 constexpr float kLineX = 6.5f;  // the soldiers' line on the pavement, right of the stop
+// The bus body's nose stands this far ahead of its centre (half its length); the boarding volume begins just short
+// of it, so that the bus starts the boarding within a metre of the stop's centre.
+constexpr float kNoseAheadMetres = 5.0f;
+constexpr float kNoseVolumeMetres = 2.0f;
 
 // ---- loads on the bed
 
@@ -267,11 +271,14 @@ void buildTroops(const MissionScene& w, Transform& missions, const TroopBoarding
   group.setName("Troop Group");
   group.transform().setPosition(stop.pose.position);
   group.transform().setEulerAngles({0.0f, stop.pose.yawDegrees, 0.0f});
-  group.addComponent<BoxCollider>(
-      BoxColliderSettings{.size = {stop.size.x, 4.0f, stop.size.y},
-                          .center = {0.0f, 2.0f, 0.0f},
-                          .isTrigger = true,
-                          .filter = {.group = collision_groups::kDefault, .mask = collision_groups::kVehicle}});
+  // Both boarding triggers lie where the bus's nose is once it stands in the stop: the soldiers walk to the door of a
+  // bus centred on the stop, so one still rolling in must not start them.
+  const BoxColliderSettings noseVolume{
+      .size = {stop.size.x, 4.0f, kNoseVolumeMetres},
+      .center = {0.0f, 2.0f, kNoseAheadMetres + kNoseVolumeMetres * 0.5f},
+      .isTrigger = true,
+      .filter = {.group = collision_groups::kDefault, .mask = collision_groups::kVehicle}};
+  group.addComponent<BoxCollider>(noseVolume);
   auto& army = group.addComponent<ArmySettingInTruck>();
   army.mainCamera = w.mainCamera;
   army.controls = w.controls;
@@ -285,11 +292,7 @@ void buildTroops(const MissionScene& w, Transform& missions, const TroopBoarding
   army.OtherCamera = &camera;
 
   GameObject& stopPoint = scene.createObject("Troop Stop", &group.transform());
-  stopPoint.addComponent<BoxCollider>(
-      BoxColliderSettings{.size = {stop.size.x, 4.0f, stop.size.y * 0.6f},
-                          .center = {0.0f, 2.0f, 0.0f},
-                          .isTrigger = true,
-                          .filter = {.group = collision_groups::kDefault, .mask = collision_groups::kVehicle}});
+  stopPoint.addComponent<BoxCollider>(noseVolume);
   auto& stopBay = stopPoint.addComponent<parkingAtPoint>();
   if (w.arrowHandler != nullptr) stopBay.stopMarkers = w.arrowHandler->Stop;
 

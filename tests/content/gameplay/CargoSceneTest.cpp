@@ -2,6 +2,8 @@
 // through careful driving and fall off in a rough one (the revive offer opens), the logs of level 8 start on the bed,
 // and the soldiers of level 7 board at the stop and release the bus.
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "content/gameplay/LevelCatalog.h"
@@ -129,6 +131,31 @@ TEST_F(CargoSceneTest, TheSoldiersBoardAtTheStopAndReleaseTheBus) {
     EXPECT_EQ(ChangeAnimation::armyPersonNumber, 6);
     startEngine();
     EXPECT_FALSE(frozen());
+  }
+}
+
+// A bus rolling into the stop starts the boarding only once it stands where the soldiers walk to: its door.
+TEST_F(CargoSceneTest, TheBoardingStartsWithTheBusInTheStopNotAtItsEdge) {
+  for (const int chapter : {0, 1}) {
+    SCOPED_TRACE(chapter);
+    ASSERT_TRUE(enter({.chapter = chapter, .level = 7, .vehicle = 1}).ok());
+    confirm();
+    startEngine();
+    const content::BayData& stop = levelData(chapter, 7).stops.front();
+    const float yaw = glm::radians(stop.pose.yawDegrees);
+    const glm::vec3 ahead{std::sin(yaw), 0.0f, std::cos(yaw)};
+    bus().transform().setPosition(stop.pose.position - ahead * 18.0f);
+    bus().transform().setEulerAngles({0.0f, stop.pose.yawDegrees, 0.0f});
+    runFrames(2);
+    auto* troop = engine.findObjectOfType<ArmySettingInTruck>();
+    ASSERT_NE(troop, nullptr);
+    VirtualInput& pedals = input.virtualInput();
+    pedals.setAxis(Axis::Throttle, 0.35f);
+    for (double waited = 0.0; !troop->boardingStarted() && waited < 20.0; waited += 0.1) runFor(0.1);
+    pedals.reset();
+    ASSERT_TRUE(troop->boardingStarted());
+    const float along = glm::dot(bus().transform().position() - stop.pose.position, ahead);
+    EXPECT_NEAR(along, 0.0f, 1.5f) << "the bus's centre, along the stop, when the boarding started";
   }
 }
 
