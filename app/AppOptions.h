@@ -29,6 +29,7 @@ struct AppOptions {
   content::DrivingStyle autoplayStyle = content::DrivingStyle::Normal;
   content::OfferAnswer autoplayOffers = content::OfferAnswer::Decline;  // --autoplay-offers
   bool autoplayCrashes = false;  // --autoplay-crashes: rams the crash objects until the health bar is empty
+  bool autoplayWater = false;    // --autoplay-water: drives into the first water it comes near
   std::optional<content::LevelChoice> level;
   std::filesystem::path replay;   // --replay: plays this recorded run again; the save is not touched
   double clockOffsetHours = 0.0;  // the daily rewards' clock runs this far ahead (--clock-offset-hours)

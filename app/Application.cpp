@@ -256,8 +256,8 @@ int Application::runThroughMenus() {
               << all.size() - 1 << ")\n";
     return 2;
   }
-  const content::AutoplayPlan plan{first, last, options_.autoplayStyle, options_.autoplayOffers,
-                                   options_.autoplayCrashes};
+  const content::AutoplayPlan plan{
+      first, last, options_.autoplayStyle, options_.autoplayOffers, options_.autoplayCrashes, options_.autoplayWater};
   menuPilot_ = std::make_unique<content::MenuPilot>(*engine_, plan, summary_.stream());
   engine_->addSystem(*menuPilot_);
   if (Status loaded = engine_->scenes().loadSceneNow(engine_->scenes().nameOf(0)); !loaded) {

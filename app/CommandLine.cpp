@@ -176,6 +176,9 @@ Command parseCommandLine(int argc, const char* const* argv) {
   cli.add_flag("--autoplay-crashes", options.autoplayCrashes,
                "The autopilot drives into the level's crash objects, again after each hit, until the health is gone")
       ->needs(autoplayOption);
+  cli.add_flag("--autoplay-water", options.autoplayWater,
+               "The autopilot leaves the road for the first water it comes near and drives into it (the splash)")
+      ->needs(autoplayOption);
   cli.add_option("--level", level, "Open level L of chapter C (with vehicle V) to play")
       ->check(levelChoice)
       ->excludes(autoplayOption);

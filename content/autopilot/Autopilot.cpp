@@ -188,6 +188,10 @@ bool Autopilot::levelReady() {
   healthSeen_ = level->hud.healthBar ? level->hud.healthBar->fillAmount() : 1.0f;
   ramBackUntil_ = ramStuckSince_ = -1.0;
   boxes_.reserve(32);
+  waters_.clear();
+  if (wades_) {
+    for (CollisiionDetection* water : engine_.findObjectsOfType<CollisiionDetection>()) waters_.emplace_back(water);
+  }
   switches_.clear();
   for (SwitchToTruck* bay : engine_.findObjectsOfType<SwitchToTruck>()) switches_.emplace_back(bay);
   measureVehicle();
@@ -357,16 +361,26 @@ void Autopilot::drive() {
     return;
   }
 
+  // Frozen by a scene on the way (the troops boarding as it rolls into their stop): nothing to do but wait, which is
+  // not being stuck.
+  if (const Rigidbody* body = vehicle->rigidbody(); body != nullptr && body->isKinematic()) {
+    input.setAxis(Axis::Throttle, 0.0f);
+    input.setAxis(Axis::Brake, 0.0f);
+    stuckSince_ = -1.0;
+    return;
+  }
   DriveCommand command = driver_->drive({position.x, position.z}, {forward.x, forward.z}, speed);
   command.steer = steerDelay_->push(now, command.steer);
   if (driver_->arrived() && std::abs(speed) < kStoppedKmh && leg_ + 1 < legs_.size()) {
     phase_ = Phase::Dwell;
     phaseTime_ = now;
-    log::debug("autopilot: stopped at ({:.1f}, {:.1f}) at the end of leg {}", position.x, position.z, leg_);
+    log::debug("autopilot: stopped at ({:.1f}, {:.1f}) at the end of leg {}, {:.1f} s into the level", position.x,
+               position.z, leg_, now - startTime_);
     dwellBay_ = passengerBayAt(position);
   }
 
-  const bool ramming = rams_ && ram(position, forward, speed, command);
+  const bool ramming =
+      (rams_ && ram(position, forward, speed, command)) || (wades_ && wade(position, forward, speed, command));
   const bool atBoom = waitForBoom(position, forward, speed, command);
   const bool yielding = pedestrianAhead(position, forward);
 
@@ -492,6 +506,40 @@ void Autopilot::hitch() {
   const float backwardsKmh = -vehicle->forwardSpeedKmh();
   input.setAxis(Axis::Brake, 0.0f);
   input.setAxis(Axis::Throttle, backwardsKmh < kHitchReverseKmh ? 0.35f : 0.0f);
+}
+
+bool Autopilot::wade(const glm::vec3& position, const glm::vec3& forward, float speedKmh, DriveCommand& command) {
+  const CollisiionDetection* nearest = nullptr;
+  float best = kWaterReachMetres;
+  for (const Handle<CollisiionDetection>& handle : waters_) {
+    const CollisiionDetection* water = handle.get();
+    if (water == nullptr || !water->isActiveAndEnabled()) continue;
+    if (water->gameOver()) {
+      command = {.throttle = 0.0f, .brake = 0.0f, .steer = 0.0f, .handbrake = false};
+      return true;  // in: the failure takes it from here
+    }
+    const glm::vec3 d = water->transform().position() - position;
+    const float distance = glm::length(glm::vec2(d.x, d.z));
+    if (distance < best) {
+      best = distance;
+      nearest = water;
+    }
+  }
+  if (nearest == nullptr) return false;
+  const glm::vec3 d = nearest->transform().position() - position;
+  const glm::vec2 to = glm::normalize(glm::vec2(d.x, d.z));
+  const glm::vec2 ahead = glm::length(glm::vec2(forward.x, forward.z)) > 1e-3f
+                              ? glm::normalize(glm::vec2(forward.x, forward.z))
+                              : glm::vec2(0.0f, 1.0f);
+  // Left-handed ground plane (x right, z forward): water to the right has a negative cross product.
+  const float angle = std::atan2(-(ahead.x * to.y - ahead.y * to.x), glm::dot(ahead, to));
+  const VehicleKit* kit = engine_.services().get<VehicleKit>();
+  const VehicleController* vehicle = kit != nullptr ? kit->drivenVehicle() : nullptr;
+  const float lock = vehicle != nullptr ? vehicle->tuning().steeringLockDegrees : 35.0f;
+  command.steer = std::clamp(glm::degrees(angle) / lock, -1.0f, 1.0f);
+  command.throttle = speedKmh < kRamKmh * 1.5f ? 0.6f : 0.0f;
+  command.brake = 0.0f;
+  return true;
 }
 
 bool Autopilot::waitForBoom(const glm::vec3& position, const glm::vec3& forward, float speedKmh,

@@ -47,6 +47,7 @@ class VirtualPointer;
 }  // namespace bl
 
 namespace bl {
+class CollisiionDetection;
 class CrossingWalker;
 }  // namespace bl
 
@@ -89,6 +90,10 @@ class Autopilot : public EngineSystem {
   // Drives into the level's crash objects on its way, backing off and ramming again after each hit, until the
   // health bar is empty (the health offer, then the health-lost ending): what a crash looks like, for testers.
   void setRamsCrashObjects(bool rams) { rams_ = rams; }
+  // Leaves the road for the first water within kWaterReachMetres and drives into it: the splash and the failure,
+  // for testers.
+  void setWadesIntoWater(bool wades) { wades_ = wades; }
+  static constexpr float kWaterReachMetres = 70.0f;
   // Added to the summary as "note" when not empty (why the vehicle is not the one asked for).
   void setNote(std::string note) { note_ = std::move(note); }
 
@@ -128,6 +133,8 @@ class Autopilot : public EngineSystem {
   // With setRamsCrashObjects: steers the command into the crash object ahead, or backs off from one just hit; true
   // while it does.
   bool ram(const glm::vec3& position, const glm::vec3& forward, float speedKmh, DriveCommand& command);
+  // With setWadesIntoWater: steers the command towards the nearest water within reach; true while it does.
+  bool wade(const glm::vec3& position, const glm::vec3& forward, float speedKmh, DriveCommand& command);
 
   Engine& engine_;
   LevelChoice choice_;
@@ -156,6 +163,8 @@ class Autopilot : public EngineSystem {
   DrivingStyle style_ = DrivingStyle::Normal;
   OfferAnswer offers_ = OfferAnswer::Decline;
   bool rams_ = false;
+  bool wades_ = false;
+  std::vector<Handle<CollisiionDetection>> waters_;        // with wades_: the level's water
   std::vector<Handle<PlayerHealthHandler>> crashObjects_;  // found once per level
   Handle<PlayerHealthHandler> ramTarget_;
   float healthSeen_ = 1.0f;

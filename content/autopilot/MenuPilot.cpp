@@ -261,6 +261,7 @@ void MenuPilot::startLevel() {
   level_->setStyle(plan_.style);
   level_->setOffers(plan_.offers);
   level_->setRamsCrashObjects(plan_.ramsCrashObjects);
+  level_->setWadesIntoWater(plan_.wadesIntoWater);
   level_->setNote(note_);
   level_->prepare();
   phase_ = Phase::Level;

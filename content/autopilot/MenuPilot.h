@@ -38,6 +38,7 @@ struct AutoplayPlan {
   DrivingStyle style = DrivingStyle::Normal;
   OfferAnswer offers = OfferAnswer::Decline;
   bool ramsCrashObjects = false;
+  bool wadesIntoWater = false;
 };
 
 // Like parseLevelChoice, with "A-B" (A <= B) allowed for the level; anything else is nullopt.

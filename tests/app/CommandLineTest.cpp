@@ -98,6 +98,8 @@ TEST(CommandLineTest, GameOptionsAndThePrefsCommand) {
   const Command crashes = parse({"--autoplay", "0:4", "--autoplay-offers", "wait", "--autoplay-crashes"});
   EXPECT_EQ(std::get<RunGame>(crashes).options.autoplayOffers, content::OfferAnswer::Wait);
   EXPECT_TRUE(std::get<RunGame>(crashes).options.autoplayCrashes);
+  EXPECT_FALSE(std::get<RunGame>(crashes).options.autoplayWater);
+  EXPECT_TRUE(std::get<RunGame>(parse({"--autoplay", "1:6", "--autoplay-water"})).options.autoplayWater);
 
   EXPECT_FALSE(options.screenshotLevelSeconds.has_value());
   const Command shot = parse({"--screenshot", "a.png", "--shot-level-time", "12.5"});
