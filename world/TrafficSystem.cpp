@@ -322,6 +322,11 @@ int TrafficSystem::junctionOfPlayer(const Body& player) const {
 bool TrafficSystem::junctionTakenAhead(glm::vec2 centre, glm::vec2 forward, float rangeMetres, float& metres) const {
   for (std::size_t j = 0; j < junctions.size(); ++j) {
     if (junctionUse_[j].count == 0) continue;
+    // Those halted for the player in it wait for the player to go by: waiting for them would be waiting for ever.
+    const bool goingOn = std::any_of(states_.begin(), states_.end(), [j](const VehicleState& s) {
+      return s.onRoad && s.reserved == static_cast<int>(j) && !s.heldForPlayer;
+    });
+    if (!goingOn) continue;
     const TrafficJunction& junction = junctions[j];
     const glm::vec2 toCentre = junction.centre - centre;
     const float distance = glm::length(toCentre);

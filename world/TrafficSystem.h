@@ -165,7 +165,8 @@ class TrafficSystem : public Component {
   // (from the centre) and its light. False when none.
   bool signalAhead(glm::vec2 centre, glm::vec2 forward, float rangeMetres, float& metres, SignalLight& light) const;
   // A junction ahead within rangeMetres that traffic is crossing now: the distance from the centre to where one
-  // waits for it (its stop lines). False when none, or when the body is past that already.
+  // waits for it (its stop lines). False when none, or when the body is past that already, or when every vehicle
+  // holding it is halted for the player (they go only once the player has gone by).
   bool junctionTakenAhead(glm::vec2 centre, glm::vec2 forward, float rangeMetres, float& metres) const;
 
   // What tests and benchmarks look at.

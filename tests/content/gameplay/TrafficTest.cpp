@@ -247,5 +247,47 @@ TEST_F(TrafficTest, TrafficWheelsSpinOnceAndTheFrontOnesSteerIntoTheTurns) {
   EXPECT_EQ(rearSteered, 0);
 }
 
+// A driver who waits at the junction while traffic crosses it and goes on once it is clear, again and again along
+// one arm of the junction at (200, 0): a vehicle turning through it that halts there for the bus in its zone holds
+// the junction for as long as the bus waits, so the driver must not count it as traffic crossing. Nothing makes
+// it wait longer than a stuck vehicle is given before it is taken off the road.
+TEST_F(TrafficTest, ADriverAtAJunctionNeverWaitsForTrafficThatWaitsForIt) {
+  ASSERT_TRUE(enter({.chapter = 0, .level = 7, .vehicle = 1}).ok());
+  TrafficSystem& system = traffic();
+  GameObject* player = GameplayScript::gsh->vehicles.BUS.get();
+  ASSERT_NE(player, nullptr);
+  player->transform().setEulerAngles({0.0f, 90.0f, 0.0f});
+  constexpr glm::vec2 kForward{1.0f, 0.0f};
+  constexpr glm::vec2 kHalfSize = TrafficSystem::kPlayerHalfSize;
+  constexpr float kSpeedMps = 8.0f;
+  float x = 120.0f;
+  double standingSince = -1.0;
+  double longestStand = 0.0;
+  int passes = 0;
+  for (int frame = 0; frame < 6 * 60 * 60; ++frame) {
+    const glm::vec2 at{x, -3.5f};
+    float metres = 0.0f;
+    const bool junctionTaken = system.junctionTakenAhead(at, kForward, 45.0f, metres) && metres < kHalfSize.y + 1.5f;
+    bool waitsForUs = false;
+    const bool blocked = system.gapAhead(at, kForward, kHalfSize, 45.0f, &waitsForUs) < 4.0f && !waitsForUs;
+    const double now = engine.time().time();
+    if (junctionTaken || blocked) {
+      if (standingSince < 0.0) standingSince = now;
+      longestStand = std::max(longestStand, now - standingSince);
+    } else {
+      standingSince = -1.0;
+      x += kSpeedMps / 60.0f;
+    }
+    if (x > 250.0f) {
+      x = 120.0f;
+      ++passes;
+    }
+    player->transform().setPosition({x, 0.0f, -3.5f});
+    runFrames(1);
+  }
+  EXPECT_LT(longestStand, TrafficSystem::kStuckSeconds + 1.0);
+  EXPECT_GT(passes, 10);
+}
+
 }  // namespace
 }  // namespace bl::test
