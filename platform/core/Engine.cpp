@@ -156,45 +156,38 @@ void collectSubtreeComponents(GameObject& object, std::vector<Component*>& out) 
 }  // namespace
 
 namespace {
-// Scratch lists for (de)activating a subtree, one per nesting level (an onEnable may activate another subtree), kept
-// between calls so that toggling an object costs no allocation once they have grown. Main thread only, as the engine;
-// a deque keeps the outer levels' lists in place as it grows.
+// One of the engine's scratch lists for (de)activating a subtree, one per nesting level (an onEnable may activate
+// another subtree), kept between calls so that toggling an object costs no allocation once they have grown; a deque
+// keeps the outer levels' lists in place as it grows.
 class SubtreeScratch {
  public:
-  SubtreeScratch() {
-    if (lists().size() <= depth()) lists().emplace_back();
-    list_ = &lists()[depth()++];
+  SubtreeScratch(std::deque<std::vector<Component*>>& lists, std::size_t& depth) : depth_(depth) {
+    if (lists.size() <= depth_) lists.emplace_back();
+    list_ = &lists[depth_++];
     list_->clear();
   }
   ~SubtreeScratch() {
     list_->clear();
-    --depth();
+    --depth_;
   }
   SubtreeScratch(const SubtreeScratch&) = delete;
   SubtreeScratch& operator=(const SubtreeScratch&) = delete;
   std::vector<Component*>& list() { return *list_; }
 
  private:
-  static std::deque<std::vector<Component*>>& lists() {
-    static std::deque<std::vector<Component*>> kept;
-    return kept;
-  }
-  static std::size_t& depth() {
-    static std::size_t nesting = 0;
-    return nesting;
-  }
+  std::size_t& depth_;
   std::vector<Component*>* list_;
 };
 }  // namespace
 
 void Engine::activateSubtree(GameObject& root) {
-  SubtreeScratch scratch;
+  SubtreeScratch scratch(subtreeScratch_, subtreeDepth_);
   collectSubtreeComponents(root, scratch.list());
   createAndEnable(scratch.list());
 }
 
 void Engine::deactivateSubtree(GameObject& root) {
-  SubtreeScratch scratch;
+  SubtreeScratch scratch(subtreeScratch_, subtreeDepth_);
   collectSubtreeComponents(root, scratch.list());
   for (Component* c : scratch.list()) {
     stopRoutines(*c);

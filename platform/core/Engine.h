@@ -21,6 +21,7 @@
 // in the same phase. Main thread only.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -235,6 +236,8 @@ class Engine {
   std::vector<Component*> updateList_;
   std::vector<Component*> lateUpdateList_;
   std::vector<Component*> startQueue_;
+  std::deque<std::vector<Component*>> subtreeScratch_;  // (de)activation lists, one per nesting level
+  std::size_t subtreeDepth_ = 0;
   std::vector<Handle<GameObject>> objectDestroyQueue_;
   std::vector<Handle<Component>> componentDestroyQueue_;
   std::vector<RoutineEntry> routines_;
