@@ -106,6 +106,18 @@ class Canvas {
   std::vector<glm::vec4> rgba_;
 };
 
+// A cache key: the picture's kind and every figure it is painted from.
+std::string keyOf(std::string_view kind, std::initializer_list<float> figures, std::string_view text = {}) {
+  std::string key = "menu/";
+  key += kind;
+  for (const float figure : figures) key += ' ' + std::to_string(figure);
+  if (!text.empty()) {
+    key += '|';
+    key += text;
+  }
+  return key;
+}
+
 constexpr glm::vec4 kYellow{0.97f, 0.76f, 0.18f, 1.0f};
 constexpr glm::vec4 kInk{0.11f, 0.12f, 0.16f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -115,97 +127,115 @@ constexpr glm::vec4 kGoldDark{0.78f, 0.55f, 0.10f, 1.0f};
 }  // namespace
 
 std::shared_ptr<const Sprite> MenuArt::arrowButton(bool left) {
-  Canvas c(128, 128);
-  c.circle({64, 68}, 60, {0.0f, 0.0f, 0.0f, 0.35f});
-  c.circle({64, 64}, 60, kYellow);
-  c.stamp(*gameIcon(sprites_, left ? Icon::ArrowLeft : Icon::ArrowRight), {24, 24}, {80, 80}, kInk);
-  return c.sprite();
+  return sprites_->drawn(keyOf(left ? "arrow-left" : "arrow-right", {}), [this, left] {
+    Canvas c(128, 128);
+    c.circle({64, 68}, 60, {0.0f, 0.0f, 0.0f, 0.35f});
+    c.circle({64, 64}, 60, kYellow);
+    c.stamp(*gameIcon(*sprites_, left ? Icon::ArrowLeft : Icon::ArrowRight), {24, 24}, {80, 80}, kInk);
+    return c.sprite();
+  });
 }
 
 std::shared_ptr<const Sprite> MenuArt::lockBadge(glm::ivec2 size) {
-  Canvas c(size.x, size.y);
-  c.roundedRect({0, 0}, glm::vec2(size), 14, {0.04f, 0.05f, 0.09f, 0.62f});
-  const float icon = static_cast<float>(std::min(size.x, size.y)) * 0.42f;
-  const glm::vec2 at{(static_cast<float>(size.x) - icon) * 0.5f, (static_cast<float>(size.y) - icon) * 0.42f};
-  c.circle(at + glm::vec2(icon * 0.5f), icon * 0.62f, {0.0f, 0.0f, 0.0f, 0.45f});
-  c.stamp(*gameIcon(sprites_, Icon::Lock), at, glm::vec2(icon), kWhite);
-  return c.sprite();
+  return sprites_->drawn(keyOf("lock", {static_cast<float>(size.x), static_cast<float>(size.y)}), [this, size] {
+    Canvas c(size.x, size.y);
+    c.roundedRect({0, 0}, glm::vec2(size), 14, {0.04f, 0.05f, 0.09f, 0.62f});
+    const float icon = static_cast<float>(std::min(size.x, size.y)) * 0.42f;
+    const glm::vec2 at{(static_cast<float>(size.x) - icon) * 0.5f, (static_cast<float>(size.y) - icon) * 0.42f};
+    c.circle(at + glm::vec2(icon * 0.5f), icon * 0.62f, {0.0f, 0.0f, 0.0f, 0.45f});
+    c.stamp(*gameIcon(*sprites_, Icon::Lock), at, glm::vec2(icon), kWhite);
+    return c.sprite();
+  });
 }
 
 std::shared_ptr<const Sprite> MenuArt::claimedBadge(glm::ivec2 size) {
-  Canvas c(size.x, size.y);
-  c.roundedRect({0, 0}, glm::vec2(size), 14, {0.06f, 0.22f, 0.12f, 0.55f});
-  const float icon = static_cast<float>(std::min(size.x, size.y)) * 0.46f;
-  const glm::vec2 centre{static_cast<float>(size.x) * 0.5f, static_cast<float>(size.y) * 0.42f};
-  c.circle(centre, icon * 0.62f, {0.26f, 0.76f, 0.45f, 1.0f});
-  c.stamp(*gameIcon(sprites_, Icon::Check), centre - glm::vec2(icon * 0.5f), glm::vec2(icon), kWhite);
-  return c.sprite();
+  return sprites_->drawn(keyOf("claimed", {static_cast<float>(size.x), static_cast<float>(size.y)}), [this, size] {
+    Canvas c(size.x, size.y);
+    c.roundedRect({0, 0}, glm::vec2(size), 14, {0.06f, 0.22f, 0.12f, 0.55f});
+    const float icon = static_cast<float>(std::min(size.x, size.y)) * 0.46f;
+    const glm::vec2 centre{static_cast<float>(size.x) * 0.5f, static_cast<float>(size.y) * 0.42f};
+    c.circle(centre, icon * 0.62f, {0.26f, 0.76f, 0.45f, 1.0f});
+    c.stamp(*gameIcon(*sprites_, Icon::Check), centre - glm::vec2(icon * 0.5f), glm::vec2(icon), kWhite);
+    return c.sprite();
+  });
 }
 
 std::shared_ptr<const Sprite> MenuArt::star(const glm::vec4& colour) {
-  Canvas c(128, 128);
-  c.stamp(*gameIcon(sprites_, Icon::Star), {0, 0}, {128, 128}, colour);
-  return c.sprite();
+  return sprites_->drawn(keyOf("star", {colour.r, colour.g, colour.b, colour.a}), [this, colour] {
+    Canvas c(128, 128);
+    c.stamp(*gameIcon(*sprites_, Icon::Star), {0, 0}, {128, 128}, colour);
+    return c.sprite();
+  });
 }
 
 std::shared_ptr<const Sprite> MenuArt::cashPile() {
-  Canvas c(200, 140);
-  // Three stacks of coins seen from the side, a coin face on top of the front one.
-  const std::array<glm::vec3, 3> stacks{{{52, 112, 5}, {148, 112, 4}, {100, 122, 6}}};
-  for (const glm::vec3& s : stacks) {
-    for (int i = 0; i < static_cast<int>(s.z); ++i) {
-      const float y = s.y - static_cast<float>(i) * 12.0f;
-      c.roundedRect({s.x - 38, y - 10}, {s.x + 38, y + 10}, 10, kGoldDark);
-      c.roundedRect({s.x - 38, y - 14}, {s.x + 38, y + 4}, 9, kGold);
+  return sprites_->drawn(keyOf("cash", {}), [this] {
+    Canvas c(200, 140);
+    // Three stacks of coins seen from the side, a coin face on top of the front one.
+    const std::array<glm::vec3, 3> stacks{{{52, 112, 5}, {148, 112, 4}, {100, 122, 6}}};
+    for (const glm::vec3& s : stacks) {
+      for (int i = 0; i < static_cast<int>(s.z); ++i) {
+        const float y = s.y - static_cast<float>(i) * 12.0f;
+        c.roundedRect({s.x - 38, y - 10}, {s.x + 38, y + 10}, 10, kGoldDark);
+        c.roundedRect({s.x - 38, y - 14}, {s.x + 38, y + 4}, 9, kGold);
+      }
     }
-  }
-  c.circle({100, 46}, 34, kGoldDark);
-  c.circle({100, 44}, 31, kGold);
-  c.stamp(*gameIcon(sprites_, Icon::Coin), {76, 20}, {48, 48}, kGoldDark);
-  return c.sprite();
+    c.circle({100, 46}, 34, kGoldDark);
+    c.circle({100, 44}, 31, kGold);
+    c.stamp(*gameIcon(*sprites_, Icon::Coin), {76, 20}, {48, 48}, kGoldDark);
+    return c.sprite();
+  });
 }
 
 std::shared_ptr<const Sprite> MenuArt::busPicture(const glm::vec4& body, const glm::vec4& stripe, bool doubleDecker) {
-  Canvas c(220, 140);
-  const float top = doubleDecker ? 14.0f : 38.0f;
-  const glm::vec4 glass{0.16f, 0.22f, 0.30f, 1.0f};
-  c.roundedRect({10, top + 4}, {214, 120}, 16, {0, 0, 0, 0.3f});
-  c.roundedRect({8, top}, {210, 114}, 16, body);
-  c.roundedRect({8, 92}, {210, 100}, 3, stripe);
-  auto windows = [&](float y0, float y1) {
-    for (int i = 0; i < 5; ++i) {
-      const float x = 24.0f + static_cast<float>(i) * 34.0f;
-      c.roundedRect({x, y0}, {x + 26, y1}, 4, glass);
-    }
-  };
-  windows(top + 12, top + 40);
-  if (doubleDecker) windows(top + 52, top + 78);
-  c.roundedRect({192, top + 12}, {206, 86}, 4, glass);  // the windscreen at the front (right)
-  for (const float x : {52.0f, 166.0f}) {
-    c.circle({x, 116}, 18, kInk);
-    c.circle({x, 116}, 8, {0.8f, 0.8f, 0.82f, 1.0f});
-  }
-  return c.sprite();
+  return sprites_->drawn(keyOf(doubleDecker ? "double-decker" : "bus",
+                               {body.r, body.g, body.b, body.a, stripe.r, stripe.g, stripe.b, stripe.a}),
+                         [body, stripe, doubleDecker] {
+                           Canvas c(220, 140);
+                           const float top = doubleDecker ? 14.0f : 38.0f;
+                           const glm::vec4 glass{0.16f, 0.22f, 0.30f, 1.0f};
+                           c.roundedRect({10, top + 4}, {214, 120}, 16, {0, 0, 0, 0.3f});
+                           c.roundedRect({8, top}, {210, 114}, 16, body);
+                           c.roundedRect({8, 92}, {210, 100}, 3, stripe);
+                           auto windows = [&](float y0, float y1) {
+                             for (int i = 0; i < 5; ++i) {
+                               const float x = 24.0f + static_cast<float>(i) * 34.0f;
+                               c.roundedRect({x, y0}, {x + 26, y1}, 4, glass);
+                             }
+                           };
+                           windows(top + 12, top + 40);
+                           if (doubleDecker) windows(top + 52, top + 78);
+                           c.roundedRect({192, top + 12}, {206, 86}, 4, glass);  // the windscreen at the front (right)
+                           for (const float x : {52.0f, 166.0f}) {
+                             c.circle({x, 116}, 18, kInk);
+                             c.circle({x, 116}, 8, {0.8f, 0.8f, 0.82f, 1.0f});
+                           }
+                           return c.sprite();
+                         });
 }
 
 std::shared_ptr<const Sprite> MenuArt::promoCard(std::string_view name, const glm::vec4& colour,
                                                  std::string_view line) {
-  Canvas c(320, 200);
-  c.roundedRect({0, 0}, {320, 200}, 20, glm::vec4(glm::vec3(colour) * 0.72f, 1.0f));
-  c.roundedRect({0, 0}, {320, 188}, 20, colour);
-  // A sun and hills for a bit of scenery.
-  c.circle({262, 52}, 26, {1.0f, 1.0f, 1.0f, 0.35f});
-  c.roundedRect({-40, 120}, {200, 260}, 90, {0.0f, 0.0f, 0.0f, 0.14f});
-  c.roundedRect({120, 140}, {380, 260}, 90, {0.0f, 0.0f, 0.0f, 0.10f});
-  if (const FontAtlas* bold = fonts_.atlas(FontStyle::Bold, 44)) {
-    const float width = c.measure(*bold, name);
-    c.text(*bold, name, {(320.0f - width) * 0.5f, 104.0f}, kWhite);
-  }
-  if (const FontAtlas* regular = fonts_.atlas(FontStyle::Regular, 22)) {
-    const float width = c.measure(*regular, line);
-    c.text(*regular, line, {(320.0f - width) * 0.5f, 146.0f}, {1.0f, 1.0f, 1.0f, 0.92f});
-  }
-  return c.sprite();
+  return sprites_->drawn(
+      keyOf("promo", {colour.r, colour.g, colour.b, colour.a}, std::string(name) + "|" + std::string(line)),
+      [this, name, colour, line] {
+        Canvas c(320, 200);
+        c.roundedRect({0, 0}, {320, 200}, 20, glm::vec4(glm::vec3(colour) * 0.72f, 1.0f));
+        c.roundedRect({0, 0}, {320, 188}, 20, colour);
+        // A sun and hills for a bit of scenery.
+        c.circle({262, 52}, 26, {1.0f, 1.0f, 1.0f, 0.35f});
+        c.roundedRect({-40, 120}, {200, 260}, 90, {0.0f, 0.0f, 0.0f, 0.14f});
+        c.roundedRect({120, 140}, {380, 260}, 90, {0.0f, 0.0f, 0.0f, 0.10f});
+        if (const FontAtlas* bold = fonts_->atlas(FontStyle::Bold, 44)) {
+          const float width = c.measure(*bold, name);
+          c.text(*bold, name, {(320.0f - width) * 0.5f, 104.0f}, kWhite);
+        }
+        if (const FontAtlas* regular = fonts_->atlas(FontStyle::Regular, 22)) {
+          const float width = c.measure(*regular, line);
+          c.text(*regular, line, {(320.0f - width) * 0.5f, 146.0f}, {1.0f, 1.0f, 1.0f, 0.92f});
+        }
+        return c.sprite();
+      });
 }
 
 }  // namespace bl::content::menu

@@ -1,7 +1,8 @@
 #pragma once
-// MenuArt: the main menu's pictures, painted in code when the scene is built: arrow buttons, the daily-reward
-// cards' lock and claimed badges, star pictures, reward pictures (a cash pile, a bus) and the cross-promotion cards
-// with their game's name. Nothing is read from disk.
+// MenuArt: the main menu's pictures, painted in code: arrow buttons, the daily-reward cards' lock and claimed
+// badges, star pictures, reward pictures (a cash pile, a bus) and the cross-promotion cards with their game's name.
+// Nothing is read from disk. Each picture is painted on its first request and kept by the UI's sprite library for
+// the run (under its kind and figures), so the menu built again after every level paints nothing.
 
 #include <memory>
 #include <string_view>
@@ -19,7 +20,8 @@ namespace bl::content::menu {
 
 class MenuArt {
  public:
-  MenuArt(SpriteLibrary& sprites, FontLibrary& fonts) : sprites_(sprites), fonts_(fonts) {}
+  // Both outlive every copy (the UI system's).
+  MenuArt(SpriteLibrary& sprites, FontLibrary& fonts) : sprites_(&sprites), fonts_(&fonts) {}
 
   // A round yellow button with a dark arrow (left or right), 128 px.
   std::shared_ptr<const Sprite> arrowButton(bool left);
@@ -37,8 +39,8 @@ class MenuArt {
   std::shared_ptr<const Sprite> promoCard(std::string_view name, const glm::vec4& colour, std::string_view line);
 
  private:
-  SpriteLibrary& sprites_;
-  FontLibrary& fonts_;
+  SpriteLibrary* sprites_;
+  FontLibrary* fonts_;
 };
 
 }  // namespace bl::content::menu

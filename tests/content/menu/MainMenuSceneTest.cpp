@@ -14,6 +14,7 @@
 #include "content/menu/MainMenuScene.h"
 #include "menus/CutsceneTweener.h"
 #include "menus/DailyRewardUI.h"
+#include "menus/DailyRewards.h"
 #include "menus/DailyRewardsInterface.h"
 #include "menus/MainMenuScript.h"
 #include "menus/NumberFormat.h"
@@ -260,6 +261,22 @@ TEST_F(MainMenuSceneTest, EveryScreensButtonsAreOnScreenAndOnTopAtDesktopAndPhon
     runFor(1.2);
     expectButtonsReachable(*menu().VehicleScreen, "garage");
   }
+}
+
+// The menu's pictures are painted once a run: the menu built again (after every level) shows the same ones.
+TEST_F(MainMenuSceneTest, TheMenuBuiltAgainReusesItsPictures) {
+  store->setInt("IsfirsttimeReward", 1);
+  open();
+  const std::vector<Reward> first = engine.findObjectOfType<DailyRewards>(true)->rewards;
+  const std::shared_ptr<const Sprite> arrow = menu().rightButton->getComponent<Image>()->sprite();
+  open();
+  const std::vector<Reward> again = engine.findObjectOfType<DailyRewards>(true)->rewards;
+  ASSERT_EQ(again.size(), first.size());
+  for (std::size_t day = 0; day < first.size(); ++day) {
+    EXPECT_NE(first[day].sprite, nullptr);
+    EXPECT_EQ(again[day].sprite, first[day].sprite) << "day " << day + 1;
+  }
+  EXPECT_EQ(menu().rightButton->getComponent<Image>()->sprite(), arrow);
 }
 
 TEST_F(MainMenuSceneTest, DailyRewardsGrantCashAndVehiclesOnScheduleThroughTheirButtons) {
