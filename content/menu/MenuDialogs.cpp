@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "content/menu/BuildOnOpen.h"
 #include "content/menu/MenuBuild.h"
 #include "menus/CrossPromoCards.h"
 #include "menus/ExitDialogHandler.h"
@@ -40,25 +41,23 @@ Button& wideButton(Transform& parent, std::string name, const Placement& placeme
                           {.label = std::move(text), .colour = colour, .labelColour = textColour});
 }
 
-void buildRateDialog(MenuBuild& b) {
-  MainMenuScript& m = b.script;
-  Dialog dialog = createDialog(b.canvas, "RateDialog", {680, 460}, "Enjoying Busline?");
-  m.RateDialog = dialog.root;
-  Transform& p = dialog.panel.transform();
+// The rate dialog's stars, text and buttons, and their intro animations.
+void buildRateContents(GameObject& root, MenuArt& art, MainMenuScript& m, const Handle<NextAnim>& relay) {
+  Transform& p = *root.transform().find("Panel");
   GameObject& stars = ui::createElement(p, "RateLogo", anchored({0.5f, 1}, {0, -96}, {400, 72}));
   for (int i = 0; i < 5; ++i) {
     ui::createImage(stars.transform(), "Star", anchored({0, 0.5f}, {static_cast<float>(i) * 82.0f, 0}, {72, 72}),
-                    b.art.star(palette::kPrimary))
+                    art.star(palette::kPrimary))
         .setRaycastTarget(false);
   }
-  addIntro(stars, true, [relay = Handle<NextAnim>(b.relay)] {
+  addIntro(stars, true, [relay] {
     if (relay) relay->LikeButtonAnim();
   });
   label(p, "Text", anchored({0.5f, 1}, {0, -180}, {580, 70}), "A store rating helps other drivers find us.",
         palette::kBodySize, FontStyle::Regular, palette::kTextMuted);
   Button& rate = wideButton(p, "RateButton", anchored({0.5f, 0}, {0, 126}, {420, 80}), "Rate now");
   rate.onClick.add(m, &MainMenuScript::RatebuttonClicked);
-  addIntro(rate.gameObject(), false, [relay = Handle<NextAnim>(b.relay)] {
+  addIntro(rate.gameObject(), false, [relay] {
     if (relay) relay->NotNowButtonAnim();
   });
   Button& notNow = wideButton(p, "NotnowButton", anchored({0.5f, 0}, {-110, 34}, {200, 70}), "Not now",
@@ -70,13 +69,21 @@ void buildRateDialog(MenuBuild& b) {
   never.onClick.add(m, &MainMenuScript::neverButtonClicked);
 }
 
-GameObject& buildStarRating(MenuBuild& b) {
-  Dialog dialog = createDialog(b.canvas, "Star Rating", {760, 440}, "How many stars?");
-  auto& rate = dialog.root.addComponent<handleRateUs>();
-  rate.buttonClickSound = b.click;
-  rate.whiteStar = b.art.star({0.45f, 0.50f, 0.62f, 1});
-  rate.YellowStar = b.art.star(palette::kPrimary);
-  Transform& p = dialog.panel.transform();
+void buildRateDialog(MenuBuild& b) {
+  Dialog dialog = createDialog(b.canvas, "RateDialog", {680, 460}, "Enjoying Busline?");
+  b.script.RateDialog = dialog.root;
+  dialog.root.addComponent<BuildOnOpen>([art = b.art, menu = Handle<MainMenuScript>(b.script),
+                                         relay = Handle<NextAnim>(b.relay)](GameObject& root) mutable {
+    if (menu) buildRateContents(root, art, *menu, relay);
+  });
+}
+
+// The star rating's stars, its Rate button and the thanks note.
+void buildStarRatingContents(GameObject& root, MenuArt& art) {
+  auto& rate = *root.getComponent<handleRateUs>();
+  rate.whiteStar = art.star({0.45f, 0.50f, 0.62f, 1});
+  rate.YellowStar = art.star(palette::kPrimary);
+  Transform& p = *root.transform().find("Panel");
   label(p, "Text", anchored({0.5f, 1}, {0, -92}, {640, 40}), "Tap a star to rate Busline.", palette::kBodySize,
         FontStyle::Regular, palette::kTextMuted);
   for (int i = 1; i <= 5; ++i) {
@@ -98,32 +105,25 @@ GameObject& buildStarRating(MenuBuild& b) {
       .onClick.add(rate, &handleRateUs::DismisThanksNote);
   rate.ThanksNote = thanks.root;
   thanks.root.setActive(false);
-  closeButton(p).onClick.add(rate, [root = Handle<GameObject>(dialog.root)] {
+  closeButton(p).onClick.add(rate, [root = Handle<GameObject>(root)] {
     if (root) root->setActive(false);
   });
+}
+
+GameObject& buildStarRating(MenuBuild& b) {
+  Dialog dialog = createDialog(b.canvas, "Star Rating", {760, 440}, "How many stars?");
+  auto& rate = dialog.root.addComponent<handleRateUs>();
+  rate.buttonClickSound = b.click;
+  dialog.root.addComponent<BuildOnOpen>(
+      [art = b.art](GameObject& root) mutable { buildStarRatingContents(root, art); });
   return dialog.root;
 }
 
-// The about page; returns its "Rate Busline" button, which opens the star rating built after it (so that the rating
-// draws over the page).
-Button& buildAbout(MenuBuild& b) {
-  MainMenuScript& m = b.script;
-  const GameConfig& config = b.settings.config;
-  Dialog dialog = createDialog(b.canvas, "aboutUsDialogue", {900, 560}, "About Busline");
-  GameObject& holder = b.scene.createObject("About", &m.transform());
-  auto& about = holder.addComponent<aboutUsScript>();
-  about.aboutUsDialogue = dialog.root;
-  about.facebookLink = config.studioPages.facebook;
-  about.twitterLink = config.studioPages.twitter;
-  about.gPlusLink = config.studioPages.googlePlus;
-  about.youtubeLink = config.studioPages.youtube;
-  about.developerPageLink = config.studioPages.developerPage;
-  for (std::size_t i = 0; i < about.gameLinks.size() && i < config.studioGames.size(); ++i) {
-    about.gameLinks[i] = config.studioGames[i];
-  }
-  if (b.aboutButton != nullptr) b.aboutButton->onClick.add(about, &aboutUsScript::aboutUsButtonClicked);
-
-  Transform& p = dialog.panel.transform();
+// The about page's text, the studio's pages and games, and its "Rate Busline" button, which opens the star rating
+// (built after the page, so that the rating draws over it).
+void buildAboutContents(GameObject& root, aboutUsScript& about, MainMenuScript& m, const Handle<GameObject>& rating,
+                        const Handle<AudioSource>& click) {
+  Transform& p = *root.transform().find("Panel");
   closeButton(p).onClick.add(about, [&about, &m] {
     m.HideaboutUsButtonClicked();
     about.crossButtonClicked();
@@ -162,11 +162,9 @@ Button& buildAbout(MenuBuild& b) {
 
   wideButton(p, "Studio Page", anchored({0.5f, 0}, {-170, 36}, {320, 74}), "All our games")
       .onClick.add(about, &aboutUsScript::moreButtonClicked);
-  return wideButton(p, "Rate With Stars", anchored({0.5f, 0}, {170, 36}, {320, 74}), "Rate Busline", palette::kSuccess);
-}
-
-void wireStarRating(MenuBuild& b, Button& opener, GameObject& starRating) {
-  opener.onClick.add(starRating, [click = Handle<AudioSource>(b.click), rating = Handle<GameObject>(starRating)] {
+  Button& opener =
+      wideButton(p, "Rate With Stars", anchored({0.5f, 0}, {170, 36}, {320, 74}), "Rate Busline", palette::kSuccess);
+  opener.onClick.add(about, [click, rating] {
     playClick(click);
     if (!rating) return;
     // Each opening starts with the stars, not with the thanks of the last rating.
@@ -177,20 +175,30 @@ void wireStarRating(MenuBuild& b, Button& opener, GameObject& starRating) {
   });
 }
 
-}  // namespace
-
-void buildRateAndAbout(MenuBuild& b) {
-  buildRateDialog(b);
-  Button& opener = buildAbout(b);
-  wireStarRating(b, opener, buildStarRating(b));
+// The about page and its script; its contents are built at its first opening.
+aboutUsScript& buildAbout(MenuBuild& b) {
+  MainMenuScript& m = b.script;
+  const GameConfig& config = b.settings.config;
+  Dialog dialog = createDialog(b.canvas, "aboutUsDialogue", {900, 560}, "About Busline");
+  GameObject& holder = b.scene.createObject("About", &m.transform());
+  auto& about = holder.addComponent<aboutUsScript>();
+  about.aboutUsDialogue = dialog.root;
+  about.facebookLink = config.studioPages.facebook;
+  about.twitterLink = config.studioPages.twitter;
+  about.gPlusLink = config.studioPages.googlePlus;
+  about.youtubeLink = config.studioPages.youtube;
+  about.developerPageLink = config.studioPages.developerPage;
+  for (std::size_t i = 0; i < about.gameLinks.size() && i < config.studioGames.size(); ++i) {
+    about.gameLinks[i] = config.studioGames[i];
+  }
+  if (b.aboutButton != nullptr) b.aboutButton->onClick.add(about, &aboutUsScript::aboutUsButtonClicked);
+  return about;
 }
 
-void buildExitPrompt(MenuBuild& b) {
-  MainMenuScript& m = b.script;
-  Dialog dialog = createDialog(b.canvas, "ShowExitAd", {1000, 560}, "Leave Busline?");
-  m.ShowExitAd = dialog.root;
-  auto& exit = dialog.root.addComponent<ExitDialogHandler>();
-  Transform& p = dialog.panel.transform();
+// The exit prompt's text, the three promotion cards (each game's card shown first by one of them) and the buttons.
+void buildExitPromptContents(GameObject& root, MenuArt& art, const std::vector<PromotedGame>& games) {
+  auto& exit = *root.getComponent<ExitDialogHandler>();
+  Transform& p = *root.transform().find("Panel");
   label(p, "Text", anchored({0.5f, 1}, {0, -86}, {800, 36}),
         "Before you go, try another game from our studio:", palette::kBodySize, FontStyle::Regular,
         palette::kTextMuted);
@@ -202,11 +210,9 @@ void buildExitPrompt(MenuBuild& b) {
   const std::array<const char*, 3> lines{{"Race the desert", "Sail the fjords", "Build a farm"}};
   std::array<CardPicture, 3> pictures;
   for (std::size_t g = 0; g < pictures.size(); ++g) {
-    const GameConfig& config = b.settings.config;
-    const std::string name =
-        g < config.promotedGames.size() ? config.promotedGames[g].name : "Game " + std::to_string(g + 1);
-    pictures[g] = {std::to_string(g + 1), b.art.promoCard(name, colours[g], lines[g])};
-    if (g < config.promotedGames.size()) cards.storePages[g] = config.promotedGames[g].storePage;
+    const std::string name = g < games.size() ? games[g].name : "Game " + std::to_string(g + 1);
+    pictures[g] = {std::to_string(g + 1), art.promoCard(name, colours[g], lines[g])};
+    if (g < games.size()) cards.storePages[g] = games[g].storePage;
   }
   cards.CardSourceImage1 = {pictures[0], pictures[1], pictures[2]};
   cards.CardSourceImage2 = {pictures[1], pictures[2], pictures[0]};
@@ -226,6 +232,31 @@ void buildExitPrompt(MenuBuild& b) {
       .onClick.add(exit, &ExitDialogHandler::ShowAd);
   wideButton(p, "Stay", anchored({0.5f, 0}, {170, 36}, {300, 84}), "Keep driving")
       .onClick.add(exit, &ExitDialogHandler::ExitDialogue);
+}
+
+}  // namespace
+
+void buildRateAndAbout(MenuBuild& b) {
+  buildRateDialog(b);
+  aboutUsScript& about = buildAbout(b);
+  // Made after the page, so that it draws over it; the page's contents open it.
+  GameObject& rating = buildStarRating(b);
+  about.aboutUsDialogue->addComponent<BuildOnOpen>(
+      [about = Handle<aboutUsScript>(about), menu = Handle<MainMenuScript>(b.script),
+       rating = Handle<GameObject>(rating), click = Handle<AudioSource>(b.click)](GameObject& root) {
+        if (about && menu) buildAboutContents(root, *about, *menu, rating, click);
+      });
+}
+
+void buildExitPrompt(MenuBuild& b) {
+  MainMenuScript& m = b.script;
+  Dialog dialog = createDialog(b.canvas, "ShowExitAd", {1000, 560}, "Leave Busline?");
+  m.ShowExitAd = dialog.root;
+  dialog.root.addComponent<ExitDialogHandler>();
+  // The cards and buttons are made when the prompt first opens: most runs never open it.
+  std::vector<PromotedGame> games = b.settings.config.promotedGames;
+  dialog.root.addComponent<BuildOnOpen>(
+      [art = b.art, games = std::move(games)](GameObject& root) mutable { buildExitPromptContents(root, art, games); });
 }
 
 void buildLoadingOverlay(MenuBuild& b) {

@@ -12,6 +12,7 @@
 #include "ads/AdsUtility.h"
 #include "content/autopilot/MenuTour.h"
 #include "content/menu/MainMenuScene.h"
+#include "menus/CrossPromoCards.h"
 #include "menus/CutsceneTweener.h"
 #include "menus/DailyRewardUI.h"
 #include "menus/DailyRewards.h"
@@ -19,6 +20,7 @@
 #include "menus/MainMenuScript.h"
 #include "menus/NumberFormat.h"
 #include "menus/WallClock.h"
+#include "menus/handleRateUs.h"
 #include "platform/adservice/AdService.h"
 #include "platform/input/InputSystem.h"
 #include "platform/store/Store.h"
@@ -261,6 +263,79 @@ TEST_F(MainMenuSceneTest, EveryScreensButtonsAreOnScreenAndOnTopAtDesktopAndPhon
     runFor(1.2);
     expectButtonsReachable(*menu().VehicleScreen, "garage");
   }
+}
+
+// The dialogs' contents are made at their first opening: until then only their frames stand in the scene. Opened,
+// each has every widget, wired as one built with the scene (the cards filled by their component's activation, the
+// buttons doing their work), and a second opening makes nothing more.
+TEST_F(MainMenuSceneTest, DialogsMadeAtTheirFirstOpeningHaveEveryWidgetWired) {
+  store->setInt("IsfirsttimeReward", 1);
+  open();
+  struct Case {
+    const char* dialog;
+    std::vector<const char*> widgets;  // shown once it opens
+  };
+  const Case cases[] = {
+      {"ShowExitAd",
+       {"Panel/Text", "Panel/Cross Promotion/Card 1", "Panel/Cross Promotion/Card 3", "Panel/Quit", "Panel/Stay"}},
+      {"RateDialog", {"Panel/RateLogo", "Panel/Text", "Panel/RateButton", "Panel/NotnowButton", "Panel/NeverButton"}},
+      {"aboutUsDialogue", {"Panel/Close", "Panel/Text", "Panel/Facebook", "Panel/Game 4", "Panel/Rate With Stars"}},
+      {"Star Rating", {"Panel/Text", "Panel/Star 1", "Panel/Star 5", "Panel/Close"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    GameObject* dialog = engine.find(c.dialog, true);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->activeSelf());
+    for (const char* widget : c.widgets) EXPECT_EQ(dialog->transform().find(widget), nullptr) << widget;
+    const std::size_t framed = dialog->transform().find("Panel")->childCount();
+    for (int opening = 0; opening < 2; ++opening) {
+      dialog->setActive(true);
+      runFor(0.5);
+      for (const char* widget : c.widgets) {
+        const Transform* found = dialog->transform().find(widget);
+        ASSERT_NE(found, nullptr) << widget;
+        EXPECT_TRUE(found->gameObject().activeInHierarchy()) << widget;
+      }
+      dialog->setActive(false);
+      runFor(0.1);
+    }
+    EXPECT_GT(dialog->transform().find("Panel")->childCount(), framed);
+    dialog->setActive(true);
+    runFor(0.5);
+    const std::size_t once = dialog->transform().find("Panel")->childCount();
+    dialog->setActive(false);
+    dialog->setActive(true);
+    EXPECT_EQ(dialog->transform().find("Panel")->childCount(), once);
+    dialog->setActive(false);
+  }
+
+  // The exit prompt: every card shows a game's picture; Keep driving closes it.
+  menu().ShowExitAd->setActive(true);
+  runFor(0.5);
+  const auto* cards = engine.findObjectOfType<CrossPromoCards>(true);
+  ASSERT_NE(cards, nullptr);
+  ASSERT_EQ(cards->CardImages.size(), 3u);
+  for (const Handle<Image>& card : cards->CardImages) {
+    ASSERT_TRUE(card);
+    EXPECT_NE(card->sprite(), nullptr);
+    EXPECT_FALSE(cards->pictureName(*card).empty());
+  }
+  press(find(menu().ShowExitAd, "Panel/Stay"));
+  EXPECT_FALSE(menu().ShowExitAd->activeSelf());
+
+  // The about page's rate button opens the star rating, whose stars light up to the one tapped.
+  GameObject* about = engine.find("aboutUsDialogue", true);
+  about->setActive(true);
+  runFor(0.5);
+  press(&about->transform().find("Panel/Rate With Stars")->gameObject());
+  GameObject* rating = engine.find("Star Rating", true);
+  ASSERT_TRUE(rating->activeInHierarchy());
+  press(&rating->transform().find("Panel/Star 3")->gameObject());
+  const auto& rate = *rating->getComponent<handleRateUs>();
+  ASSERT_EQ(rate.Stars.size(), 5u);
+  EXPECT_TRUE(rate.RateUsButton->activeInHierarchy());
+  EXPECT_EQ(rate.Stars[2]->sprite(), rate.YellowStar);
+  EXPECT_EQ(rate.Stars[3]->sprite(), rate.whiteStar);
 }
 
 // The menu's pictures are painted once a run: the menu built again (after every level) shows the same ones.
