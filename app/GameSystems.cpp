@@ -1,6 +1,5 @@
 #include "app/GameSystems.h"
 
-#include "platform/core/Log.h"
 #include "state/ControlBindings.h"
 #include "state/PrefKeys.h"
 
@@ -29,7 +28,8 @@ GameSystems::GameSystems(Engine& engine, Store& store, bool headless)
   engine.addSystem(ui_);
   services.provide<UiSystem>(&ui_);
   services.provide<ClipLibrary>(&clips_);
-  if (Status opened = audio_.open(); !opened) log::warn("sound is off: {}", opened.error());
+  // Opened while the window and the first scene are made; a failure is logged when it is known.
+  audio_.openInBackground();
   engine.addSystem(audio_);
   services.provide<AudioMixer>(&audio_);
 }

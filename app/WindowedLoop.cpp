@@ -215,6 +215,8 @@ int WindowedLoop::run(const std::function<bool()>& shouldStop) {
 }
 
 int Application::runWindowed() {
+  // The offscreen driver is chosen by an SDL hint, which the audio thread may be reading while it opens the device.
+  if (options_.offscreen) (void)systems_->audio().finishOpening();  // a failure is logged
   WindowedLoop loop(*engine_, *renderWorld_, options_, stats_);
   if (Status opened = loop.open(); !opened) {
     log::error("{}; run with --headless to play without a window, or --offscreen to render without a display",

@@ -63,55 +63,119 @@ void quietenAlsa() {}
 
 }  // namespace
 
-Status AudioMixer::open() {
-  if (!settings_.openDevice || device_ != 0) return {};
+// Everything SDL does to open a device, on whichever thread asks: no member is touched, so that a background open
+// races nothing the main thread reads. The device opens paused: its callback starts once apply() unpauses it.
+AudioMixer::Opened AudioMixer::openDevice(const AudioMixerSettings& settings, void* mixer, bool viaSubsystem) {
   SDL_AudioSpec want{};
-  want.freq = settings_.sampleRate;
+  want.freq = settings.sampleRate;
   want.format = AUDIO_F32SYS;
   want.channels = kChannels;
-  want.samples = static_cast<Uint16>(settings_.bufferFrames);
+  want.samples = static_cast<Uint16>(settings.bufferFrames);
   want.callback = &AudioMixer::deviceCallback;
-  want.userdata = this;
+  want.userdata = mixer;
   SDL_AudioSpec have{};
 
+  Opened opened;
   std::string firstError;
   quietenAlsa();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    subsystemStarted_ = true;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) firstError = SDL_GetError();
+  // Away from the main thread the subsystem's reference counts (shared with video) are left alone: the audio
+  // library is started directly and stopped directly at close.
+  const int started = viaSubsystem ? SDL_InitSubSystem(SDL_INIT_AUDIO) : SDL_AudioInit(nullptr);
+  if (started == 0) {
+    opened.subsystemStarted = viaSubsystem;
+    opened.startedDirectly = !viaSubsystem;
+    opened.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (opened.device == 0) firstError = SDL_GetError();
   } else {
     firstError = SDL_GetError();
   }
-  if (device_ == 0) {
+  if (opened.device == 0) {
     // No sound card (a server, a container): the dummy driver keeps the audio clock running without output.
-    log::warn("audio: no sound device ({}); the game runs silent on the dummy driver", firstError);
+    opened.fallback = firstError;
+    if (opened.subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_AudioQuit();
+    opened.subsystemStarted = false;
+    opened.startedDirectly = false;
     if (SDL_AudioInit("dummy") == 0) {
-      audioStartedDirectly_ = !subsystemStarted_;
-      device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+      opened.startedDirectly = true;
+      opened.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     }
-    if (device_ == 0) {
-      const std::string error = SDL_GetError();
-      close();
-      return fail("audio: no sound device (" + firstError + ") and the dummy driver failed (" + error +
-                  "); the game runs silent");
+    if (opened.device == 0) {
+      opened.error = "audio: no sound device (" + firstError + ") and the dummy driver failed (" + SDL_GetError() +
+                     "); the game runs silent";
+      if (opened.startedDirectly) SDL_AudioQuit();
+      opened.startedDirectly = false;
+      return opened;
     }
   }
-  sampleRate_ = have.freq;
+  opened.sampleRate = have.freq;
+  opened.bufferFrames = have.samples;
   const char* driver = SDL_GetCurrentAudioDriver();
-  driver_ = driver != nullptr ? driver : "";
+  opened.driver = driver != nullptr ? driver : "";
+  return opened;
+}
+
+Status AudioMixer::apply(Opened opened) {
+  if (!opened.fallback.empty()) {
+    log::warn("audio: no sound device ({}); the game runs silent on the dummy driver", opened.fallback);
+  }
+  if (!opened.error.empty()) return fail(std::move(opened.error));
+  device_ = opened.device;
+  subsystemStarted_ = opened.subsystemStarted;
+  audioStartedDirectly_ = opened.startedDirectly;
+  sampleRate_ = opened.sampleRate;
+  driver_ = std::move(opened.driver);
   // The fallback has said its one line already.
   if (driver_ == "dummy") {
-    log::debug("audio: driver \"{}\", {} Hz, {} frames per buffer", driver_, sampleRate_, have.samples);
+    log::debug("audio: driver \"{}\", {} Hz, {} frames per buffer", driver_, sampleRate_, opened.bufferFrames);
   } else {
-    log::info("audio: driver \"{}\", {} Hz, {} frames per buffer", driver_, sampleRate_, have.samples);
+    log::info("audio: driver \"{}\", {} Hz, {} frames per buffer", driver_, sampleRate_, opened.bufferFrames);
   }
   SDL_PauseAudioDevice(device_, 0);
   return {};
 }
 
+Status AudioMixer::open() {
+  if (!settings_.openDevice || device_ != 0) return {};
+  if (openThread_ != nullptr) return finishOpening();
+  return apply(openDevice(settings_, this, true));
+}
+
+int AudioMixer::openOnThread(void* opening) {
+  auto& o = *static_cast<Opening*>(opening);
+  o.result = openDevice(o.settings, o.mixer, false);
+  o.done.store(true, std::memory_order_release);
+  return 0;
+}
+
+void AudioMixer::openInBackground() {
+  if (!settings_.openDevice || device_ != 0 || opening_) return;
+  // Nothing else in SDL is started yet: its clock is, here, so that the two threads do not both start it.
+  (void)SDL_GetTicks64();
+  opening_ = std::make_unique<Opening>();
+  opening_->settings = settings_;
+  opening_->mixer = this;
+  // An SDL thread rather than a std::thread: SDL frees what it keeps per thread (its error text) when it ends.
+  openThread_ = SDL_CreateThread(&AudioMixer::openOnThread, "audio open", opening_.get());
+  if (openThread_ == nullptr) {
+    opening_.reset();
+    if (Status opened = open(); !opened) log::warn("sound is off: {}", opened.error());
+  }
+}
+
+Status AudioMixer::finishOpening() {
+  if (openThread_ == nullptr) return {};
+  SDL_WaitThread(openThread_, nullptr);
+  openThread_ = nullptr;
+  Opened opened = std::move(opening_->result);
+  opening_.reset();
+  Status applied = apply(std::move(opened));
+  if (!applied) log::warn("sound is off: {}", applied.error());
+  return applied;
+}
+
 void AudioMixer::close() {
+  (void)finishOpening();  // a failure is logged
   if (device_ != 0) {
     SDL_CloseAudioDevice(device_);  // waits for the callback to return
     device_ = 0;
@@ -197,6 +261,9 @@ float AudioMixer::gainOf(const AudioSource& source, const AudioListener* listene
 // ---- the per-frame copy
 
 void AudioMixer::onFrameRender(Engine& /*engine*/) {
+  if (openThread_ != nullptr && opening_->done.load(std::memory_order_acquire)) {
+    (void)finishOpening();  // a failure is logged
+  }
   const AudioListener* listener = nullptr;
   for (auto it = listeners_.rbegin(); it != listeners_.rend() && listener == nullptr; ++it) listener = it->get();
   if (listener == nullptr && !warnedNoListener_) {

@@ -16,6 +16,7 @@
 // and never allocates. Everything but mix() is main thread only.
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Result.h"
+
+struct SDL_Thread;
 
 namespace bl {
 
@@ -55,6 +58,12 @@ class AudioMixer : public EngineSystem {
   // Opens the device as the settings ask (a no-op without openDevice). When neither the default nor the dummy
   // driver opens, it returns the error and the game runs silent.
   Status open();
+  // Opens the device as open() does, on a worker thread, and returns at once: the window and the first scene are
+  // made meanwhile (a machine without a sound card spends a tenth of a second finding that out). The first frame
+  // after it has opened starts the device; until then sources play to no device. finishOpening() waits for it and
+  // reports the failure (also logged), as does close(). Main thread; a no-op when open or opening.
+  void openInBackground();
+  Status finishOpening();
   // Stops the device; safe to call twice. The destructor calls it.
   void close();
   bool deviceOpen() const { return device_ != 0; }
@@ -99,12 +108,37 @@ class AudioMixer : public EngineSystem {
   float gainOf(const AudioSource& source, const AudioListener* listener) const;
   static void deviceCallback(void* mixer, std::uint8_t* stream, int bytes);
 
+  // What opening the device gave: the device (0 when none opened), how SDL audio was started, the figures granted,
+  // the default driver's error when the dummy one took over, and the error when none opened.
+  struct Opened {
+    std::uint32_t device = 0;
+    bool subsystemStarted = false;
+    bool startedDirectly = false;
+    int sampleRate = 0;
+    int bufferFrames = 0;
+    std::string driver;
+    std::string fallback;
+    std::string error;
+  };
+  static Opened openDevice(const AudioMixerSettings& settings, void* mixer, bool viaSubsystem);
+  // A background open: what it asks with, and what it gave once `done`.
+  struct Opening {
+    AudioMixerSettings settings;
+    void* mixer = nullptr;
+    Opened result;
+    std::atomic<bool> done = false;
+  };
+  static int openOnThread(void* opening);
+  Status apply(Opened opened);
+
   AudioMixerSettings settings_;
   int sampleRate_;
   std::uint32_t device_ = 0;
   bool subsystemStarted_ = false;
   bool audioStartedDirectly_ = false;
   std::string driver_;
+  std::unique_ptr<Opening> opening_;  // a background open not yet applied, and its thread
+  SDL_Thread* openThread_ = nullptr;
   float masterVolume_ = 1.0f;
   bool warnedNoVoice_ = false;
   bool warnedNoListener_ = false;

@@ -104,5 +104,40 @@ TEST_F(AudioDeviceTest, WithoutAWorkingDriverTheDummyOneTakesOver) {
   mixer.close();
 }
 
+// Opened in the background, the device is the same one open() gives: the first frame after it opened starts it, a
+// close while it is still opening waits for it and leaves SDL audio stopped.
+TEST_F(AudioDeviceTest, ABackgroundOpenEndsAsTheSameDeviceAndCloseWaitsForIt) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  {
+    AudioMixer mixer({.openDevice = true});
+    engine.addSystem(mixer);
+    mixer.openInBackground();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!mixer.deviceOpen() && std::chrono::steady_clock::now() < deadline) {
+      engine.tick(1.0f / 60.0f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(mixer.deviceOpen()) << "a frame starts the device once it has opened";
+    EXPECT_EQ(mixer.driverName(), "dummy");
+    EXPECT_EQ(mixer.sampleRate(), 44100);
+    EXPECT_TRUE(mixer.finishOpening().ok());
+    mixer.close();
+    engine.removeSystem(mixer);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(SDL_GetCurrentAudioDriver(), nullptr);
+  }
+  {
+    AudioMixer mixer({.openDevice = true});
+    mixer.openInBackground();
+    mixer.close();
+    EXPECT_FALSE(mixer.deviceOpen());
+    EXPECT_EQ(SDL_GetCurrentAudioDriver(), nullptr) << "nothing left running";
+  }
+  AudioMixer silent({.openDevice = false});
+  silent.openInBackground();
+  EXPECT_TRUE(silent.finishOpening().ok());
+  EXPECT_FALSE(silent.deviceOpen());
+}
+
 }  // namespace
 }  // namespace bl
