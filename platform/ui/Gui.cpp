@@ -37,7 +37,7 @@ std::array<glm::vec2, 4> Gui::corners(const Rect& rect) const {
 
 void Gui::drawTexture(const Rect& rect, const std::shared_ptr<const Sprite>& sprite, const glm::vec4& colour) {
   if (rect.empty()) return;
-  out_.setTexture(textures_.sprite(sprite), false);
+  out_.setTexture(textures_.sprite(sprite));
   out_.quad(corners(rect), {glm::vec2(0, 1), glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1)},
             ui_detail::toColour8(colour));
 }
@@ -49,7 +49,6 @@ void Gui::drawText(const Rect& rect, std::string_view text, const GuiTextStyle& 
   const FontAtlas* atlas = fonts_.atlas(style.style, style.pixelSize);
   if (atlas == nullptr) return;
   const TextLayout& layout = texts_.layout(*atlas, text, rect.size(), style, frame_);
-  out_.setTexture(textures_.atlas(*atlas), true);
   const glm::u8vec4 colour = ui_detail::toColour8(style.colour);
   const glm::vec2 o = groups_[static_cast<std::size_t>(depth_)].origin + glm::round(rect.min());
   for (const PlacedGlyph& g : layout.glyphs()) {
@@ -57,6 +56,7 @@ void Gui::drawText(const Rect& rect, std::string_view text, const GuiTextStyle& 
     const float right = o.x + g.max.x;
     const float top = screen_.y - (o.y + g.min.y);
     const float bottom = screen_.y - (o.y + g.max.y);
+    out_.setTexture(textures_.glyph(*atlas, g));
     out_.quad({glm::vec2(left, bottom), glm::vec2(left, top), glm::vec2(right, top), glm::vec2(right, bottom)},
               {glm::vec2(g.uvMin.x, g.uvMax.y), g.uvMin, glm::vec2(g.uvMax.x, g.uvMin.y), g.uvMax}, colour);
   }

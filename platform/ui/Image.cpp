@@ -45,7 +45,7 @@ void Image::setNativeSize() {
 void Image::draw(ui_detail::DrawContext& c) const {
   Rect r = c.layout.rect;
   if (r.empty()) return;
-  c.out.setTexture(c.textures.sprite(sprite_), false);
+  c.out.setTexture(c.textures.sprite(sprite_));
   const glm::u8vec4 colour = ui_detail::toColour8(drawColour(c.alpha));
   if (preserveAspect_ && sprite_ && type_ != ImageType::Sliced) {
     const float aspect = static_cast<float>(sprite_->width()) / static_cast<float>(sprite_->height());

@@ -83,7 +83,6 @@ void Text::draw(ui_detail::DrawContext& c) const {
   if (text_.empty()) return;
   const TextLayout& layout = ensureLayout(c.fonts, c.canvasScale, c.layout.rect.size());
   if (layout.glyphs().empty() || layoutAtlas_ == nullptr) return;
-  c.out.setTexture(c.textures.atlas(*layoutAtlas_), true);
   const glm::u8vec4 colour = ui_detail::toColour8(drawColour(c.alpha));
   const glm::mat3& m = c.layout.toScreen;
   const Rect& r = c.layout.rect;
@@ -98,6 +97,7 @@ void Text::draw(ui_detail::DrawContext& c) const {
   }
   const auto toScreen = [&](glm::vec2 px) { return apply(m, topLeft + glm::vec2(px.x, -px.y) * unitsPerPixel) + snap; };
   for (const PlacedGlyph& g : layout.glyphs()) {
+    c.out.setTexture(c.textures.glyph(*layoutAtlas_, g));
     c.out.quad({toScreen({g.min.x, g.max.y}), toScreen(g.min), toScreen({g.max.x, g.min.y}), toScreen(g.max)},
                {glm::vec2(g.uvMin.x, g.uvMax.y), g.uvMin, glm::vec2(g.uvMax.x, g.uvMin.y), g.uvMax}, colour);
   }

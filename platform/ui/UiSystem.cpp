@@ -403,6 +403,7 @@ void UiSystem::onFrameRender(Engine& engine) {
   OverlayTarget* target = engine.services().get<OverlayTarget>();
   textures_->bind(target);
   if (target == nullptr) return;
+  textures_->beginFrame();
   sortCanvases();
   const glm::vec2 screen = glm::vec2(target->framebufferSize());
   ui_detail::OverlayBuilder out(target->overlay(), screen);
@@ -423,6 +424,7 @@ void UiSystem::onFrameRender(Engine& engine) {
   }
   out.setClip(std::nullopt);
   drawGui(*target);
+  textures_->flush();
   if (++renderedFrames_ % kCollectEveryFrames == 0) textures_->collect();
 }
 

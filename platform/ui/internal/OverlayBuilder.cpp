@@ -36,18 +36,19 @@ OverlayDraw& OverlayBuilder::currentDraw() {
   const auto end = static_cast<std::uint32_t>(list_.indices.size());
   if (!list_.draws.empty()) {
     OverlayDraw& last = list_.draws.back();
-    if (last.texture == texture_ && last.alphaTexture == alphaTexture_ && last.clip == clip_ &&
+    if (last.texture == slot_.texture && !last.alphaTexture && last.clip == clip_ &&
         last.firstIndex + last.indexCount == end) {
       return last;
     }
   }
   list_.draws.push_back(
-      {.texture = texture_, .clip = clip_, .firstIndex = end, .indexCount = 0, .alphaTexture = alphaTexture_});
+      {.texture = slot_.texture, .clip = clip_, .firstIndex = end, .indexCount = 0, .alphaTexture = false});
   return list_.draws.back();
 }
 
 std::uint32_t OverlayBuilder::vertex(glm::vec2 screen, glm::vec2 uv, glm::u8vec4 colour) {
-  list_.vertices.push_back({.position = {screen.x, screenHeight_ - screen.y}, .uv = uv, .colour = colour});
+  list_.vertices.push_back(
+      {.position = {screen.x, screenHeight_ - screen.y}, .uv = slot_.offset + uv * slot_.scale, .colour = colour});
   return static_cast<std::uint32_t>(list_.vertices.size() - 1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // OverlayBuilder: appends UI geometry to the renderer's overlay list, turning screen space (+Y up) into overlay
-// space (+Y down) and merging consecutive triangles with the same texture and clip into one draw.
+// space (+Y down) and a graphic's texture coordinates into its texture slot's, and merging consecutive triangles
+// with the same texture and clip into one draw (so that painter's order is kept: only a change breaks a batch).
 
 #include <array>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "platform/render/Overlay.h"
 #include "platform/ui/Rect.h"
+#include "platform/ui/internal/TextureCache.h"
 
 namespace bl::ui_detail {
 
@@ -19,10 +21,7 @@ class OverlayBuilder {
  public:
   OverlayBuilder(OverlayList& list, glm::vec2 screenSize) : list_(list), screenHeight_(screenSize.y) {}
 
-  void setTexture(TextureId texture, bool alphaTexture) {
-    texture_ = texture;
-    alphaTexture_ = alphaTexture;
-  }
+  void setTexture(const TextureSlot& slot) { slot_ = slot; }
   // Screen-space clip rectangle; nullopt draws unclipped.
   void setClip(const std::optional<Rect>& screenClip);
   // The clip has no area: nothing would show.
@@ -39,8 +38,7 @@ class OverlayBuilder {
 
   OverlayList& list_;
   float screenHeight_;
-  TextureId texture_ = 0;
-  bool alphaTexture_ = false;
+  TextureSlot slot_;
   glm::ivec4 clip_{0};
   bool clippedOut_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
 #include "tests/platform/ui/UiFixture.h"
 
@@ -137,7 +138,9 @@ TEST_F(DrawingTest, SlicedPanelKeepsItsCornersAtAnySize) {
   const OverlayVertex& topRight = list.vertices[2];
   EXPECT_NEAR(topRight.position.x - bottomLeft.position.x, 24.0f, 1e-3f);
   EXPECT_NEAR(bottomLeft.position.y - topRight.position.y, 24.0f, 1e-3f);
-  EXPECT_NEAR(topRight.uv.x, 24.0f / 50.0f, 1e-5f);
+  const auto& page = target.textures.at(list.draws[0].texture);
+  EXPECT_NEAR((topRight.uv.x - bottomLeft.uv.x) * static_cast<float>(page.width), 24.0f, 1e-3f)
+      << "24 of the sprite's 50 texels";
   // Smaller than its corners, the panel shrinks them to fit instead of overlapping them.
   panel.gameObject().getComponent<RectTransform>()->setSizeDelta({30, 20});
   EXPECT_NEAR(area(drawFrame()), 30.0f * 20.0f, 1e-2f);
@@ -158,21 +161,31 @@ TEST_F(DrawingTest, OverlayIsInPixelsFromTheTopLeftWithGroupAlphaAndColour) {
   ASSERT_FALSE(list.vertices.empty());
   EXPECT_EQ(list.vertices[0].colour, glm::u8vec4(255, 128, 0, 128));
   ASSERT_EQ(list.draws.size(), 1u);
-  EXPECT_EQ(list.draws[0].texture, 0u) << "no sprite: the plain white texel";
+  const auto& page = target.textures.at(list.draws[0].texture);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const glm::ivec2 texel(list.vertices[i].uv * glm::vec2(page.width, page.height));
+    const std::size_t at = (static_cast<std::size_t>(texel.y) * page.width + texel.x) * 4;
+    EXPECT_EQ(glm::u8vec4(page.pixels[at], page.pixels[at + 1], page.pixels[at + 2], page.pixels[at + 3]),
+              glm::u8vec4(255))
+        << "no sprite: a plain white texel";
+  }
 
   image.setEnabled(false);
   EXPECT_TRUE(drawFrame().vertices.empty());
 }
 
-TEST_F(DrawingTest, SpriteTextureIsUploadedOnceAndFreedWhenNobodyHoldsIt) {
+TEST_F(DrawingTest, UnfilteredSpriteTextureIsUploadedOnceAndFreedWhenNobodyHoldsIt) {
   makeCanvas();
+  runFrames(1);
+  const int atlasPages = target.created;
   Image& a = imageElement("A", {-100, 0}, {64, 64});
   Image& b = imageElement("B", {100, 0}, {64, 64});
-  auto star = std::make_shared<Sprite>(2, 2, std::vector<std::uint8_t>(16, 255));
+  // Pixel art keeps a texture of its own: the atlas filters.
+  auto star = std::make_shared<Sprite>(2, 2, std::vector<std::uint8_t>(16, 255), SpriteSettings{.smooth = false});
   a.setSprite(star);
   b.setSprite(star);
   runFrames(10);
-  EXPECT_EQ(target.created, 1);
+  EXPECT_EQ(target.created, atlasPages + 1);
   const OverlayList& list = drawFrame();
   ASSERT_EQ(list.draws.size(), 1u) << "the two images share one draw";
   EXPECT_EQ(list.draws[0].indexCount, 12u);
@@ -183,7 +196,7 @@ TEST_F(DrawingTest, SpriteTextureIsUploadedOnceAndFreedWhenNobodyHoldsIt) {
   EXPECT_EQ(target.destroyed, 1);
 }
 
-TEST_F(DrawingTest, TextDrawsGlyphsFromACoverageAtlasInsideItsRectangle) {
+TEST_F(DrawingTest, TextDrawsWhiteGlyphsWithCoverageAsAlphaFromTheAtlasInsideItsRectangle) {
   makeCanvas();
   GameObject& label = element("Label", {0, 0}, {300, 40});
   auto& text = label.addComponent<Text>();
@@ -192,14 +205,61 @@ TEST_F(DrawingTest, TextDrawsGlyphsFromACoverageAtlasInsideItsRectangle) {
   text.setAlignment(TextAnchor::MiddleCenter);
   const OverlayList& list = drawFrame();
   ASSERT_EQ(list.draws.size(), 1u);
-  EXPECT_TRUE(list.draws[0].alphaTexture);
+  EXPECT_FALSE(list.draws[0].alphaTexture);
   EXPECT_EQ(list.indices.size(), 5u * 6u) << "five visible glyphs, the space has none";
   const Rect b = bounds(list);
   EXPECT_GT(b.x, 490.0f);
   EXPECT_LT(b.x + b.width, 790.0f);
   EXPECT_NEAR(b.x + 0.5f * b.width, 640.0f, 6.0f) << "centred";
-  const auto& atlas = target.textures.at(list.draws[0].texture);
-  EXPECT_EQ(atlas.channels, 1);
+  const auto& page = target.textures.at(list.draws[0].texture);
+  EXPECT_EQ(page.channels, 4);
+  // The glyph of 'B': its texels are white, with some coverage.
+  const glm::ivec2 lo(list.vertices[1].uv * glm::vec2(page.width, page.height));
+  const glm::ivec2 hi(list.vertices[3].uv * glm::vec2(page.width, page.height));
+  int covered = 0;
+  for (int y = lo.y; y < hi.y; ++y) {
+    for (int x = lo.x; x < hi.x; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * page.width + x) * 4;
+      EXPECT_EQ(page.pixels[at], 255);
+      if (page.pixels[at + 3] > 128) ++covered;
+    }
+  }
+  EXPECT_GT(covered, 20);
+}
+
+// Images and texts share one draw from the atlas; a batch breaks only where the texture or the clip changes, and
+// the draws keep the widgets' order.
+TEST_F(DrawingTest, BatchesKeepPaintersOrderAndBreakOnlyOnTextureOrClip) {
+  makeCanvas();
+  auto pixelArt = std::make_shared<Sprite>(2, 2, std::vector<std::uint8_t>(16, 255), SpriteSettings{.smooth = false});
+  imageElement("Panel", {0, 0}, {400, 300}).setSprite(ui.sprites().roundedRect(12));
+  GameObject& label = element("Label", {0, 100}, {300, 40});
+  label.addComponent<Text>().setText("Bus 42");
+  imageElement("Plain", {0, 50}, {100, 20});
+  GameObject& viewport = element("Viewport", {0, -50}, {200, 100});
+  viewport.addComponent<RectMask>();
+  imageElement("Inside A", {0, 0}, {300, 40}, &viewport).setSprite(ui.sprites().circle());
+  element("Inside B", {0, 20}, {300, 40}, &viewport).addComponent<Text>().setText("clipped");
+  imageElement("Pixel Art", {0, -120}, {32, 32}).setSprite(pixelArt);
+  imageElement("Last", {100, -120}, {32, 32});
+
+  const OverlayList& list = drawFrame();
+  ASSERT_EQ(list.draws.size(), 4u);
+  const TextureId page = list.draws[0].texture;
+  EXPECT_NE(page, 0u);
+  EXPECT_EQ(list.draws[0].clip, glm::ivec4(0)) << "panel, label and plain image in one draw";
+  EXPECT_EQ(list.draws[0].indexCount, (1u + 5u + 1u) * 6u);
+  EXPECT_EQ(list.draws[1].texture, page);
+  EXPECT_EQ(glm::ivec2(list.draws[1].clip.z, list.draws[1].clip.w), glm::ivec2(200, 100))
+      << "the masked children, clipped together";
+  EXPECT_NE(list.draws[2].texture, page) << "the unfiltered sprite has its own texture";
+  EXPECT_EQ(list.draws[3].texture, page) << "after it, not merged into the first draw";
+  std::uint32_t next = 0;
+  for (const OverlayDraw& d : list.draws) {
+    EXPECT_EQ(d.firstIndex, next) << "in order, one after the other";
+    next = d.firstIndex + d.indexCount;
+  }
+  EXPECT_EQ(next, list.indices.size());
 }
 
 TEST_F(DrawingTest, ImmediateGroupClipsTheProgressBarToItsShare) {
