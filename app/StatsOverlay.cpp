@@ -1,5 +1,6 @@
 #include "app/StatsOverlay.h"
 
+#include <cmath>
 #include <iterator>
 
 #include <fmt/format.h>
@@ -15,6 +16,9 @@ namespace bl::app {
 namespace {
 
 constexpr int kRefreshFrames = 15;
+// Seven lines of 13 pixels: the header, the shadows, three cameras and the overlay.
+constexpr glm::vec2 kPanelSize{360.0f, 118.0f};
+constexpr int kTextPixels = 13;
 
 void passLine(std::string& out, std::string_view name, int drawCalls, std::uint64_t triangles) {
   fmt::format_to(std::back_inserter(out), "\n  {}: {} draws, {:.1f}k triangles", name, drawCalls,
@@ -51,16 +55,22 @@ void StatsOverlay::describe(std::string& out, double frameMs, const FrameStats& 
   passLine(out, "overlay", stats.overlayDrawCalls, stats.overlayTriangles);
 }
 
+Rect StatsOverlay::panelRect(glm::vec2 screen) {
+  // Between the first plays' tutorial card (left of the middle) and the driving controls along the bottom.
+  return {std::round(0.5f * (screen.x - kPanelSize.x)), std::round(0.75f * screen.y - kPanelSize.y), kPanelSize.x,
+          kPanelSize.y};
+}
+
 void StatsOverlay::onGui(Gui& gui) {
   if (!shown_) return;
   if (--framesToRefresh_ <= 0) {
     framesToRefresh_ = kRefreshFrames;
     describe(text_, meter_.recentFrameMs(), renderer_.stats());
   }
-  const Rect panel{8.0f, 8.0f, 330.0f, 190.0f};
+  const Rect panel = panelRect(gui.screenSize());
   gui.drawRect(panel, {0.0f, 0.0f, 0.0f, 0.6f});
-  gui.drawText({panel.x + 8.0f, panel.y + 6.0f, panel.width - 16.0f, panel.height - 12.0f}, text_,
-               {.pixelSize = 15, .colour = {1.0f, 1.0f, 1.0f, 1.0f}, .wrap = false});
+  gui.drawText({panel.x + 8.0f, panel.y + 4.0f, panel.width - 16.0f, panel.height - 8.0f}, text_,
+               {.pixelSize = kTextPixels, .colour = {1.0f, 1.0f, 1.0f, 1.0f}, .wrap = false});
 }
 
 }  // namespace bl::app
