@@ -28,6 +28,7 @@
 #include "platform/render/Window.h"
 #include "platform/render/internal/Frustum.h"
 #include "platform/render/internal/GlProgram.h"
+#include "platform/render/internal/MovingBatch.h"
 #include "platform/render/internal/Shaders.h"
 #include "platform/render/internal/StaticBatcher.h"
 
@@ -391,6 +392,13 @@ struct Renderer::Impl {
   // Made again when the view leaves it or what it shows changes; null when no image can be made.
   StaticCache* staticCacheFor(Camera& camera, const glm::ivec4& rect, const QualitySettings& quality);
   void drawStaticCache(const StaticCache& cache, const Camera& camera, const glm::ivec4& rect, float aspect);
+  // What moves over a map's image, merged into a few draws (internal/MovingBatch.h): the opaque runs, then the
+  // transparent ones of the same frame.
+  void drawMoving(const View& view, const Frustum& frustum, bool withTransparent);
+  render_detail::MovingBatch moving;
+  std::size_t movingOpaqueRuns = 0;
+  GLuint movingVao = 0, movingVbo = 0;
+  std::size_t movingCapacity = 0;
 
   Window& window;
   RenderWorld& world;
@@ -469,9 +477,10 @@ Renderer::Impl::~Impl() {
   sceneTarget.destroy();
   resolveTarget.destroy();
   for (StaticCache& cache : staticCaches) cache.target.destroy();
-  GLuint quadBuffers[] = {mapQuadVbo, mapQuadIbo};
-  glDeleteBuffers(2, quadBuffers);
-  glDeleteVertexArrays(1, &mapQuadVao);
+  GLuint quadBuffers[] = {mapQuadVbo, mapQuadIbo, movingVbo};
+  glDeleteBuffers(3, quadBuffers);
+  GLuint quadArrays[] = {mapQuadVao, movingVao};
+  glDeleteVertexArrays(2, quadArrays);
   if (shadowFbo != 0) glDeleteFramebuffers(1, &shadowFbo);
   if (shadowTexture != 0) glDeleteTextures(1, &shadowTexture);
   if (whiteTexture != 0) glDeleteTextures(1, &whiteTexture);
@@ -581,6 +590,26 @@ Status Renderer::Impl::init() {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ostride, byteOffset(offsetof(OverlayVertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, ostride, byteOffset(offsetof(OverlayVertex, colour)));
+  glBindVertexArray(0);
+
+  // The map's moving things: world-space triangles with their colours; the model matrix is constant identity.
+  glGenVertexArrays(1, &movingVao);
+  glGenBuffers(1, &movingVbo);
+  glBindVertexArray(movingVao);
+  glBindBuffer(GL_ARRAY_BUFFER, movingVbo);
+  {
+    using render_detail::MovingVertex;
+    const auto mstride = static_cast<GLsizei>(sizeof(MovingVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, mstride, byteOffset(offsetof(MovingVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, mstride, byteOffset(offsetof(MovingVertex, normal)));
+    glEnableVertexAttribArray(kColourAttribute);
+    glVertexAttribPointer(kColourAttribute, 4, GL_FLOAT, GL_FALSE, mstride, byteOffset(offsetof(MovingVertex, colour)));
+    glEnableVertexAttribArray(kEmissionAttribute);
+    glVertexAttribPointer(kEmissionAttribute, 4, GL_FLOAT, GL_FALSE, mstride,
+                          byteOffset(offsetof(MovingVertex, emission)));
+  }
   glBindVertexArray(0);
 
   const std::uint8_t white[] = {255, 255, 255, 255};
@@ -1278,6 +1307,10 @@ void Renderer::Impl::setMaterial(const Material& m, bool ownColours) {
 }
 
 void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool withTransparent) {
+  if (view.set == DrawSet::Dynamic && !view.shadowPass) {
+    drawMoving(view, frustum, withTransparent);
+    return;
+  }
   const bool colourPass = !view.shadowPass;
   // The merged static meshes carry world positions: an identity model matrix as constant attributes.
   const auto identityModel = [] {
@@ -1379,6 +1412,66 @@ void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool wi
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                             byteOffset(sub.firstIndex * sizeof(std::uint32_t)), 1);
     countDraw(sub.indexCount / 3);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void Renderer::Impl::drawMoving(const View& view, const Frustum& frustum, bool withTransparent) {
+  if (!withTransparent) {
+    // The items come grouped by material kind, opaque first; the transparent ones go far to near after them.
+    collectDynamic(view, frustum);
+    moving.clear();
+    transparent.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const DrawItem& item = items[i];
+      if (!item.material->transparent) {
+        moving.add(*item.mesh, item.submesh, matrices[item.instance], *item.material, kindRank(*item.material));
+      } else if (item.material->baseColour.a > 0.0f) {
+        transparent.push_back({item.distance, nullptr, static_cast<std::uint32_t>(i)});
+      }
+    }
+    movingOpaqueRuns = moving.runs().size();
+    std::sort(transparent.begin(), transparent.end(),
+              [](const TransparentDraw& a, const TransparentDraw& b) { return a.distance > b.distance; });
+    for (const TransparentDraw& t : transparent) {
+      const DrawItem& item = items[t.item];
+      moving.add(*item.mesh, item.submesh, matrices[item.instance], *item.material, kindRank(*item.material));
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, movingVbo);
+    const std::size_t bytes = moving.vertices().size() * sizeof(render_detail::MovingVertex);
+    if (bytes > movingCapacity) movingCapacity = std::max(bytes, movingCapacity * 2);
+    if (bytes > 0) {
+      // Orphaned, so the driver need not wait for the last frame's draws.
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(movingCapacity), nullptr, GL_STREAM_DRAW);
+      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), moving.vertices().data());
+    }
+  }
+  const auto& runs = moving.runs();
+  const std::size_t first = withTransparent ? movingOpaqueRuns : 0;
+  const std::size_t end = withTransparent ? runs.size() : movingOpaqueRuns;
+  if (first == end) return;
+  if (withTransparent) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+  glBindVertexArray(movingVao);
+  for (GLuint i = 0; i < 4; ++i) {
+    glm::vec4 column(0.0f);
+    column[static_cast<int>(i)] = 1.0f;
+    glDisableVertexAttribArray(kModelAttribute + i);
+    glVertexAttrib4fv(kModelAttribute + i, glm::value_ptr(column));
+  }
+  for (std::size_t r = first; r < end; ++r) {
+    setMaterial(*runs[r].material, false);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runs[r].firstVertex), static_cast<GLsizei>(runs[r].vertexCount));
+    countDraw(runs[r].vertexCount / 3);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);

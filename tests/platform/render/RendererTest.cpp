@@ -141,6 +141,57 @@ TEST_F(RendererTest, AMapCameraShowsItsCachedStaticsUnderTheMovingThings) {
   EXPECT_EQ(drawn.size, kSize);
 }
 
+// Traffic on a map: vehicles of their own meshes, turning wheels, translucent blob shadows. The map draws them in a
+// call per kind of material however many there are, and they look as when drawn one by one.
+TEST_F(RendererTest, AMapCameraDrawsItsMovingThingsInACallPerMaterialKind) {
+  Camera* map = nullptr;
+  loadScene("traffic", [&](Scene& scene) {
+    addSun(scene).getComponent<Light>()->settings().shadows = false;
+    addGround(scene);
+    const auto shadow = Material::translucent({0, 0, 0, 0.5f});
+    const auto blob = Mesh::plane({2.4f, 4.4f});
+    for (int i = 0; i < 24; ++i) {
+      GameObject& car = scene.createObject("Car");
+      car.transform().setPosition(
+          {static_cast<float>(i % 6) * 3.0f - 7.5f, 0.6f, static_cast<float>(i / 6) * 5.0f - 7.5f});
+      car.transform().setEulerAngles({0, 15.0f * static_cast<float>(i), 0});
+      car.addComponent<MeshRenderer>(
+          MeshRendererSettings{.mesh = Mesh::box({1.6f + 0.01f * static_cast<float>(i), 1.0f, 3.5f}),
+                               .materials = {Material::lit({0.3f + 0.02f * static_cast<float>(i), 0.2f, 0.8f, 1})}});
+      GameObject& wheel = scene.createObject("Wheel", &car.transform());
+      wheel.transform().setLocalPosition({0.9f, -0.3f, 1.2f});
+      wheel.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = Mesh::cylinder(0.35f, 0.3f),
+                                                            .materials = {Material::unlit({0.1f, 0.1f, 0.1f, 1})}});
+      GameObject& under = scene.createObject("Shadow", &car.transform());
+      under.transform().setLocalPosition({0, -0.55f, 0});
+      under.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = blob, .materials = {shadow}});
+    }
+    GameObject& eye = scene.createObject("Map");
+    eye.transform().setPosition({0, 50, 0});
+    eye.transform().setEulerAngles({90, 0, 0});
+    map = &eye.addComponent<Camera>(CameraSettings{.projection = Projection::Orthographic,
+                                                   .orthographicSize = 12.0f,
+                                                   .nearClip = 1.0f,
+                                                   .farClip = 100.0f,
+                                                   .clear = ClearMode::SolidColour,
+                                                   .fog = false});
+  });
+  const PixelImage reference = renderFrame();
+  EXPECT_GT(renderer->stats().mainCameraDrawCalls, 48) << "drawn whole, a call per car and per shadow";
+  map->settings().cachedStatics = true;
+  renderFrame();  // makes the image
+  const PixelImage cached = renderFrame();
+  EXPECT_EQ(renderer->stats().mainCameraDrawCalls, 4) << "the image, the lit bodies, the unlit wheels, the shadows";
+  int different = 0;
+  for (int y = 0; y < reference.size.y; ++y) {
+    for (int x = 0; x < reference.size.x; ++x) {
+      const glm::ivec4 d = glm::abs(glm::ivec4(reference.pixel(x, y)) - glm::ivec4(cached.pixel(x, y)));
+      different += std::max({d.r, d.g, d.b}) > 40 ? 1 : 0;
+    }
+  }
+  EXPECT_LT(different, reference.size.x * reference.size.y / 50);
+}
+
 TEST_F(RendererTest, QualityLevelsSwitchAtRunTime) {
   GameObject* caster = nullptr;
   loadScene("shadow", [&](Scene& scene) {
