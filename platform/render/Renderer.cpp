@@ -226,9 +226,19 @@ struct OverlayTexture {
 };
 
 struct SurfaceUniforms {
-  GLint viewProjection, shadowMatrix, normalOffset, baseColour, emission, lit, cameraPosition, lightDirection,
-      lightColour, ambientSky, ambientEquator, ambientGround, fogColour, fogRange, shadows, shadowTexel, shadowMap;
+  GLint viewProjection, shadowMatrix, normalOffset, baseColour, emission, lit, sunShadowed, cameraPosition,
+      lightDirection, lightColour, ambientSky, ambientEquator, ambientGround, fogColour, fogRange, shadowTexel,
+      shadowMap;
 };
+
+// The surface program in one of its variants: plain, or looking the shadow map up with one or four taps.
+struct SurfaceProgram {
+  gl::Program program;
+  SurfaceUniforms u{};
+  bool failed = false;
+  bool ready = false;  // built and its uniforms looked up
+};
+enum SurfaceVariant { kPlain = 0, kShadowOneTap = 1, kShadowFourTaps = 2 };
 struct SkyUniforms {
   GLint inverseViewProjection, zenith, horizon, ground, sunColour, sunDirection, sunCos, cloudColour, cloudCover, stars,
       rotation, noise;
@@ -288,6 +298,8 @@ float distanceToBox(const glm::vec3& p, const Bounds& b) {
 int kindRank(const Material& m) {
   return (static_cast<int>(m.shader()) * 2 + (m.doubleSided ? 1 : 0)) * 64 + std::clamp(m.depthOffset, -31, 32) + 31;
 }
+
+bool lit(const Material& m) { return m.shader() == MaterialShader::Lit; }
 
 bool sameGroup(const DrawItem& a, const DrawItem& b, bool shadowPass) {
   if (a.mesh != b.mesh || a.submesh != b.submesh) return false;
@@ -379,6 +391,11 @@ struct Renderer::Impl {
   void countDraw(std::size_t triangles);
   ColourTarget* renderTextureTarget(const std::shared_ptr<RenderTexture>& texture);
   void useSurface(const glm::mat4& viewProjection, const glm::vec3& eye, bool shadows, const QualitySettings& quality);
+  bool surfaceReady(SurfaceVariant variant);
+  // Makes the plain or the shadow-looking program current (the latter only where the view has one).
+  void selectSurface(bool shadowLookup);
+  // Whether any of a box falls inside the shadow map's square (outside it a lookup finds full light).
+  bool shadowReaches(const Bounds& box) const;
 
   // A camera's image of the static world (CameraSettings::cachedStatics).
   struct StaticCache {
@@ -404,8 +421,10 @@ struct Renderer::Impl {
   RenderWorld& world;
   int maxSamples = 0;
 
-  gl::Program surface, depth, sky, particles, overlayProgram;
-  SurfaceUniforms su{};
+  std::array<SurfaceProgram, 3> surfaces;
+  SurfaceProgram* activeSurface = nullptr;  // the one in use, null after another program was
+  SurfaceProgram* lookupSurface = nullptr;  // the view's shadow-looking variant, null without shadows
+  gl::Program depth, sky, particles, overlayProgram;
   SkyUniforms ku{};
   ParticleUniforms pu{};
   OverlayUniforms ou{};
@@ -430,6 +449,12 @@ struct Renderer::Impl {
   ColourTarget sceneTarget;    // drawn into (multisampled when anti-aliasing)
   ColourTarget resolveTarget;  // single-sampled copy of a multisampled sceneTarget
   bool sceneDrawn = false;
+  // At full resolution without anti-aliasing the world is drawn straight into the window: no image of its own to
+  // fill and copy over, and (in software GL) no wait for it to be finished before the copy.
+  bool worldInWindow = false;
+  bool windowHasDepth = false;
+  GLuint worldFbo() const { return worldInWindow ? 0 : sceneTarget.fbo; }
+  glm::ivec2 worldSize() const { return worldInWindow ? window.drawableSize() : sceneTarget.size; }
 
   GLuint shadowFbo = 0, shadowTexture = 0;
   int shadowSize = 0;
@@ -498,17 +523,14 @@ Status Renderer::Impl::init() {
     out = std::move(program).value();
     return {};
   };
-  if (Status s = build(surface, "surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment); !s) return s;
+  if (Status s = build(surfaces[kPlain].program, "surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment); !s) {
+    return s;
+  }
+  surfaceReady(kPlain);
   if (Status s = build(sky, "sky", shaders::kSkyVertex, shaders::kSkyFragment); !s) return s;
   if (Status s = build(overlayProgram, "overlay", shaders::kOverlayVertex, shaders::kOverlayFragment); !s) return s;
 
   const auto u = [](const gl::Program& p, const char* name) { return p.uniform(name); };
-  su = {u(surface, "uViewProjection"), u(surface, "uShadowMatrix"),   u(surface, "uNormalOffset"),
-        u(surface, "uBaseColour"),     u(surface, "uEmission"),       u(surface, "uLit"),
-        u(surface, "uCameraPosition"), u(surface, "uLightDirection"), u(surface, "uLightColour"),
-        u(surface, "uAmbientSky"),     u(surface, "uAmbientEquator"), u(surface, "uAmbientGround"),
-        u(surface, "uFogColour"),      u(surface, "uFogRange"),       u(surface, "uShadows"),
-        u(surface, "uShadowTexel"),    u(surface, "uShadowMap")};
   ku = {u(sky, "uInverseViewProjection"),
         u(sky, "uZenith"),
         u(sky, "uHorizon"),
@@ -525,6 +547,10 @@ Status Renderer::Impl::init() {
         u(overlayProgram, "uAlphaTexture")};
 
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  GLint depthBits = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  windowHasDepth = depthBits >= 16;
   // What surfaces without their own colours and emission per vertex (everything but the merged statics) read.
   glVertexAttrib4f(kColourAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
   glVertexAttrib4f(kEmissionAttribute, 0.0f, 0.0f, 0.0f, 0.0f);
@@ -658,8 +684,9 @@ void Renderer::Impl::frame(Engine& engine) {
   stats.overlayTriangles = 0;
   stats.mainCameraDrawCalls = 0;
   stats.staticBatches = static_cast<int>(batches.size());
-  stats.worldImageSize = sceneTarget.size;
-  stats.antiAliasingSamples = sceneTarget.samples;
+  stats.worldImageSize = worldSize();
+  stats.worldInWindow = worldInWindow;
+  stats.antiAliasingSamples = worldInWindow ? 0 : sceneTarget.samples;
   stats.shadowMapSize = shadowSize;
 
   cameraOrder.clear();
@@ -686,9 +713,9 @@ void Renderer::Impl::frame(Engine& engine) {
   }
   renderShadowMap(quality);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, worldFbo());
   glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, sceneTarget.size.x, sceneTarget.size.y);
+  glViewport(0, 0, worldSize().x, worldSize().y);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   sceneDrawn = false;
@@ -711,7 +738,11 @@ void Renderer::Impl::applyQuality(const QualitySettings& quality) {
   const glm::ivec2 size =
       glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * quality.resolutionScale)), glm::ivec2(1));
   const int samples = std::min(quality.antiAliasingSamples, maxSamples);
-  if (size != sceneTarget.size || samples != sceneTarget.samples || sceneTarget.fbo == 0) {
+  worldInWindow = windowHasDepth && size == drawable && samples == 0;
+  if (worldInWindow) {
+    sceneTarget.destroy();
+    resolveTarget.destroy();
+  } else if (size != sceneTarget.size || samples != sceneTarget.samples || sceneTarget.fbo == 0) {
     sceneTarget.make(size, samples, true);
     if (samples > 0) {
       resolveTarget.make(size, 0, false);
@@ -845,6 +876,48 @@ bool buildOnce(gl::Program& out, bool& failed, std::string_view name, std::strin
 
 }  // namespace
 
+bool Renderer::Impl::surfaceReady(SurfaceVariant variant) {
+  SurfaceProgram& s = surfaces[variant];
+  if (s.ready) return true;
+  if (s.program.id() == 0) {
+    const std::string defines = variant == kShadowFourTaps ? "#define SHADOWED\n#define SHADOW_TAPS 4\n"
+                                                           : "#define SHADOWED\n#define SHADOW_TAPS 1\n";
+    const std::string vs = defines + std::string(shaders::kSurfaceVertex);
+    const std::string fs = defines + std::string(shaders::kSurfaceFragment);
+    if (!buildOnce(s.program, s.failed,
+                   variant == kShadowFourTaps ? "surface with soft shadows" : "surface with shadows", vs, fs)) {
+      return false;
+    }
+  }
+  const auto u = [&s](const char* name) { return s.program.uniform(name); };
+  s.u = {u("uViewProjection"), u("uShadowMatrix"), u("uNormalOffset"), u("uBaseColour"),
+         u("uEmission"),       u("uLit"),          u("uSunShadowed"),  u("uCameraPosition"),
+         u("uLightDirection"), u("uLightColour"),  u("uAmbientSky"),   u("uAmbientEquator"),
+         u("uAmbientGround"),  u("uFogColour"),    u("uFogRange"),     u("uShadowTexel"),
+         u("uShadowMap")};
+  s.ready = true;
+  return true;
+}
+
+void Renderer::Impl::selectSurface(bool shadowLookup) {
+  SurfaceProgram* want = shadowLookup && lookupSurface != nullptr ? lookupSurface : &surfaces[kPlain];
+  if (want == activeSurface) return;
+  want->program.use();
+  activeSurface = want;
+}
+
+bool Renderer::Impl::shadowReaches(const Bounds& box) const {
+  glm::vec3 lo(1e30f), hi(-1e30f);
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner((i & 1) != 0 ? box.max.x : box.min.x, (i & 2) != 0 ? box.max.y : box.min.y,
+                           (i & 4) != 0 ? box.max.z : box.min.z);
+    const glm::vec3 p(shadowMatrix * glm::vec4(corner, 1.0f));
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  return hi.x > 0.0f && lo.x < 1.0f && hi.y > 0.0f && lo.y < 1.0f && lo.z < 1.0f;
+}
+
 bool Renderer::Impl::depthReady() {
   if (depth.id() != 0) return true;
   if (!buildOnce(depth, depthFailed, "depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
@@ -932,22 +1005,26 @@ ColourTarget* Renderer::Impl::renderTextureTarget(const std::shared_ptr<RenderTe
 
 void Renderer::Impl::renderCamera(Camera& camera, const QualitySettings& quality) {
   const CameraSettings& s = camera.settings();
-  ColourTarget* target = &sceneTarget;
+  GLuint fbo = worldFbo();
+  glm::ivec2 size = worldSize();
   if (s.target) {
-    target = renderTextureTarget(s.target);
+    const ColourTarget* target = renderTextureTarget(s.target);
     if (target == nullptr) return;
     renderTargets[s.target->textureId()].drawn = true;
+    fbo = target->fbo;
+    size = target->size;
   } else {
+    if (!worldInWindow && sceneTarget.fbo == 0) return;
     sceneDrawn = true;
   }
   stats.cameras.push_back({Handle<Camera>(camera), 0, 0});
   cameraStats = &stats.cameras.back();
 
-  const glm::ivec4 rect = camera.pixelRect(target->size);
+  const glm::ivec4 rect = camera.pixelRect(size);
   if (rect.z <= 0 || rect.w <= 0) return;
   StaticCache* cache =
       s.cachedStatics && s.projection == Projection::Orthographic ? staticCacheFor(camera, rect, quality) : nullptr;
-  glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(rect.x, rect.y, rect.z, rect.w);
   glScissor(rect.x, rect.y, rect.z, rect.w);
   glEnable(GL_SCISSOR_TEST);
@@ -1015,7 +1092,6 @@ void Renderer::Impl::renderCamera(Camera& camera, const QualitySettings& quality
   const Frustum frustum(viewProjection);
   drawWorld(v, frustum, false);
   if (drawSkyNow) drawSky(*skyMaterial, view, projection);
-  surface.use();
   drawWorld(v, frustum, true);
   if (s.projection == Projection::Perspective) drawParticles(v, camera);
 
@@ -1027,26 +1103,38 @@ void Renderer::Impl::renderCamera(Camera& camera, const QualitySettings& quality
 
 void Renderer::Impl::useSurface(const glm::mat4& viewProjection, const glm::vec3& eye, bool shadows,
                                 const QualitySettings& quality) {
-  surface.use();
-  glUniformMatrix4fv(su.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(su.cameraPosition, 1, glm::value_ptr(eye));
-  glUniform3fv(su.lightDirection, 2, glm::value_ptr(lightDirection[0]));
-  glUniform3fv(su.lightColour, 2, glm::value_ptr(lightColour[0]));
+  lookupSurface = nullptr;
+  if (shadows) {
+    const SurfaceVariant variant = quality.shadowTaps >= 4 ? kShadowFourTaps : kShadowOneTap;
+    if (surfaceReady(variant)) lookupSurface = &surfaces[variant];
+  }
   const AmbientLight ambient = environment != nullptr ? environment->settings().ambient : AmbientLight{};
   const bool flat = ambient.mode == AmbientMode::Flat;
-  glUniform3fv(su.ambientSky, 1, glm::value_ptr(ambient.sky));
-  glUniform3fv(su.ambientEquator, 1, glm::value_ptr(flat ? ambient.sky : ambient.equator));
-  glUniform3fv(su.ambientGround, 1, glm::value_ptr(flat ? ambient.sky : ambient.ground));
-  glUniform3fv(su.fogColour, 1, glm::value_ptr(fogColour));
-  glUniform2fv(su.fogRange, 1, glm::value_ptr(fogRange));
-  glUniform1i(su.shadows, shadows ? (quality.shadowTaps >= 4 ? 4 : 1) : 0);
-  glUniform1i(su.shadowMap, 1);
+  // Both programs the view may draw with take its uniforms; the plain one still leaves the sun off faces turned
+  // from it when the view has shadows, as the shadowed one does.
+  for (SurfaceProgram* p : {&surfaces[kPlain], lookupSurface}) {
+    if (p == nullptr) continue;
+    const SurfaceUniforms& su = p->u;
+    p->program.use();
+    glUniformMatrix4fv(su.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(su.cameraPosition, 1, glm::value_ptr(eye));
+    glUniform3fv(su.lightDirection, 2, glm::value_ptr(lightDirection[0]));
+    glUniform3fv(su.lightColour, 2, glm::value_ptr(lightColour[0]));
+    glUniform3fv(su.ambientSky, 1, glm::value_ptr(ambient.sky));
+    glUniform3fv(su.ambientEquator, 1, glm::value_ptr(flat ? ambient.sky : ambient.equator));
+    glUniform3fv(su.ambientGround, 1, glm::value_ptr(flat ? ambient.sky : ambient.ground));
+    glUniform3fv(su.fogColour, 1, glm::value_ptr(fogColour));
+    glUniform2fv(su.fogRange, 1, glm::value_ptr(fogRange));
+    glUniform1i(su.sunShadowed, shadows ? 1 : 0);
+    glUniform1i(su.shadowMap, 1);
+    glUniformMatrix4fv(su.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform1f(su.shadowTexel, shadowTexel);
+    glUniform1f(su.normalOffset, shadowNormalOffset);
+  }
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : 0);
+  glBindTexture(GL_TEXTURE_2D, lookupSurface != nullptr ? shadowTexture : 0);
   glActiveTexture(GL_TEXTURE0);
-  glUniformMatrix4fv(su.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-  glUniform1f(su.shadowTexel, shadowTexel);
-  glUniform1f(su.normalOffset, shadows ? shadowNormalOffset : 0.0f);
+  activeSurface = lookupSurface != nullptr ? lookupSurface : &surfaces[kPlain];
 }
 
 Renderer::Impl::StaticCache* Renderer::Impl::staticCacheFor(Camera& camera, const glm::ivec4& rect,
@@ -1165,7 +1253,7 @@ void Renderer::Impl::drawStaticCache(const StaticCache& cache, const Camera& cam
   countDraw(2);
   glBindVertexArray(0);
   glEnable(GL_DEPTH_TEST);
-  surface.use();
+  activeSurface = nullptr;
 }
 
 void Renderer::Impl::present() {
@@ -1173,6 +1261,13 @@ void Renderer::Impl::present() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, drawable.x, drawable.y);
+  if (worldInWindow) {
+    if (!sceneDrawn) {
+      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    return;
+  }
   if (!sceneDrawn || sceneTarget.fbo == 0) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -1289,6 +1384,7 @@ void Renderer::Impl::collectDynamic(const View& view, const Frustum& frustum) {
 void Renderer::Impl::setMaterial(const Material& m, bool ownColours) {
   const glm::vec4 colour = ownColours ? m.baseColour : glm::vec4(1.0f);
   const glm::vec3 emission = ownColours ? m.emission : glm::vec3(0.0f);
+  const SurfaceUniforms& su = activeSurface->u;
   glUniform4fv(su.baseColour, 1, glm::value_ptr(colour));
   glUniform3fv(su.emission, 1, glm::value_ptr(emission));
   glUniform1i(su.lit, m.shader() == MaterialShader::Lit ? 1 : 0);
@@ -1343,7 +1439,10 @@ void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool wi
       // Shadows take the far runs: stand-ins cast as well, and window panes throw no shadow worth drawing.
       const auto [first, count] = batch.range(distanceToBox(view.eye, batch.bounds) < view.detailMeters);
       if (count == 0) continue;
-      if (colourPass) setMaterial(*batch.material);
+      if (colourPass) {
+        selectSurface(lit(*batch.material) && shadowReaches(batch.bounds));
+        setMaterial(*batch.material);
+      }
       glBindVertexArray(batch.vao);
       for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(kModelAttribute + i);
       glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, byteOffset(static_cast<std::size_t>(first) * 4));
@@ -1357,7 +1456,10 @@ void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool wi
         ++j;
       }
       const DrawItem& item = items[i];
-      if (colourPass) setMaterial(*item.material, false);
+      if (colourPass) {
+        selectSurface(lit(*item.material));
+        setMaterial(*item.material, false);
+      }
       glBindVertexArray(item.gpu->vao);
       bindInstances(instanceVbo, i);
       const Submesh& sub = item.mesh->submeshes()[item.submesh];
@@ -1397,6 +1499,7 @@ void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool wi
       const auto [first, count] = t.batch->range(distanceToBox(view.eye, t.batch->bounds) < view.detailMeters);
       if (count == 0) continue;
       identityModel();
+      selectSurface(lit(*t.batch->material) && shadowReaches(t.batch->bounds));
       setMaterial(*t.batch->material);
       glBindVertexArray(t.batch->vao);
       for (GLuint c = 0; c < 4; ++c) glDisableVertexAttribArray(kModelAttribute + c);
@@ -1405,6 +1508,7 @@ void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool wi
       continue;
     }
     const DrawItem& item = items[t.item];
+    selectSurface(lit(*item.material));
     setMaterial(*item.material);
     glBindVertexArray(item.gpu->vao);
     bindInstances(instanceVbo, t.item);
@@ -1469,6 +1573,7 @@ void Renderer::Impl::drawMoving(const View& view, const Frustum& frustum, bool w
     glVertexAttrib4fv(kModelAttribute + i, glm::value_ptr(column));
   }
   for (std::size_t r = first; r < end; ++r) {
+    selectSurface(lit(*runs[r].material));
     setMaterial(*runs[r].material, false);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runs[r].firstVertex), static_cast<GLsizei>(runs[r].vertexCount));
     countDraw(runs[r].vertexCount / 3);
@@ -1508,6 +1613,7 @@ void Renderer::Impl::drawSky(const Material& material, const glm::mat4& view, co
   glDepthFunc(GL_LEQUAL);
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  activeSurface = nullptr;
   countDraw(1);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);

@@ -3,9 +3,10 @@
 //
 // Frame (onFrameRender): apply the quality level; rebuild the merged static meshes if they changed; advance the
 // particles; draw the main camera's shadow map; draw every enabled camera in depth order into its target (the
-// window's world image at the quality's resolution scale, or its render texture), each with opaque surfaces, sky,
-// transparent surfaces far to near, then particles; put the world image on the window; draw the overlay on top
-// and clear it. The frame is shown by Window::swap, after which readFramebuffer no longer sees it.
+// window's world image at the quality's resolution scale, or the window itself at full scale without anti-aliasing,
+// or its render texture), each with opaque surfaces, sky, transparent surfaces far to near, then particles; put the
+// world image (if any) on the window; draw the overlay on top and clear it. The frame is shown by Window::swap, after
+// which readFramebuffer no longer sees it.
 //
 // It adds itself to the engine as a system and provides itself as the OverlayTarget service; both end with it. It
 // must be destroyed before its Window, its RenderWorld and the Engine. Main thread only, with the Window's context
@@ -46,6 +47,7 @@ struct FrameStats {
   int mainCameraDrawCalls = 0;
   // What the quality level left in force this frame.
   glm::ivec2 worldImageSize{0};  // pixels of the window's world image
+  bool worldInWindow = false;    // the world drawn straight into the window's framebuffer (no image of its own)
   int antiAliasingSamples = 0;
   int shadowMapSize = 0;  // 0: no shadows
 };

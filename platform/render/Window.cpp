@@ -22,8 +22,8 @@ Result<std::unique_ptr<Window>> Window::create(const WindowSettings& settings) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  // The world is drawn into the renderer's own targets; the window's framebuffer only takes the result.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // Depth: at full resolution without anti-aliasing the renderer draws the world straight into the window.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;

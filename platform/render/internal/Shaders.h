@@ -9,6 +9,11 @@ namespace bl::shaders {
 // Lit and unlit surfaces. Locations: 0 position, 1 normal, 2-5 the instance's model matrix (columns), 6 a colour
 // multiplying the material's and 7 an emission added to it (the merged static meshes' own; constant white and
 // black for everything else).
+//
+// The look is flat, so the light is worked out per face in the vertex shader and passed on flat (a face's vertices
+// all agree): a pixel only adds the sun where the shadow map lets it and mixes in the fog. Software GL pays
+// per pixel, and most of the frame's pixels are faces. Built plain, and with SHADOWED and SHADOW_TAPS (1 or 4)
+// defined for the surfaces that look the shadow map up.
 inline constexpr std::string_view kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -19,16 +24,48 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColour;
 layout(location = 7) in vec4 aEmission;
 uniform mat4 uViewProjection;
+uniform vec4 uBaseColour;
+uniform vec3 uEmission;
+uniform int uLit;
+uniform int uSunShadowed;  // 1: the view receives shadows, so faces turned from the sun get none of it
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection[2];
+uniform vec3 uLightColour[2];
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+// Per side (a double-sided face shows its back lit as a face of its own): rgb the light no shadow touches and a the
+// alpha, and the sun's share that the shadow map may take away.
+flat out vec4 vFront;
+flat out vec4 vBack;
+#ifdef SHADOWED
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
-out vec3 vWorld;
-flat out vec3 vNormal;  // one per face: the look is flat, and nothing is interpolated or renormalised
-flat out vec4 vColour;
-flat out vec3 vEmission;
+flat out vec3 vFrontSun;
+flat out vec3 vBackSun;
 out vec3 vShadow;
+#endif
+out vec3 vFromEye;  // the fog's distance is taken per pixel: the ground's faces are far bigger than the fog's ramp
+
+void shade(vec3 n, vec3 colour, vec3 emission, out vec3 steady, out vec3 sun) {
+  sun = vec3(0.0);
+  if (uLit == 0) {
+    steady = colour + emission;
+    return;
+  }
+  float up = n.y;
+  vec3 ambient = up >= 0.0 ? mix(uAmbientEquator, uAmbientSky, up) : mix(uAmbientEquator, uAmbientGround, -up);
+  // Wrapped diffuse: faces turned slightly away still catch some light, so low-poly shapes shade softly.
+  float facing = dot(n, uLightDirection[0]);
+  float d0 = clamp((facing + 0.25) / 1.25, 0.0, 1.0);
+  float d1 = clamp((dot(n, uLightDirection[1]) + 0.25) / 1.25, 0.0, 1.0);
+  steady = colour * (ambient + uLightColour[1] * d1) + emission;
+  // Faces turned from the light are in their own shadow: looking them up in the map (their wrapped light still
+  // above zero) only found the map's texels flickering between lit and not, a speckle on their whole face.
+  sun = uSunShadowed == 1 && facing <= 0.0 ? vec3(0.0) : colour * uLightColour[0] * d0;
+}
+
 void main() {
-  vColour = aColour;
-  vEmission = aEmission.rgb;
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vec3 x = model[0].xyz;
@@ -38,72 +75,70 @@ void main() {
   mat3 cofactor = mat3(cross(y, z), cross(z, x), cross(x, y));
   float mirror = dot(x, cross(y, z)) < 0.0 ? -1.0 : 1.0;
   vec3 n = normalize(mirror * (cofactor * aNormal));
-  vNormal = n;
-  vWorld = world.xyz;
-  vShadow = (uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
+  vec3 colour = uBaseColour.rgb * aColour.rgb;
+  vec3 emission = uEmission + aEmission.rgb;
+  float alpha = uBaseColour.a * aColour.a;
+  vec3 front, frontSun, back, backSun;
+  shade(n, colour, emission, front, frontSun);
+  shade(-n, colour, emission, back, backSun);
+#ifdef SHADOWED
+  vFront = vec4(front, alpha);
+  vBack = vec4(back, alpha);
+  vFrontSun = frontSun;
+  vBackSun = backSun;
+  // Offset along the side the sun is on: only that side can be lit, and a double-sided face's back pushed the
+  // other way would sit in its own shadow.
+  vec3 lightSide = dot(n, uLightDirection[0]) >= 0.0 ? n : -n;
+  vShadow = (uShadowMatrix * vec4(world.xyz + lightSide * uNormalOffset, 1.0)).xyz;
+#else
+  vFront = vec4(front + frontSun, alpha);
+  vBack = vec4(back + backSun, alpha);
+#endif
+  vFromEye = world.xyz - uCameraPosition;
   gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr std::string_view kSurfaceFragment = R"(
-in vec3 vWorld;
-flat in vec3 vNormal;
-flat in vec4 vColour;
-flat in vec3 vEmission;
-in vec3 vShadow;
-uniform vec4 uBaseColour;
-uniform vec3 uEmission;
-uniform int uLit;
-uniform vec3 uCameraPosition;
-uniform vec3 uLightDirection[2];
-uniform vec3 uLightColour[2];
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientEquator;
-uniform vec3 uAmbientGround;
+flat in vec4 vFront;
+flat in vec4 vBack;
+in vec3 vFromEye;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;
-uniform int uShadows;  // 0 none, 1 one bilinear compare, 4 four of them
+#ifdef SHADOWED
+flat in vec3 vFrontSun;
+flat in vec3 vBackSun;
+in vec3 vShadow;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
-out vec4 fragColour;
 
 float shadowFactor() {
   vec3 p = vShadow;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float lit;
-  if (uShadows == 4) {
-    // Four bilinear compares: a soft 4x4 footprint.
-    float t = uShadowTexel;
-    lit = texture(uShadowMap, p + vec3(-t, -t, 0.0)) + texture(uShadowMap, p + vec3(t, -t, 0.0)) +
-          texture(uShadowMap, p + vec3(-t, t, 0.0)) + texture(uShadowMap, p + vec3(t, t, 0.0));
-    lit *= 0.25;
-  } else {
-    lit = texture(uShadowMap, p);
-  }
+#if SHADOW_TAPS == 4
+  // Four bilinear compares: a soft 4x4 footprint.
+  float t = uShadowTexel;
+  float lit = texture(uShadowMap, p + vec3(-t, -t, 0.0)) + texture(uShadowMap, p + vec3(t, -t, 0.0)) +
+              texture(uShadowMap, p + vec3(-t, t, 0.0)) + texture(uShadowMap, p + vec3(t, t, 0.0));
+  lit *= 0.25;
+#else
+  float lit = texture(uShadowMap, p);
+#endif
   // Fade out towards the edge of the shadowed area instead of ending in a line.
   vec2 edge = abs(p.xy - 0.5) * 2.0;
   return mix(lit, 1.0, smoothstep(0.8, 1.0, max(edge.x, edge.y)));
 }
+#endif
+out vec4 fragColour;
 
 void main() {
-  vec3 colour = uBaseColour.rgb * vColour.rgb;
-  if (uLit == 1) {
-    vec3 n = gl_FrontFacing ? vNormal : -vNormal;
-    float up = n.y;
-    vec3 ambient = up >= 0.0 ? mix(uAmbientEquator, uAmbientSky, up) : mix(uAmbientEquator, uAmbientGround, -up);
-    // Wrapped diffuse: faces turned slightly away still catch some light, so low-poly shapes shade softly.
-    float d0 = clamp((dot(n, uLightDirection[0]) + 0.25) / 1.25, 0.0, 1.0);
-    // Faces turned from the light are in their own shadow: looking them up in the map (their wrapped light still
-    // above zero) only found the map's texels flickering between lit and not, a speckle on their whole face.
-    float facing = dot(n, uLightDirection[0]);
-    float shadow = uShadows == 0 ? 1.0 : (facing > 0.0 ? shadowFactor() : 0.0);
-    float d1 = clamp((dot(n, uLightDirection[1]) + 0.25) / 1.25, 0.0, 1.0);
-    vec3 light = uLightColour[0] * d0 * shadow + uLightColour[1] * d1;
-    colour *= ambient + light;
-  }
-  colour += uEmission + vEmission;
-  float fog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-  fragColour = vec4(mix(colour, uFogColour, fog), uBaseColour.a * vColour.a);
+  vec4 colour = gl_FrontFacing ? vFront : vBack;
+#ifdef SHADOWED
+  vec3 sun = gl_FrontFacing ? vFrontSun : vBackSun;
+  if (sun != vec3(0.0)) colour.rgb += sun * shadowFactor();
+#endif
+  float fog = clamp((length(vFromEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+  fragColour = vec4(mix(colour.rgb, uFogColour, fog), colour.a);
 }
 )";
 

@@ -1,4 +1,6 @@
 // Tiny scenes drawn offscreen and compared with checked-in images, plus pixel checks that hold whatever the golden.
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "platform/render/Camera.h"
@@ -64,6 +66,54 @@ TEST_F(GoldenImageTest, ALitBoxShowsThreeShadesAndCastsAShadow) {
   EXPECT_NE(brightness(left), brightness(right)) << "two sides facing the light differently shade differently";
   EXPECT_GT(brightness(top), std::min(brightness(left), brightness(right)));
   EXPECT_GT(std::min({brightness(top), brightness(left), brightness(right)}), 120);
+}
+
+// The light is worked out per face; surfaces out of the shadow map's reach skip the lookup, and must not look any
+// different for it: a face barely turned to the sun or barely away (no sun where there are shadows) shades the same
+// seen from 3 m, inside the map's square, as through a long lens from 200 m, far outside it.
+TEST_F(GoldenImageTest, AFaceShadesTheSameInsideAndOutsideTheShadowMapsReach) {
+  for (const float tilt : {-7.0f, 7.0f}) {
+    std::array<glm::ivec3, 2> seen{};
+    for (int far = 0; far < 2; ++far) {
+      loadScene("tilted", [&](Scene& scene) {
+        addEnvironment(scene);
+        addSun(scene, {90.0f, 0.0f, 0.0f});  // straight down: the box's side faces are all but edge-on to it
+        addCamera(scene, {0.0f, 0.5f, far == 1 ? -200.0f : -3.0f}, {0.0f, 0.5f, 0.0f},
+                  {.fieldOfViewDegrees = far == 1 ? 1.0f : 60.0f,
+                   .farClip = 1000.0f,
+                   .clear = ClearMode::SolidColour,
+                   .background = {0.0f, 0.0f, 0.0f, 1.0f}});
+        GameObject& box = scene.createObject("Box");
+        box.transform().setPosition({0.0f, 0.5f, 0.0f});
+        box.transform().setEulerAngles({tilt, 0.0f, 0.0f});
+        box.addComponent<MeshRenderer>(MeshRendererSettings{
+            .mesh = Mesh::box(), .materials = {Material::lit({0.9f, 0.9f, 0.9f, 1.0f})}, .isStatic = true});
+      });
+      seen[static_cast<std::size_t>(far)] = rgb(renderFrame(), kSize.x / 2, kSize.y / 2);
+    }
+    EXPECT_GT(brightness(seen[0]), 150) << "the face is in view, tilt " << tilt;
+    EXPECT_LE(std::abs(brightness(seen[0]) - brightness(seen[1])), 9) << "tilt " << tilt;
+  }
+}
+
+// A double-sided face shows its back lit from its own side.
+TEST_F(GoldenImageTest, ADoubleSidedFacesBackIsLitFromItsSide) {
+  std::array<int, 2> back{};
+  for (int below = 0; below < 2; ++below) {
+    loadScene("sheet", [&](Scene& scene) {
+      addEnvironment(scene);
+      addSun(scene, {below == 1 ? -90.0f : 90.0f, 0.0f, 0.0f});
+      addCamera(scene, {0.0f, -2.0f, -2.0f}, {0.0f, 0.0f, 0.0f},
+                {.clear = ClearMode::SolidColour, .background = {0.0f, 0.0f, 0.0f, 1.0f}});
+      auto material = Material::lit({0.9f, 0.9f, 0.9f, 1.0f});
+      material->doubleSided = true;
+      scene.createObject("Sheet").addComponent<MeshRenderer>(
+          MeshRendererSettings{.mesh = Mesh::plane({4.0f, 4.0f}), .materials = {material}});
+    });
+    back[static_cast<std::size_t>(below)] = brightness(rgb(renderFrame(), kSize.x / 2, kSize.y / 2));
+  }
+  EXPECT_GT(back[0], 0) << "the sheet is in view from below";
+  EXPECT_GT(back[1], back[0] + 100) << "the sun below lights the sheet's underside";
 }
 
 TEST_F(GoldenImageTest, AGradientSkyRunsFromHorizonToZenithAndTurnsWithItsRotation) {

@@ -219,6 +219,7 @@ TEST_F(RendererTest, QualityLevelsSwitchAtRunTime) {
     EXPECT_EQ(s.shadowMapSize, q.shadows ? q.shadowMapSize : 0) << q.name;
     EXPECT_EQ(s.shadowDrawCalls > 0, q.shadows) << q.name;
     EXPECT_EQ(s.antiAliasingSamples > 0, q.antiAliasingSamples > 0) << q.name;
+    EXPECT_EQ(s.worldInWindow, q.resolutionScale == 1.0f && q.antiAliasingSamples == 0) << q.name;
     long sum = 0;
     for (int x = 0; x < kSize.x; ++x) {
       for (int y = kSize.y / 2; y < kSize.y; ++y) sum += image.pixel(x, y).r;
