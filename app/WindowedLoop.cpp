@@ -53,6 +53,8 @@ int FramePacer::framesFor(double realSeconds) {
 
 double FramePacer::secondsToNextFrame() const { return std::max(0.0, kFrameSeconds - owed_); }
 
+void FramePacer::giveBack(int frames) { owed_ += static_cast<double>(std::max(frames, 0)) * kFrameSeconds; }
+
 std::optional<bool> applicationPauseOf(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
@@ -172,7 +174,16 @@ int WindowedLoop::run(const std::function<bool()>& shouldStop) {
       std::this_thread::sleep_for(std::chrono::duration<double>(pacer.secondsToNextFrame()));
       continue;
     }
-    for (int i = 0; i < frames && !engine_.quitRequested(); ++i) engine_.tick(FramePacer::kFrameSeconds);
+    for (int i = 0; i < frames && !engine_.quitRequested(); ++i) {
+      const Scene* showing = &engine_.scenes().activeScene();
+      engine_.tick(FramePacer::kFrameSeconds);
+      // A scene's first frame is shown at once (the menu's at start-up): the frames still owed are run after it,
+      // rather than drawn behind a long load where nobody sees them.
+      if (&engine_.scenes().activeScene() != showing) {
+        pacer.giveBack(frames - i - 1);
+        break;
+      }
+    }
 
     // Both read the frame just drawn, before it is shown.
     if (screenshotPending_ && screenshotDue()) {

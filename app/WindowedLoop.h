@@ -2,10 +2,10 @@
 // WindowedLoop: the frame loop of windowed and offscreen runs. Opens the window and the renderer, takes every SDL
 // event in one place and offers it first to the loop's own keys (F11 fullscreen, F12 screenshot, close) and then to
 // each listener in the order added, ticks the engine in game frames of 1/60 s as many as the real time since the last
-// show holds (FramePacer), takes the --screenshot, and shows the frame, counting it in the StatsMeter (F3 shows the
-// stats panel). Focus, minimising and the background pause and
-// resume the engine; so does a frame that stalls longer than the engine's clamp (the machine slept), so that clocks
-// read from the device are read again. Main thread only.
+// show holds (FramePacer; a frame that loads a scene is shown at once and the rest wait for the next show), takes
+// the --screenshot, and shows the frame, counting it in the StatsMeter (F3 shows the stats panel). Focus, minimising
+// and the background pause and resume the engine; so does a frame that stalls longer than the engine's clamp (the
+// machine slept), so that clocks read from the device are read again. Main thread only.
 
 #include <functional>
 #include <memory>
@@ -44,6 +44,8 @@ class FramePacer {
   int framesFor(double realSeconds);
   // Real time until a frame is owed.
   double secondsToNextFrame() const;
+  // Frames that framesFor() gave and the loop did not run: owed again, paid at the next call.
+  void giveBack(int frames);
 
  private:
   double owed_ = 0.0;

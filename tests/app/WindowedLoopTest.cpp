@@ -65,5 +65,20 @@ TEST(WindowedLoopTest, TheWindowRunsWholeGameFramesWhateverTheDisplaysRate) {
   }
 }
 
+// Frames a show did not run (it showed a new scene's first frame at once) are paid at the next show, within the
+// same limit of frames a show.
+TEST(WindowedLoopTest, FramesGivenBackArePaidAtTheNextShow) {
+  constexpr double kFrame = FramePacer::kFrameSeconds;
+  FramePacer pacer;
+  ASSERT_EQ(pacer.framesFor(3 * kFrame + 0.004), 3);
+  pacer.giveBack(2);
+  EXPECT_EQ(pacer.framesFor(0.0), 2);
+  EXPECT_EQ(pacer.framesFor(0.0), 0);
+  pacer.giveBack(3);
+  EXPECT_EQ(pacer.framesFor(0.3), FramePacer::kMaxFramesPerShow);
+  EXPECT_LE(pacer.secondsToNextFrame(), kFrame);
+  EXPECT_EQ(pacer.framesFor(0.0), 1) << "what a show could not catch up is dropped as before";
+}
+
 }  // namespace
 }  // namespace bl::app
