@@ -122,6 +122,7 @@ FontAtlas::FontAtlas(const FontFace& face, int pixelSize) : face_(face), pixelSi
   for (std::size_t i = 0; i < wanted.size(); ++i) {
     const stbtt_packedchar& p = packed[i];
     Glyph g;
+    g.index = static_cast<std::uint32_t>(i);
     g.advance = p.xadvance;
     if (p.x1 > p.x0 && p.y1 > p.y0) {
       g.offsetMin = {p.xoff, p.yoff};

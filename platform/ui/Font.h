@@ -24,6 +24,7 @@ struct Glyph {
   glm::vec2 uvMin{0.0f};
   glm::vec2 uvMax{0.0f};
   float advance = 0.0f;
+  std::uint32_t index = 0;  // in its atlas, 0 .. FontAtlas::glyphCount()
 };
 
 class FontFace;
@@ -43,6 +44,7 @@ class FontAtlas {
   // The replacement glyph for characters the atlas does not hold.
   const Glyph& glyph(char32_t codepoint) const;
   bool hasGlyph(char32_t codepoint) const;
+  std::size_t glyphCount() const { return glyphs_.size(); }
   // Extra advance between two characters, pixels (usually <= 0).
   float kerning(char32_t left, char32_t right) const;
 

@@ -92,7 +92,8 @@ void TextLayout::build(const FontAtlas& atlas, std::string_view utf8, const Text
     glyphs_.push_back({.min = {x + glyph.offsetMin.x, glyph.offsetMin.y},
                        .max = {x + glyph.offsetMax.x, glyph.offsetMax.y},
                        .uvMin = glyph.uvMin,
-                       .uvMax = glyph.uvMax});
+                       .uvMax = glyph.uvMax,
+                       .glyph = glyph.index});
     pen = x + glyph.advance;
     inkEnd = pen;
     lineHasInk = true;

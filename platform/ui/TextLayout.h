@@ -41,6 +41,7 @@ struct PlacedGlyph {
   glm::vec2 max;
   glm::vec2 uvMin;
   glm::vec2 uvMax;
+  std::uint32_t glyph = 0;  // Glyph::index
 };
 
 struct TextLine {

@@ -93,18 +93,18 @@ TextureSlot TextureCache::glyph(const FontAtlas& font, const PlacedGlyph& g) {
   if (&font != lastFont_) {
     lastFont_ = &font;
     lastGlyphs_ = &glyphs_[&font];
+    if (lastGlyphs_->empty()) lastGlyphs_->assign(font.glyphCount(), kNoEntry);
   }
   const glm::vec2 fontSize(static_cast<float>(font.width()), static_cast<float>(font.height()));
   const glm::ivec2 lo(glm::round(g.uvMin * fontSize));
-  const glm::ivec2 hi(glm::round(g.uvMax * fontSize));
-  const auto key = static_cast<std::uint32_t>(lo.x) << 16 | static_cast<std::uint32_t>(lo.y);
-  auto it = lastGlyphs_->find(key);
-  if (it == lastGlyphs_->end()) {
+  UiAtlas::EntryId& id = (*lastGlyphs_)[g.glyph];
+  if (id == kNoEntry) {
+    const glm::ivec2 hi(glm::round(g.uvMax * fontSize));
     const glm::ivec2 size = glm::max(hi - lo, glm::ivec2(1));
     const std::uint8_t* first = font.pixels().data() + static_cast<std::size_t>(lo.y) * font.width() + lo.x;
-    it = lastGlyphs_->emplace(key, atlas_.add(size.x, size.y, 1, first, font.width())).first;
+    id = atlas_.add(size.x, size.y, 1, first, font.width());
   }
-  const UiAtlas::Entry& e = atlas_.entry(it->second);
+  const UiAtlas::Entry& e = atlas_.entry(id);
   const float page = static_cast<float>(atlas_.pages()[e.page].size);
   return {.texture = pageTexture(e.page),
           .offset = (glm::vec2(e.rect.x, e.rect.y) - glm::vec2(lo)) / page,

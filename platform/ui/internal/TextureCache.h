@@ -61,10 +61,12 @@ class TextureCache {
   OverlayTarget* target_ = nullptr;  // compared and called only while it is the service that the engine provides
   UiAtlas atlas_;
   std::unordered_map<const Sprite*, SpriteEntry> sprites_;
-  // Per font atlas: the glyph's texel corner in it (x << 16 | y) to its atlas entry.
-  std::unordered_map<const FontAtlas*, std::unordered_map<std::uint32_t, UiAtlas::EntryId>> glyphs_;
+  // Per font atlas, by Glyph::index: the glyph's atlas entry, or kNoEntry. Made whole at a font's first glyph, so that
+  // a glyph seen for the first time later (a countdown's next digit) allocates nothing.
+  static constexpr UiAtlas::EntryId kNoEntry = ~UiAtlas::EntryId{0};
+  std::unordered_map<const FontAtlas*, std::vector<UiAtlas::EntryId>> glyphs_;
   const FontAtlas* lastFont_ = nullptr;
-  std::unordered_map<std::uint32_t, UiAtlas::EntryId>* lastGlyphs_ = nullptr;
+  std::vector<UiAtlas::EntryId>* lastGlyphs_ = nullptr;
   std::vector<TextureId> freed_;
 };
 

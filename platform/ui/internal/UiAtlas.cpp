@@ -16,6 +16,8 @@ glm::ivec2 boxOf(const glm::ivec4& rect) { return {rect.z + 2 * UiAtlas::kBorder
 }  // namespace
 
 UiAtlas::UiAtlas() {
+  // Room for a run's sprites and glyphs, so that placing one later allocates nothing.
+  entries_.reserve(4096);
   const std::vector<std::uint8_t> white(kWhiteSize * kWhiteSize * 4, 255);
   white_ = add(kWhiteSize, kWhiteSize, 4, white.data());
 }
@@ -35,6 +37,7 @@ glm::ivec2 UiAtlas::place(PageSpace& space, int pageSize, glm::ivec2 box) {
   if (best != nullptr && best->height > box.y + box.y / 2 && space.top + box.y <= pageSize) best = nullptr;
   if (best == nullptr) {
     if (space.top + box.y > pageSize || box.x > pageSize) return {-1, -1};
+    if (space.shelves.capacity() == 0) space.shelves.reserve(128);
     space.shelves.push_back({space.top, box.y, 0});
     space.top += box.y;
     best = &space.shelves.back();
