@@ -409,9 +409,11 @@ struct Renderer::Impl {
   // Made again when the view leaves it or what it shows changes; null when no image can be made.
   StaticCache* staticCacheFor(Camera& camera, const glm::ivec4& rect, const QualitySettings& quality);
   void drawStaticCache(const StaticCache& cache, const Camera& camera, const glm::ivec4& rect, float aspect);
-  // What moves over a map's image, merged into a few draws (internal/MovingBatch.h): the opaque runs, then the
-  // transparent ones of the same frame.
+  // What moves, merged into a few draws (internal/MovingBatch.h). Over a map's image: the opaque runs, then the
+  // transparent ones of the same frame; other colour views merge the opaque ones alone.
   void drawMoving(const View& view, const Frustum& frustum, bool withTransparent);
+  void uploadMoving();
+  void drawMovingRuns(std::size_t first, std::size_t end, bool withTransparent);
   render_detail::MovingBatch moving;
   std::size_t movingOpaqueRuns = 0;
   GLuint movingVao = 0, movingVbo = 0;
@@ -1449,6 +1451,18 @@ void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool wi
       countDraw(static_cast<std::size_t>(count) / 3);
     }
     collectDynamic(view, frustum);
+    if (colourPass) {
+      // The moving things' opaque surfaces merged into a draw per material kind (the transparent ones are drawn
+      // with the statics' far to near).
+      moving.clear();
+      for (const DrawItem& item : items) {
+        if (item.material->transparent) break;
+        moving.add(*item.mesh, item.submesh, matrices[item.instance], *item.material, kindRank(*item.material));
+      }
+      uploadMoving();
+      drawMovingRuns(0, moving.runs().size(), false);
+      return;
+    }
     for (std::size_t i = 0; i < items.size();) {
       if (items[i].material->transparent) break;
       std::size_t j = i + 1;
@@ -1544,18 +1558,25 @@ void Renderer::Impl::drawMoving(const View& view, const Frustum& frustum, bool w
       const DrawItem& item = items[t.item];
       moving.add(*item.mesh, item.submesh, matrices[item.instance], *item.material, kindRank(*item.material));
     }
-    glBindBuffer(GL_ARRAY_BUFFER, movingVbo);
-    const std::size_t bytes = moving.vertices().size() * sizeof(render_detail::MovingVertex);
-    if (bytes > movingCapacity) movingCapacity = std::max(bytes, movingCapacity * 2);
-    if (bytes > 0) {
-      // Orphaned, so the driver need not wait for the last frame's draws.
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(movingCapacity), nullptr, GL_STREAM_DRAW);
-      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), moving.vertices().data());
-    }
+    uploadMoving();
   }
+  drawMovingRuns(withTransparent ? movingOpaqueRuns : 0, withTransparent ? moving.runs().size() : movingOpaqueRuns,
+                 withTransparent);
+}
+
+void Renderer::Impl::uploadMoving() {
+  glBindBuffer(GL_ARRAY_BUFFER, movingVbo);
+  const std::size_t bytes = moving.vertices().size() * sizeof(render_detail::MovingVertex);
+  if (bytes > movingCapacity) movingCapacity = std::max(bytes, movingCapacity * 2);
+  if (bytes > 0) {
+    // Orphaned, so the driver need not wait for the last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(movingCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), moving.vertices().data());
+  }
+}
+
+void Renderer::Impl::drawMovingRuns(std::size_t first, std::size_t end, bool withTransparent) {
   const auto& runs = moving.runs();
-  const std::size_t first = withTransparent ? movingOpaqueRuns : 0;
-  const std::size_t end = withTransparent ? runs.size() : movingOpaqueRuns;
   if (first == end) return;
   if (withTransparent) {
     glEnable(GL_BLEND);

@@ -1,7 +1,7 @@
 #pragma once
-// Internal: the moving things of a map view (a camera that keeps an image of the statics and draws only what moves
-// over it) merged into one stream of world-space triangles each frame, so that the view costs a draw per kind of
-// material instead of one per vehicle, wheel and dot. Colours ride in the vertices as the instance stream gives them
+// Internal: the moving things of a view (a map's, over its image of the statics, or the opaque ones of any other)
+// merged into one stream of world-space triangles each frame, so that the view costs a draw per kind of material
+// instead of one per vehicle, wheel and dot. Colours ride in the vertices as the instance stream gives them
 // to instanced draws; the triangles keep their meshes' vertex order, so each face's flat normal and colour are those
 // of the same vertex as when drawn from the mesh. Reused: a steady frame allocates nothing.
 

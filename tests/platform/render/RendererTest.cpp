@@ -142,7 +142,7 @@ TEST_F(RendererTest, AMapCameraShowsItsCachedStaticsUnderTheMovingThings) {
 }
 
 // Traffic on a map: vehicles of their own meshes, turning wheels, translucent blob shadows. The map draws them in a
-// call per kind of material however many there are, and they look as when drawn one by one.
+// call per kind of material however many there are, and they look the same over its image of the statics.
 TEST_F(RendererTest, AMapCameraDrawsItsMovingThingsInACallPerMaterialKind) {
   Camera* map = nullptr;
   loadScene("traffic", [&](Scene& scene) {
@@ -177,7 +177,9 @@ TEST_F(RendererTest, AMapCameraDrawsItsMovingThingsInACallPerMaterialKind) {
                                                    .fog = false});
   });
   const PixelImage reference = renderFrame();
-  EXPECT_GT(renderer->stats().mainCameraDrawCalls, 48) << "drawn whole, a call per car and per shadow";
+  // Without the image: the ground, the opaque moving things merged too, the translucent shadows one by one (sorted
+  // far to near with any translucent statics).
+  EXPECT_EQ(renderer->stats().mainCameraDrawCalls, 1 + 2 + 24) << "the ground, the lit bodies, the unlit wheels";
   map->settings().cachedStatics = true;
   renderFrame();  // makes the image
   const PixelImage cached = renderFrame();
