@@ -338,7 +338,6 @@ class Bare {
       glUniform3f(program_.uniform("uAmbientGround"), 0.3f, 0.3f, 0.3f);
       glUniform3f(program_.uniform("uFogColour"), 0.8f, 0.87f, 0.94f);
       glUniform2f(program_.uniform("uFogRange"), 80.0f, 1.0f / 400.0f);
-      glUniform1i(program_.uniform("uShadows"), 0);
       glUniformMatrix4fv(program_.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
     }
     glEnable(GL_DEPTH_TEST);
