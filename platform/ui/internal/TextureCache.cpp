@@ -1,12 +1,16 @@
 #include "platform/ui/internal/TextureCache.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace bl::ui_detail {
 
 void TextureCache::bind(OverlayTarget* target) {
   if (target == target_) return;
-  sprites_.clear();
+  // Textures of their own belonged to the old target; places in the atlas stay, its pages go to the new one.
+  for (auto it = sprites_.begin(); it != sprites_.end();) {
+    it = it->second.texture != 0 ? sprites_.erase(it) : std::next(it);
+  }
   for (UiAtlas::Page& page : atlas_.pages()) {
     page.texture = 0;
     page.dirty = true;

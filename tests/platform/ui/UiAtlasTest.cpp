@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/ui/Rect.h"
+#include "platform/ui/internal/TextureCache.h"
+#include "tests/platform/ui/UiFixture.h"
 
 namespace bl::ui_detail {
 namespace {
@@ -136,6 +138,27 @@ TEST(UiAtlasTest, ReleasedEntriesAreDroppedWhenTheyWasteThePage) {
   expectHolds(atlas, keep, kept);
   // A released id is given out again.
   EXPECT_EQ(atlas.add(kept.width, kept.height, 4, kept.pixels.data()), released.back());
+}
+
+// Another renderer (a window made again) gets the pages uploaded anew; a sprite keeps its one place in them.
+TEST(TextureCacheTest, ANewTargetGetsThePagesAndEachSpriteKeepsItsPlace) {
+  test::FakeOverlayTarget first;
+  test::FakeOverlayTarget second;
+  TextureCache cache;
+  const auto sprite = std::make_shared<Sprite>(8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 200));
+  cache.bind(&first);
+  const TextureSlot before = cache.sprite(sprite);
+  cache.flush();
+  cache.bind(&second);
+  const TextureSlot after = cache.sprite(sprite);
+  cache.flush();
+  EXPECT_EQ(after.offset, before.offset) << "the same place, not a second copy";
+  EXPECT_EQ(after.scale, before.scale);
+  ASSERT_EQ(second.textures.count(after.texture), 1u) << "the page is the new target's";
+  const auto& page = second.textures.at(after.texture);
+  const glm::ivec2 texel(after.offset * glm::vec2(page.width, page.height));
+  EXPECT_EQ(page.pixels[(static_cast<std::size_t>(texel.y) * page.width + texel.x) * 4], 200);
+  EXPECT_EQ(second.destroyed + first.destroyed, 0) << "nothing of the old target is freed through the new one";
 }
 
 }  // namespace
