@@ -379,13 +379,14 @@ void Autopilot::drive() {
     dwellBay_ = passengerBayAt(position);
   }
 
-  const bool ramming =
-      (rams_ && ram(position, forward, speed, command)) || (wades_ && wade(position, forward, speed, command));
+  const bool ramming = rams_ && ram(position, forward, speed, command);
+  // Wading is not ramming: held up on the way to the water (a tree on the bank), it backs up like any driver.
+  const bool inWater = wades_ && !ramming && wade(position, forward, speed, command);
   const bool atBoom = waitForBoom(position, forward, speed, command);
   const bool yielding = pedestrianAhead(position, forward);
 
   // Unstick: after standing still for a while short of the goal, back up a little, steering the other way.
-  if (!driver_->arrived() && std::abs(speed) < 1.5f && !yielding && !atBoom) {
+  if (!driver_->arrived() && std::abs(speed) < 1.5f && !yielding && !atBoom && !inWater) {
     if (stuckSince_ < 0.0) stuckSince_ = now;
     if (now - stuckSince_ > kStuckSeconds && reverseUntil_ < now) {
       reverseUntil_ = now + kReverseSeconds;
@@ -509,7 +510,9 @@ void Autopilot::hitch() {
 }
 
 bool Autopilot::wade(const glm::vec3& position, const glm::vec3& forward, float speedKmh, DriveCommand& command) {
-  const CollisiionDetection* nearest = nullptr;
+  // The nearest point of each water's volume: its middle may lie beyond trees and rocks on the bank, while the edge
+  // next to the road is open ground.
+  glm::vec2 target{0.0f};
   float best = kWaterReachMetres;
   for (const Handle<CollisiionDetection>& handle : waters_) {
     const CollisiionDetection* water = handle.get();
@@ -518,16 +521,25 @@ bool Autopilot::wade(const glm::vec3& position, const glm::vec3& forward, float 
       command = {.throttle = 0.0f, .brake = 0.0f, .steer = 0.0f, .handbrake = false};
       return true;  // in: the failure takes it from here
     }
-    const glm::vec3 d = water->transform().position() - position;
-    const float distance = glm::length(glm::vec2(d.x, d.z));
+    const Transform& t = water->transform();
+    glm::vec3 local = t.inverseTransformPoint(position);
+    if (const BoxCollider* box = water->gameObject().getComponent<BoxCollider>()) {
+      // A little inside the edge, so that it is entered and not only touched.
+      const glm::vec3 half = glm::max(box->size() * 0.5f - glm::vec3(2.0f), glm::vec3(0.0f));
+      local = glm::clamp(local, box->center() - half, box->center() + half);
+    } else {
+      local = glm::vec3(0.0f);
+    }
+    const glm::vec3 point = t.transformPoint(local);
+    const float distance = glm::length(glm::vec2(point.x - position.x, point.z - position.z));
     if (distance < best) {
       best = distance;
-      nearest = water;
+      target = {point.x, point.z};
     }
   }
-  if (nearest == nullptr) return false;
-  const glm::vec3 d = nearest->transform().position() - position;
-  const glm::vec2 to = glm::normalize(glm::vec2(d.x, d.z));
+  if (best >= kWaterReachMetres) return false;
+  const glm::vec2 offset = target - glm::vec2(position.x, position.z);
+  const glm::vec2 to = glm::length(offset) > 1e-3f ? glm::normalize(offset) : glm::vec2(0.0f, 1.0f);
   const glm::vec2 ahead = glm::length(glm::vec2(forward.x, forward.z)) > 1e-3f
                               ? glm::normalize(glm::vec2(forward.x, forward.z))
                               : glm::vec2(0.0f, 1.0f);
@@ -539,7 +551,7 @@ bool Autopilot::wade(const glm::vec3& position, const glm::vec3& forward, float 
   command.steer = std::clamp(glm::degrees(angle) / lock, -1.0f, 1.0f);
   command.throttle = speedKmh < kRamKmh * 1.5f ? 0.6f : 0.0f;
   command.brake = 0.0f;
-  return true;
+  return false;
 }
 
 bool Autopilot::waitForBoom(const glm::vec3& position, const glm::vec3& forward, float speedKmh,

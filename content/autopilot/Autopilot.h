@@ -133,7 +133,8 @@ class Autopilot : public EngineSystem {
   // With setRamsCrashObjects: steers the command into the crash object ahead, or backs off from one just hit; true
   // while it does.
   bool ram(const glm::vec3& position, const glm::vec3& forward, float speedKmh, DriveCommand& command);
-  // With setWadesIntoWater: steers the command towards the nearest water within reach; true while it does.
+  // With setWadesIntoWater: steers the command towards the nearest point of the nearest water within reach; true
+  // once the vehicle is in it (standing there is then not being stuck).
   bool wade(const glm::vec3& position, const glm::vec3& forward, float speedKmh, DriveCommand& command);
 
   Engine& engine_;

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
+#include "missions/CollisiionDetection.h"
 #include "missions/RewardTimer.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "tests/content/autopilot/AutopilotFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -75,6 +78,19 @@ TEST_P(AutopilotOffersTest, RamsTheCrashObjectsUntilTheHealthIsGoneThenAnswersTh
                           .getComponent<RewardTimer>();
   ASSERT_NE(timer, nullptr);
   EXPECT_EQ(timer->Stop, answer == content::OfferAnswer::Wait) << "the countdown ran out only when waited for";
+}
+
+// For testers: the autopilot leaves the road for the river beside the bridge (past the trees on its bank) and drives
+// in; the failure follows with the fail card's standing text, as the water sets none of its own.
+TEST_F(AutopilotTest, WadesIntoTheRiverAndTheLevelFails) {
+  const nlohmann::json summary = play({.chapter = 1, .level = 6, .vehicle = 4}, shippedAssets(),
+                                      [](content::Autopilot& pilot) { pilot.setWadesIntoWater(true); });
+  EXPECT_EQ(summary["outcome"], "failed") << summary.dump();
+  EXPECT_NE(summary["cause"].get<std::string>().find("water"), std::string::npos) << summary.dump();
+  EXPECT_LT(summary["game_seconds"].get<double>(), 60.0);
+  std::vector<CollisiionDetection*> waters = engine.findObjectsOfType<CollisiionDetection>();
+  EXPECT_TRUE(std::any_of(waters.begin(), waters.end(), [](const CollisiionDetection* w) { return w->gameOver(); }));
+  EXPECT_EQ(level().dialogs.GameOverText->text(), "You ran out of fuel!!!");
 }
 
 INSTANTIATE_TEST_SUITE_P(DeclineOrWait, AutopilotOffersTest,
