@@ -187,6 +187,8 @@ bool Autopilot::levelReady() {
   ramTarget_ = {};
   healthSeen_ = level->hud.healthBar ? level->hud.healthBar->fillAmount() : 1.0f;
   ramBackUntil_ = ramStuckSince_ = -1.0;
+  yieldedToPedestrian_ = false;
+  junctionIn_ = -1;
   boxes_.reserve(32);
   waters_.clear();
   if (wades_) {
@@ -384,6 +386,13 @@ void Autopilot::drive() {
   const bool inWater = wades_ && !ramming && wade(position, forward, speed, command);
   const bool atBoom = waitForBoom(position, forward, speed, command);
   const bool yielding = pedestrianAhead(position, forward);
+  // On the game_seconds scale, so that --shot-level-time can aim at these moments.
+  if (yielding && !yieldedToPedestrian_) {
+    log::debug("autopilot: waits for a pedestrian crossing at ({:.1f}, {:.1f}), {:.1f} s into the level", position.x,
+               position.z, now - startTime_);
+  }
+  yieldedToPedestrian_ = yielding;
+  logJunction({position.x, position.z}, now - startTime_);
 
   // Unstick: after standing still for a while short of the goal, back up a little, steering the other way.
   if (!driver_->arrived() && std::abs(speed) < 1.5f && !yielding && !atBoom && !inWater) {
@@ -619,6 +628,22 @@ bool Autopilot::yieldToTraffic(DriveCommand& command, glm::vec2 position, glm::v
   }
   // A vehicle that waits for us to move is not worth waiting for: being stuck behind it backs us away.
   return limitKmh < 2.0f && !(waitsForUs && gap < 8.0f);
+}
+
+void Autopilot::logJunction(glm::vec2 position, double levelSeconds) {
+  const TrafficSystem* traffic = traffic_.get();
+  if (traffic == nullptr) return;
+  int in = -1;
+  for (std::size_t j = 0; j < traffic->junctions.size() && in < 0; ++j) {
+    const TrafficJunction& junction = traffic->junctions[j];
+    if (glm::length(junction.centre - position) < junction.radiusMetres) in = static_cast<int>(j);
+  }
+  if (in >= 0 && in != junctionIn_) {
+    const glm::vec2 centre = traffic->junctions[static_cast<std::size_t>(in)].centre;
+    log::debug("autopilot: drives into the junction at ({:.0f}, {:.0f}), {:.1f} s into the level", centre.x, centre.y,
+               levelSeconds);
+  }
+  junctionIn_ = in;
 }
 
 bool Autopilot::pedestrianAhead(const glm::vec3& position, const glm::vec3& forward) const {

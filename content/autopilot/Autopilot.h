@@ -133,6 +133,8 @@ class Autopilot : public EngineSystem {
   // With setRamsCrashObjects: steers the command into the crash object ahead, or backs off from one just hit; true
   // while it does.
   bool ram(const glm::vec3& position, const glm::vec3& forward, float speedKmh, DriveCommand& command);
+  // Logs the junction the vehicle drives into (once each time), for aiming screenshots.
+  void logJunction(glm::vec2 position, double levelSeconds);
   // With setWadesIntoWater: steers the command towards the nearest point of the nearest water within reach; true
   // once the vehicle is in it (standing there is then not being stuck).
   bool wade(const glm::vec3& position, const glm::vec3& forward, float speedKmh, DriveCommand& command);
@@ -176,6 +178,9 @@ class Autopilot : public EngineSystem {
   Handle<JointScript> hitch_;      // the trailer it backs onto first, when the level has one to hitch
   double timeLeft_ = 0.0;
   double stuckSince_ = -1.0;
+  // What was last logged, so that each wait for a pedestrian and each junction entered is logged once.
+  bool yieldedToPedestrian_ = false;
+  int junctionIn_ = -1;
   double reverseUntil_ = -1.0;
   double lastClick_ = -1.0;
   bool completed_ = false;
