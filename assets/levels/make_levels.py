@@ -379,10 +379,20 @@ def water(x, z, width, length, yaw=0.0):
     return {"kind": "water", "position": [x, z], "size": [width, length], "yawDegrees": yaw}
 
 
-def river_beside_bridge(x, z, river_width):
-    """The river on both sides of a bridge at (x, z): wading in there fails the level; the deck stays dry."""
+def river_z(river, x):
+    """Where the river's middle line is at x (it runs west to east)."""
+    for (x0, z0), (x1, z1) in zip(river, river[1:]):
+        if x0 <= x <= x1:
+            return z0 + (z1 - z0) * (x - x0) / (x1 - x0)
+    return river[-1][1] if x > river[-1][0] else river[0][1]
+
+
+def river_beside_bridge(x, river, river_width):
+    """The river on both sides of a bridge at x: wading in there fails the level; the deck stays dry. Each volume
+    lies on the river's own line (it bends at the bridge), so that it starts at the water and not on the bank."""
     clear = 14.0  # half the deck and its rails, and room for a late turn onto the bridge
-    return [water(r1(x - clear - 20), z, 40, river_width + 2), water(r1(x + clear + 20), z, 40, river_width + 2)]
+    return [water(px, r1(river_z(river, px)), 40, river_width + 2)
+            for px in (r1(x - clear - 20), r1(x + clear + 20))]
 
 
 def add_missions(levels, number, entries, extra_seconds=0.0):
@@ -652,7 +662,7 @@ def mountain_pass():
     # the river beside both bridges; level 10: all of them on one route.
     add_missions(levels, 4, [landslide(levels[3][0], (-300, -160))])
     add_missions(levels, 5, [stone_fall(levels[4][0], (0, -265))])
-    bridges = river_beside_bridge(250, 20, 30) + river_beside_bridge(-300, -5, 30)
+    bridges = river_beside_bridge(250, water[0]["points"], 30) + river_beside_bridge(-300, water[0]["points"], 30)
     add_missions(levels, 6, bridges)
     haul = levels[9][0]
     people = [crossing(haul, (-60, -332), False), crossing(haul, (130, -322), True)]
