@@ -24,6 +24,8 @@ GameSystems::GameSystems(Engine& engine, Store& store, bool headless)
   // Written every driving frame: saved with other keys, at pause and at exit, so that driving writes no file.
   store.deferCommits(keys::kCarSpeed);
   vehicles_.setSpeedSink([&store](float kmh) { store.setFloat(keys::kCarSpeed, kmh); });
+  // Nothing is drawn headless: the follow camera casts no clearance rays there.
+  vehicles_.setViewsDrawn(!headless);
   services.provide<VehicleKit>(&vehicles_);
   engine.addSystem(ui_);
   services.provide<UiSystem>(&ui_);

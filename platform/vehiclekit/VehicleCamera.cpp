@@ -8,6 +8,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehiclekit/VehicleCameraConfig.h"
+#include "platform/vehiclekit/VehicleKit.h"
 
 namespace bl {
 
@@ -139,6 +140,8 @@ float VehicleCamera::clearShare(const glm::vec3& lookAt, const glm::vec3& eye) c
 }
 
 void VehicleCamera::keepClear(const glm::vec3& lookAt, bool snap, float dt) {
+  // Clearance only keeps the drawn view out of the scenery; with nothing drawn, the rays would be wasted.
+  if (const VehicleKit* kit = engine().services().get<VehicleKit>(); kit != nullptr && !kit->viewsDrawn()) return;
   // The eye is the deepest first child (the scene may hang the camera below pivots that pull it further back).
   const Transform* eyeTransform = &transform();
   while (eyeTransform->childCount() > 0) eyeTransform = &eyeTransform->child(0);

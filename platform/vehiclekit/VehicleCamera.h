@@ -11,7 +11,8 @@
 // Scenery between the vehicle and the eye (the rig's deepest child, which may sit further back than the rig itself)
 // pulls the whole rig in along the line from the looked-at point to the eye: five rays (the centre and four at
 // obstacleRadius round it) against obstacleMask, the target's own body left out. It pulls in at once and eases back
-// out with a time constant of pullOutSeconds, so the view never ends inside a wall, a trunk or a crown.
+// out with a time constant of pullOutSeconds, so the view never ends inside a wall, a trunk or a crown. When the
+// VehicleKit says no views are drawn (headless), it casts none and keeps its pull.
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"

@@ -13,6 +13,8 @@
 //   publishes its speed (km/h, never negative) to the speed sink every frame; 0 once when it is disabled.
 // - The input tap: once a physics step the driven vehicle hands the input it is about to drive with to the tap,
 //   which may record it and returns the input the vehicle drives with (a recording keeps it, a replay replaces it).
+// - Whether views are drawn (on unless the application runs without a window): cameras that only frame what is
+//   seen (the follow camera's clearance rays) skip that work when nothing is drawn. Nothing else may depend on it.
 // Without the service, vehicles drive with the Custom preset, read no mobile input and publish nothing.
 
 #include <functional>
@@ -56,6 +58,8 @@ class VehicleKit {
   void setMobileInput(MobileInput* input);
   DrivenInputTap* inputTap() const { return tap_; }
   void setInputTap(DrivenInputTap* tap) { tap_ = tap; }
+  bool viewsDrawn() const { return viewsDrawn_; }
+  void setViewsDrawn(bool drawn) { viewsDrawn_ = drawn; }
 
  private:
   HandlingPreset preset_ = HandlingPreset::Custom;
@@ -64,6 +68,7 @@ class VehicleKit {
   Handle<VehicleController> driven_;
   Handle<MobileInput> mobileInput_;
   DrivenInputTap* tap_ = nullptr;
+  bool viewsDrawn_ = true;
 };
 
 }  // namespace bl

@@ -106,6 +106,17 @@ TEST_F(VehicleCameraTest, PullsInFrontOfABoxBehindTheBusAndEasesBackOut) {
   }
 }
 
+// Headless nothing is drawn: the wall that pulls a drawn view in leaves the framing alone.
+TEST_F(VehicleCameraTest, NoViewsDrawnCastsNoClearanceRays) {
+  kit.setViewsDrawn(false);
+  GameObject& wall = engine.createObject("wall");
+  wall.transform().setPosition(bus->transform().position() + glm::vec3(0.0f, 2.0f, -4.5f));
+  wall.addComponent<BoxCollider>(BoxColliderSettings{.size = {8.0f, 6.0f, 1.0f}});
+  runFrames(1);
+  EXPECT_FLOAT_EQ(camera->pull(), 1.0f);
+  EXPECT_NEAR(framing().x, 7.0f, 0.01f);
+}
+
 TEST_F(VehicleCameraTest, TheBusItselfAndGroundBelowNeverPullTheCameraIn) {
   runFor(1.0);
   EXPECT_FLOAT_EQ(camera->pull(), 1.0f);
