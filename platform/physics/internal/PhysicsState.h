@@ -66,6 +66,7 @@ struct ColliderState {
   bool shapeDirty = true;
   bool triggerWhenPlaced = false;
   std::size_t staticSlot = kNotListed;  // a static's place in WorldState::statics (a fixed one has none)
+  std::size_t listSlot = kNotListed;    // its place in WorldState::colliders while registered
   static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
   glm::mat4 relToBody{1.0f};  // attached: the collider's object in the body's (unscaled) frame
   // A riding trigger: its shape's centre and rotation in the body's frame (relToBody with the centre applied).
@@ -233,8 +234,12 @@ struct WorldState {
   std::vector<Rigidbody*> bodies;
   std::vector<Collider*> colliders;
   std::vector<WheelCollider*> wheels;
+  std::size_t removedColliders = 0;  // null slots in colliders, closed up at the next flush
   bool attachmentsDirty = false;
-  bool bodiesChanged = false;
+  // The objects of bodies added since the last flush: only colliders below one of them can change their body.
+  std::vector<const Transform*> addedBodies;
+  bool bodiesChanged = false;  // more were added than addedBodies keeps: every collider is looked at again
+  static constexpr std::size_t kTrackedBodyAdds = 16;
   std::uint64_t nextSerial = 1;
   std::vector<std::string> loggedRejections;
   std::vector<StaticEntry> statics;
@@ -279,6 +284,8 @@ struct WorldState {
   static Collider* colliderOf(const btCollisionObject* object, int childIndex);
   static Rigidbody* nearestBody(const Collider& collider);
   static Rigidbody* nearestBody(const Component& component);
+  bool belowAddedBody(const Transform& transform) const;
+  void closeUpColliders();
   static Pose objectPose(const Transform& transform);
   static glm::mat4 unscaledFrame(const Pose& pose);
   static btTransform bodyTransform(const Rigidbody& body, const Pose& objectPose);

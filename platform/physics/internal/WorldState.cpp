@@ -135,6 +135,7 @@ void WorldState::addCollider(Collider& collider) {
   s.world = &owner;
   s.registered = true;
   if (s.serial == 0) s.serial = nextSerial++;
+  s.listSlot = colliders.size();
   colliders.push_back(&collider);
   attachmentsDirty = true;
 }
@@ -145,7 +146,17 @@ void WorldState::removeCollider(Collider& collider) {
   unplaceCollider(collider);
   forgetPairs(collider);
   s.registered = false;
-  std::erase(colliders, &collider);
+  // A hole, closed up in order at the next flush: a scene's thousands of colliders leave in linear time.
+  colliders[s.listSlot] = nullptr;
+  s.listSlot = ColliderState::kNotListed;
+  ++removedColliders;
+}
+
+void WorldState::closeUpColliders() {
+  if (removedColliders == 0) return;
+  std::erase(colliders, nullptr);
+  for (std::size_t i = 0; i < colliders.size(); ++i) colliders[i]->state_->listSlot = i;
+  removedColliders = 0;
 }
 
 void WorldState::addBody(Rigidbody& rb) {
@@ -174,7 +185,11 @@ void WorldState::addBody(Rigidbody& rb) {
   s.shapeDirty = true;
   s.wheelsDirty = true;
   bodies.push_back(&rb);
-  bodiesChanged = true;
+  if (addedBodies.size() < kTrackedBodyAdds) {
+    addedBodies.push_back(&rb.transform());
+  } else {
+    bodiesChanged = true;
+  }
   attachmentsDirty = true;
   placeBody(rb);
 }
@@ -200,7 +215,7 @@ void WorldState::removeBody(Rigidbody& rb) {
   s.raycaster.reset();
   s.registered = false;
   std::erase(bodies, &rb);
-  bodiesChanged = true;
+  // Only what rode this body changes home, and it was unplaced above: the next flush places it again.
   attachmentsDirty = true;
 }
 
@@ -234,10 +249,12 @@ void WorldState::detachAll() {
     removeWheel(*w);
     w->state_->world = nullptr;
   }
+  closeUpColliders();
   for (Collider* c : std::vector<Collider*>(colliders)) {
     removeCollider(*c);
     c->state_->world = nullptr;
   }
+  closeUpColliders();
   for (Rigidbody* rb : std::vector<Rigidbody*>(bodies)) {
     removeBody(*rb);
     rb->state_->world = nullptr;
@@ -274,12 +291,21 @@ Rigidbody* WorldState::nearestBody(const Collider& collider) {
   return nearestBody(static_cast<const Component&>(collider));
 }
 
+bool WorldState::belowAddedBody(const Transform& transform) const {
+  for (const Transform* t = &transform; t != nullptr; t = t->parent()) {
+    if (std::find(addedBodies.begin(), addedBodies.end(), t) != addedBodies.end()) return true;
+  }
+  return false;
+}
+
 void WorldState::flush() {
+  closeUpColliders();
   if (attachmentsDirty) {
     const bool rehomeAll = bodiesChanged;
+    const bool rehomeSome = !addedBodies.empty();
     for (Collider* c : colliders) {
       ColliderState& s = *c->state_;
-      if (s.placed && !s.shapeDirty && !rehomeAll) continue;
+      if (s.placed && !s.shapeDirty && !rehomeAll && !(rehomeSome && belowAddedBody(c->transform()))) continue;
       Rigidbody* desired = nearestBody(*c);
       if (s.placed && !s.shapeDirty && desired == s.body && s.triggerWhenPlaced == c->isTrigger()) continue;
       unplaceCollider(*c);
@@ -287,7 +313,7 @@ void WorldState::flush() {
     }
     for (WheelCollider* w : wheels) {
       WheelState& s = *w->state_;
-      if (s.placed && !rehomeAll) continue;
+      if (s.placed && !rehomeAll && !(rehomeSome && belowAddedBody(w->transform()))) continue;
       Rigidbody* desired = nearestBody(*w);
       if (s.placed && desired == s.body) continue;
       if (s.placed && s.body != nullptr) {
@@ -311,6 +337,7 @@ void WorldState::flush() {
     }
     attachmentsDirty = false;
     bodiesChanged = false;
+    addedBodies.clear();
   }
   for (Rigidbody* rb : bodies) {
     BodyState& s = *rb->state_;

@@ -1,5 +1,7 @@
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +161,51 @@ TEST_F(RigidbodyTest, DisablingTheBodyMakesItsCollidersStatic) {
   EXPECT_EQ(box.transform().position().y, y);
   EXPECT_TRUE(box.getComponent<BoxCollider>()->isInWorld());
   EXPECT_EQ(box.getComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+}
+
+// A collider belongs to the nearest enabled body above it, however the bodies come and go, one or many at once.
+TEST_F(RigidbodyTest, CollidersRideTheNearestBodyAsBodiesComeAndGo) {
+  GameObject& outer = makeBox("outer", {0, 5, 0}, {.isKinematic = true});
+  Rigidbody& outerBody = *outer.getComponent<Rigidbody>();
+  const BoxCollider& outerBox = *outer.getComponent<BoxCollider>();
+  GameObject& inner = engine.createObject("inner", &outer.transform());
+  auto& innerBody = inner.addComponent<Rigidbody>(RigidbodySettings{.isKinematic = true});
+  GameObject& leaf = engine.createObject("leaf", &inner.transform());
+  const auto& leafBox = leaf.addComponent<BoxCollider>();
+  // Each check waits for a physics step, where the world places what changed.
+  std::vector<Rigidbody*> others;
+  for (int i = 0; i < 20; ++i)
+    others.push_back(makeBox("other" + std::to_string(i), {10.0f + 3.0f * i, 5, 0}, {.isKinematic = true})
+                         .getComponent<Rigidbody>());
+  runFor(0.05);
+  EXPECT_EQ(leafBox.attachedRigidbody(), &innerBody);
+  EXPECT_EQ(outerBox.attachedRigidbody(), &outerBody);
+
+  innerBody.setEnabled(false);
+  runFor(0.05);
+  EXPECT_EQ(leafBox.attachedRigidbody(), &outerBody);
+  innerBody.setEnabled(true);
+  runFor(0.05);
+  EXPECT_EQ(leafBox.attachedRigidbody(), &innerBody);
+
+  outerBody.setEnabled(false);
+  innerBody.setEnabled(false);
+  for (Rigidbody* other : others) other->setEnabled(false);
+  runFor(0.05);
+  EXPECT_EQ(leafBox.attachedRigidbody(), nullptr);
+  EXPECT_EQ(outerBox.attachedRigidbody(), nullptr);
+  EXPECT_TRUE(leafBox.isInWorld());
+  // More bodies come back in one frame than the world follows one by one.
+  for (Rigidbody* other : others) other->setEnabled(true);
+  outerBody.setEnabled(true);
+  runFor(0.05);
+  EXPECT_EQ(leafBox.attachedRigidbody(), &outerBody);
+  EXPECT_EQ(outerBox.attachedRigidbody(), &outerBody);
+  innerBody.setEnabled(true);
+  engine.destroy(others.front()->gameObject());
+  runFor(0.05);
+  EXPECT_EQ(leafBox.attachedRigidbody(), &innerBody);
+  EXPECT_EQ(others.back()->gameObject().getComponent<BoxCollider>()->attachedRigidbody(), others.back());
 }
 
 struct BadInputCase {
