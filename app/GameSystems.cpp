@@ -10,6 +10,8 @@ GameSystems::GameSystems(Engine& engine, Store& store, bool headless)
       tweens_(engine.random()),
       ui_(engine),
       device_(engine, DeviceSettings{.headless = headless}),
+      // Headless nothing is mixed: a clip's samples are made only if something reads them.
+      clips_(44100, headless ? ClipLibrary::Synthesis::OnFirstRead : ClipLibrary::Synthesis::AtStart),
       audio_(AudioMixerSettings{.openDevice = !headless}) {
   Services& services = engine.services();
   input_.setBindings(storedBindings(store));

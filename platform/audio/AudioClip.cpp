@@ -5,8 +5,24 @@
 namespace bl {
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples)) {
+    : name_(std::move(name)), sampleRate_(sampleRate), frames_(samples.size()), samples_(std::move(samples)) {
   BL_ASSERT(sampleRate > 0, "a clip needs a positive sample rate");
+}
+
+AudioClip::AudioClip(std::string name, int sampleRate, std::size_t frameCount, Synthesis synthesis)
+    : name_(std::move(name)), sampleRate_(sampleRate), frames_(frameCount), synthesis_(std::move(synthesis)) {
+  BL_ASSERT(sampleRate > 0, "a clip needs a positive sample rate");
+  BL_ASSERT(synthesis_ != nullptr, "a clip made later needs its synthesis");
+}
+
+const std::vector<float>& AudioClip::samples() const {
+  std::call_once(made_, [this] {
+    if (!synthesis_) return;
+    samples_ = synthesis_();
+    synthesis_ = nullptr;
+    BL_ASSERT(samples_.size() == frames_, "a clip's synthesis gave another length than it was given");
+  });
+  return samples_;
 }
 
 }  // namespace bl

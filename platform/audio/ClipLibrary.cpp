@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <string>
 
 #include "platform/audio/internal/Synth.h"
@@ -44,8 +45,8 @@ void addTone(Buffer& b, const SineTable& sine, double start, double seconds, dou
   });
 }
 
-std::vector<float> engineLoop(const SineTable& sine, int rate) {
-  Buffer b(1.0, rate);
+std::vector<float> engineLoop(const SineTable& sine, int rate, double seconds) {
+  Buffer b(seconds, rate);
   constexpr double kFiringHz = 40.0;  // whole cycles in the one-second loop
   const float harmonics[] = {1.0f, 0.7f, 0.5f, 0.45f, 0.3f, 0.2f, 0.15f, 0.1f};
   std::array<Phase, 8> phases;
@@ -62,8 +63,8 @@ std::vector<float> engineLoop(const SineTable& sine, int rate) {
   return b.take();
 }
 
-std::vector<float> buttonClick(const SineTable& sine, int rate) {
-  Buffer b(0.05, rate);
+std::vector<float> buttonClick(const SineTable& sine, int rate, double seconds) {
+  Buffer b(seconds, rate);
   Noise noise(21);
   AttackDecay snap(0.0005, 0.004, rate);
   AttackDecay body(0.0005, 0.012, rate);
@@ -77,8 +78,8 @@ std::vector<float> buttonClick(const SineTable& sine, int rate) {
   return b.take();
 }
 
-std::vector<float> coinTick(const SineTable& sine, int rate) {
-  Buffer b(0.18, rate);
+std::vector<float> coinTick(const SineTable& sine, int rate, double seconds) {
+  Buffer b(seconds, rate);
   addTone(b, sine, 0.0, 0.18, 1976.0, std::array{1.0f, 0.2f}, 0.8f, AttackDecay(0.001, 0.03, rate));
   addTone(b, sine, 0.05, 0.13, 2637.0, std::array{1.0f, 0.2f}, 1.0f, AttackDecay(0.001, 0.04, rate));
   b.fadeOut(0.01);
@@ -86,8 +87,8 @@ std::vector<float> coinTick(const SineTable& sine, int rate) {
   return b.take();
 }
 
-std::vector<float> starPop(const SineTable& sine, int rate) {
-  Buffer b(0.45, rate);
+std::vector<float> starPop(const SineTable& sine, int rate, double seconds) {
+  Buffer b(seconds, rate);
   const double notes[] = {1318.5, 1760.0, 2637.0};
   for (int n = 0; n < 3; ++n) {
     addTone(b, sine, 0.04 * n, 0.45 - 0.04 * n, notes[n], std::array{1.0f, 0.3f, 0.1f}, 0.6f + 0.2f * n,
@@ -98,8 +99,8 @@ std::vector<float> starPop(const SineTable& sine, int rate) {
   return b.take();
 }
 
-std::vector<float> levelComplete(const SineTable& sine, int rate) {
-  Buffer b(1.4, rate);
+std::vector<float> levelComplete(const SineTable& sine, int rate, double seconds) {
+  Buffer b(seconds, rate);
   const double notes[] = {523.25, 659.25, 783.99};
   for (int n = 0; n < 3; ++n) {
     addTone(b, sine, 0.11 * n, AttackDecay::audibleFor(0.004, 0.18), notes[n], std::array{1.0f, 0.35f, 0.15f}, 0.8f,
@@ -113,8 +114,8 @@ std::vector<float> levelComplete(const SineTable& sine, int rate) {
   return b.take();
 }
 
-std::vector<float> levelFail(const SineTable& sine, int rate) {
-  Buffer b(1.7, rate);
+std::vector<float> levelFail(const SineTable& sine, int rate, double seconds) {
+  Buffer b(seconds, rate);
   const double notes[] = {392.0, 369.99, 349.23, 329.63};
   const double lengths[] = {0.25, 0.25, 0.25, 0.6};
   for (int n = 0; n < 4; ++n) {
@@ -139,16 +140,16 @@ std::vector<float> levelFail(const SineTable& sine, int rate) {
   return b.take();
 }
 
-std::vector<float> warningBeep(const SineTable& sine, int rate) {
-  Buffer b(0.3, rate);
+std::vector<float> warningBeep(const SineTable& sine, int rate, double seconds) {
+  Buffer b(seconds, rate);
   addTone(b, sine, 0.0, 0.3, ClipLibrary::kWarningBeepHz, std::array{1.0f, 0.0f, 0.12f}, 1.0f,
           Gate(0.005, 0.25, 0.008, rate));
   b.normalise(0.8f);
   return b.take();
 }
 
-std::vector<float> airBrake(const SineTable& sine, int rate) {
-  Buffer b(0.8, rate);
+std::vector<float> airBrake(const SineTable& sine, int rate, double seconds) {
+  Buffer b(seconds, rate);
   Noise noise(31);
   OnePole high(1500.0f, rate);
   OnePole low(7000.0f, rate);
@@ -163,8 +164,8 @@ std::vector<float> airBrake(const SineTable& sine, int rate) {
   return b.take();
 }
 
-std::vector<float> indicatorTick(const SineTable& sine, int rate) {
-  Buffer b(0.8, rate);
+std::vector<float> indicatorTick(const SineTable& sine, int rate, double seconds) {
+  Buffer b(seconds, rate);
   Noise noise(41);
   struct Click {
     double at;
@@ -183,8 +184,8 @@ std::vector<float> indicatorTick(const SineTable& sine, int rate) {
   return b.take();
 }
 
-std::vector<float> siren(const SineTable& sine, int rate) {
-  Buffer b(2.0, rate);
+std::vector<float> siren(const SineTable& sine, int rate, double seconds) {
+  Buffer b(seconds, rate);
   // A wail of 800 ± 300 Hz, once up and down per loop; its mean is 800 Hz, so the loop holds 1600 whole cycles.
   Phase sweep(0.5, rate);
   std::array<Phase, 3> harmonics;
@@ -201,8 +202,8 @@ std::vector<float> siren(const SineTable& sine, int rate) {
   return b.take();
 }
 
-std::vector<float> rainLoop(const SineTable& sine, int rate) {
-  Buffer b(2.0, rate);
+std::vector<float> rainLoop(const SineTable& sine, int rate, double seconds) {
+  Buffer b(seconds, rate);
   Noise noise(51);
   synth::addLoopedNoise(b, noise, 400.0f, 6000.0f, 1.0f);
   for (int d = 0; d < 80; ++d) {
@@ -216,8 +217,8 @@ std::vector<float> rainLoop(const SineTable& sine, int rate) {
   return b.take();
 }
 
-std::vector<float> explosion(const SineTable& sine, int rate) {
-  Buffer b(1.8, rate);
+std::vector<float> explosion(const SineTable& sine, int rate, double seconds) {
+  Buffer b(seconds, rate);
   Noise noise(61);
   OnePole low(3000.0f, rate);
   AttackDecay rumbleEnvelope(0.004, 0.45, rate);
@@ -244,8 +245,8 @@ std::vector<float> explosion(const SineTable& sine, int rate) {
 }
 
 // A dull knock: a short low thump with a burst of muffled noise, for a vehicle bumping into things.
-std::vector<float> bump(const SineTable& sine, int rate) {
-  Buffer b(0.35, rate);
+std::vector<float> bump(const SineTable& sine, int rate, double seconds) {
+  Buffer b(seconds, rate);
   Noise noise(83);
   OnePole low(900.0f, rate);
   AttackDecay thumpEnvelope(0.002, 0.09, rate);
@@ -263,8 +264,8 @@ std::vector<float> bump(const SineTable& sine, int rate) {
   return b.take();
 }
 
-std::vector<float> splash(const SineTable& sine, int rate) {
-  Buffer b(1.0, rate);
+std::vector<float> splash(const SineTable& sine, int rate, double seconds) {
+  Buffer b(seconds, rate);
   Noise noise(71);
   OnePole low(4000.0f, rate);
   OnePole high(500.0f, rate);
@@ -295,9 +296,11 @@ std::vector<float> splash(const SineTable& sine, int rate) {
   return b.take();
 }
 
-std::vector<float> menuMusic(const SineTable& sine, int rate) {
-  constexpr double kBeat = 0.5;  // 120 beats a minute, four bars of four beats
-  Buffer b(16 * kBeat, rate);
+constexpr double kMusicBeat = 0.5;  // 120 beats a minute; the music is four bars of four beats
+
+std::vector<float> menuMusic(const SineTable& sine, int rate, double seconds) {
+  constexpr double kBeat = kMusicBeat;
+  Buffer b(seconds, rate);
   Noise noise(81);
   const int chords[4][3] = {{48, 52, 55}, {45, 48, 52}, {53, 57, 60}, {55, 59, 62}};  // C, Am, F, G
   const int roots[4] = {36, 33, 41, 43};
@@ -358,8 +361,8 @@ void addBirds(Buffer& b, const SineTable& sine, Noise& noise, int pairs) {
   }
 }
 
-std::vector<float> dayAmbience(const SineTable& sine, int rate) {
-  Buffer b(4.0, rate);
+std::vector<float> dayAmbience(const SineTable& sine, int rate, double seconds) {
+  Buffer b(seconds, rate);
   Noise noise(91);
   synth::addLoopedNoise(b, noise, 80.0f, 600.0f, 1.0f);
   Phase gust(0.25, rate);  // one gust per loop
@@ -370,8 +373,8 @@ std::vector<float> dayAmbience(const SineTable& sine, int rate) {
   return b.take();
 }
 
-std::vector<float> nightAmbience(const SineTable& sine, int rate) {
-  Buffer b(4.0, rate);
+std::vector<float> nightAmbience(const SineTable& sine, int rate, double seconds) {
+  Buffer b(seconds, rate);
   Noise noise(101);
   synth::addLoopedNoise(b, noise, 60.0f, 300.0f, 1.0f);
   b.normalise(0.08f);
@@ -400,34 +403,49 @@ std::vector<float> nightAmbience(const SineTable& sine, int rate) {
 
 struct Recipe {
   std::string_view name;
-  std::vector<float> (*make)(const SineTable&, int);
+  std::vector<float> (*make)(const SineTable&, int, double);
   bool loop;
+  double seconds;  // the clip's length, known before it is made
 };
 
 constexpr Recipe kRecipes[] = {
-    {ClipLibrary::kEngineLoop, engineLoop, true},
-    {ClipLibrary::kButtonClick, buttonClick, false},
-    {ClipLibrary::kCoinTick, coinTick, false},
-    {ClipLibrary::kStarPop, starPop, false},
-    {ClipLibrary::kLevelComplete, levelComplete, false},
-    {ClipLibrary::kLevelFail, levelFail, false},
-    {ClipLibrary::kWarningBeep, warningBeep, false},
-    {ClipLibrary::kAirBrake, airBrake, false},
-    {ClipLibrary::kIndicatorTick, indicatorTick, true},
-    {ClipLibrary::kSiren, siren, true},
-    {ClipLibrary::kRainLoop, rainLoop, true},
-    {ClipLibrary::kExplosion, explosion, false},
-    {ClipLibrary::kSplash, splash, false},
-    {ClipLibrary::kBump, bump, false},
-    {ClipLibrary::kMenuMusic, menuMusic, true},
-    {ClipLibrary::kDayAmbience, dayAmbience, true},
-    {ClipLibrary::kNightAmbience, nightAmbience, true},
+    {ClipLibrary::kEngineLoop, engineLoop, true, 1.0},
+    {ClipLibrary::kButtonClick, buttonClick, false, 0.05},
+    {ClipLibrary::kCoinTick, coinTick, false, 0.18},
+    {ClipLibrary::kStarPop, starPop, false, 0.45},
+    {ClipLibrary::kLevelComplete, levelComplete, false, 1.4},
+    {ClipLibrary::kLevelFail, levelFail, false, 1.7},
+    {ClipLibrary::kWarningBeep, warningBeep, false, 0.3},
+    {ClipLibrary::kAirBrake, airBrake, false, 0.8},
+    {ClipLibrary::kIndicatorTick, indicatorTick, true, 0.8},
+    {ClipLibrary::kSiren, siren, true, 2.0},
+    {ClipLibrary::kRainLoop, rainLoop, true, 2.0},
+    {ClipLibrary::kExplosion, explosion, false, 1.8},
+    {ClipLibrary::kSplash, splash, false, 1.0},
+    {ClipLibrary::kBump, bump, false, 0.35},
+    {ClipLibrary::kMenuMusic, menuMusic, true, 16 * kMusicBeat},
+    {ClipLibrary::kDayAmbience, dayAmbience, true, 4.0},
+    {ClipLibrary::kNightAmbience, nightAmbience, true, 4.0},
 };
 
 }  // namespace
 
-ClipLibrary::ClipLibrary(int sampleRate)
-    : synthesis_(std::async(std::launch::async, [this, sampleRate] { synthesise(sampleRate); })) {}
+ClipLibrary::ClipLibrary(int sampleRate, Synthesis synthesis) {
+  clips_.reserve(std::size(kRecipes));
+  for (const Recipe& recipe : kRecipes) {
+    const auto frames = static_cast<std::size_t>(std::lround(recipe.seconds * sampleRate));
+    clips_.push_back(
+        std::make_shared<const AudioClip>(std::string(recipe.name), sampleRate, frames, [&recipe, sampleRate]() {
+          static const SineTable sine;
+          const auto start = std::chrono::steady_clock::now();
+          std::vector<float> samples = recipe.make(sine, sampleRate, recipe.seconds);
+          log::debug("audio: {} took {:.2f} ms", recipe.name,
+                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+          return samples;
+        }));
+  }
+  if (synthesis == Synthesis::AtStart) synthesis_ = std::async(std::launch::async, [this] { synthesiseAll(); });
+}
 
 ClipLibrary::~ClipLibrary() { wait(); }
 
@@ -435,17 +453,9 @@ void ClipLibrary::wait() const {
   if (synthesis_.valid()) synthesis_.get();
 }
 
-void ClipLibrary::synthesise(int sampleRate) {
+void ClipLibrary::synthesiseAll() {
   const auto start = std::chrono::steady_clock::now();
-  const SineTable sine;
-  clips_.reserve(std::size(kRecipes));
-  for (const Recipe& recipe : kRecipes) {
-    const auto clipStart = std::chrono::steady_clock::now();
-    clips_.push_back(
-        std::make_shared<const AudioClip>(std::string(recipe.name), sampleRate, recipe.make(sine, sampleRate)));
-    log::debug("audio: {} took {:.2f} ms", recipe.name,
-               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clipStart).count());
-  }
+  for (const auto& clip : clips_) clip->samples();
   synthesisMilliseconds_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   log::info("audio: synthesised {} clips in {:.1f} ms", clips_.size(), synthesisMilliseconds_);
 }

@@ -21,8 +21,10 @@
 //   day_ambience     loop  wind and birds
 //   night_ambience   loop  crickets and a low wind
 //
-// The synthesis runs on a worker thread started by the constructor, so that the game's start-up (the window, the
-// renderer, the first scene) goes on meanwhile; the first call that reads a clip waits for it to end. Owned by the
+// Synthesis::AtStart (with a sound device): the synthesis runs on a worker thread started by the constructor, so that
+// the game's start-up (the window, the renderer, the first scene) goes on meanwhile; the first call that reads a
+// clip waits for it to end. Synthesis::OnFirstRead (headless, where nothing is mixed): each clip's samples are made
+// when something first reads them, so a run that plays no sound makes none; lengths are known at once. Owned by the
 // application; sources share its clips. Main thread only, apart from that worker.
 
 #include <future>
@@ -56,7 +58,9 @@ class ClipLibrary {
 
   static constexpr float kWarningBeepHz = 880.0f;
 
-  explicit ClipLibrary(int sampleRate = 44100);
+  enum class Synthesis { AtStart, OnFirstRead };
+
+  explicit ClipLibrary(int sampleRate = 44100, Synthesis synthesis = Synthesis::AtStart);
   ~ClipLibrary();
   ClipLibrary(const ClipLibrary&) = delete;
   ClipLibrary& operator=(const ClipLibrary&) = delete;
@@ -68,14 +72,14 @@ class ClipLibrary {
     return clips_;
   }
   static bool isLoop(std::string_view name);
-  // How long the synthesis took (also logged).
+  // How long the synthesis at start took (also logged); 0 when made on first read.
   double synthesisMilliseconds() const {
     wait();
     return synthesisMilliseconds_;
   }
 
  private:
-  void synthesise(int sampleRate);
+  void synthesiseAll();
   void wait() const;
 
   std::vector<std::shared_ptr<const AudioClip>> clips_;

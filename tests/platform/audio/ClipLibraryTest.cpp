@@ -92,5 +92,21 @@ TEST_F(ClipLibraryTest, EveryRunMakesTheSameClips) {
   EXPECT_GT(again.synthesisMilliseconds(), 0.0);
 }
 
+// Headless, clips are made when first read: the same lengths at once, the same samples once read.
+TEST_F(ClipLibraryTest, ClipsMadeOnFirstReadMatchThoseMadeAtStart) {
+  const ClipLibrary later(kRate, ClipLibrary::Synthesis::OnFirstRead);
+  ASSERT_EQ(later.clips().size(), library().clips().size());
+  EXPECT_EQ(later.synthesisMilliseconds(), 0.0);
+  for (std::size_t i = 0; i < later.clips().size(); ++i) {
+    const AudioClip& made = *later.clips()[i];
+    const AudioClip& atStart = *library().clips()[i];
+    SCOPED_TRACE(made.name());
+    EXPECT_EQ(made.name(), atStart.name());
+    EXPECT_EQ(made.frameCount(), atStart.frameCount());
+    EXPECT_EQ(made.samples(), atStart.samples());
+    EXPECT_EQ(&made.samples(), &made.samples()) << "made once";
+  }
+}
+
 }  // namespace
 }  // namespace bl
