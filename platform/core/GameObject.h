@@ -3,10 +3,13 @@
 // Created through Scene::createObject or Engine::createObject; destroyed with Engine::destroy (deferred to the end
 // of the frame). Keep references across frames as Handle<GameObject>.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -18,6 +21,35 @@ namespace bl {
 
 class Scene;
 class Engine;
+
+namespace component_detail {
+// dynamic_cast compares type names (strcmp) along the class hierarchy, and most casts of a search miss. Whether a
+// dynamic type is a T never changes, so the types that are not are remembered, per T and per thread, in a small open
+// table of type_info addresses (a full table stops remembering; a type seen under two addresses is just two entries).
+struct CastMisses {
+  static constexpr std::size_t kSlots = 256;
+  std::array<const std::type_info*, kSlots> slots{};
+  std::size_t count = 0;
+};
+
+template <class T>
+T* componentCast(Component* component) {
+  using Misses = CastMisses;
+  thread_local Misses misses;
+  const std::type_info* type = &typeid(*component);
+  std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) % Misses::kSlots;
+  for (const std::type_info* seen = misses.slots[slot]; seen != nullptr; seen = misses.slots[slot]) {
+    if (seen == type) return nullptr;
+    slot = (slot + 1) % Misses::kSlots;
+  }
+  T* typed = dynamic_cast<T*>(component);
+  if (typed == nullptr && misses.count < Misses::kSlots / 2) {
+    misses.slots[slot] = type;
+    ++misses.count;
+  }
+  return typed;
+}
+}  // namespace component_detail
 
 class GameObject : public Object {
  public:
@@ -58,14 +90,14 @@ class GameObject : public Object {
   template <class T>
   T* getComponent() const {
     for (const auto& c : components_) {
-      if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+      if (auto* typed = component_detail::componentCast<T>(c.get())) return typed;
     }
     return nullptr;
   }
   template <class T>
   void getComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
-      if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+      if (auto* typed = component_detail::componentCast<T>(c.get())) out.push_back(typed);
     }
   }
   // Depth first, this object first. Inactive descendants are skipped unless asked for.
