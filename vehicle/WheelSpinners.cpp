@@ -42,8 +42,9 @@ void moveTyre::onCreate() { tyres = false; }
 
 void moveTyre::onUpdate() {
   if (tyres) return;
-  const glm::vec3 e = transform().eulerAngles();
-  transform().setEulerAngles({e.x, e.y, e.z + time().deltaTime() * kDegreesPerSecond});
+  // The world z angle is the innermost of the Euler rotations (y, then x, then z): turning about the own z axis adds
+  // to it, without a round trip through the angles for every wheel of the traffic each frame.
+  transform().rotateAroundOwnAxis({0.0f, 0.0f, 1.0f}, time().deltaTime() * kDegreesPerSecond);
 }
 
 }  // namespace bl
