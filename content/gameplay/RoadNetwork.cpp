@@ -103,21 +103,52 @@ RoadNetwork::RoadNetwork(const std::vector<RoadData>& roads) : roads_(roads) {
 }
 
 void RoadNetwork::indexSegments() {
+  struct Span {
+    int x0, z0, x1, z1;
+  };
+  std::vector<Span> spans;
   for (std::size_t r = 0; r < roads_.size(); ++r) {
     const RoadData& road = roads_[r];
     for (std::size_t i = 1; i < road.points.size(); ++i) {
       const Segment segment{road.points[i - 1], road.points[i], road.widthMetres * 0.5f, static_cast<int>(r)};
-      const int index = static_cast<int>(segments_.size());
       segments_.push_back(segment);
       const glm::vec2 lo = glm::min(segment.a, segment.b) - glm::vec2(segment.halfWidth);
       const glm::vec2 hi = glm::max(segment.a, segment.b) + glm::vec2(segment.halfWidth);
       const auto [x0, z0] = cellOf(lo);
       const auto [x1, z1] = cellOf(hi);
-      for (int x = x0; x <= x1; ++x) {
-        for (int z = z0; z <= z1; ++z) cells_[{x, z}].push_back(index);
+      spans.push_back({x0, z0, x1, z1});
+    }
+  }
+  if (spans.empty()) return;
+  int x0 = spans.front().x0, z0 = spans.front().z0, x1 = spans.front().x1, z1 = spans.front().z1;
+  for (const Span& s : spans) {
+    x0 = std::min(x0, s.x0);
+    z0 = std::min(z0, s.z0);
+    x1 = std::max(x1, s.x1);
+    z1 = std::max(z1, s.z1);
+  }
+  cellX0_ = x0;
+  cellZ0_ = z0;
+  cellsX_ = x1 - x0 + 1;
+  cellsZ_ = z1 - z0 + 1;
+  cells_.assign(static_cast<std::size_t>(cellsX_) * static_cast<std::size_t>(cellsZ_), {});
+  for (std::size_t index = 0; index < spans.size(); ++index) {
+    const Span& s = spans[index];
+    for (int x = s.x0; x <= s.x1; ++x) {
+      for (int z = s.z0; z <= s.z1; ++z) {
+        cells_[static_cast<std::size_t>(x - cellX0_) * static_cast<std::size_t>(cellsZ_) +
+               static_cast<std::size_t>(z - cellZ0_)]
+            .push_back(static_cast<int>(index));
       }
     }
   }
+}
+
+const std::vector<int>* RoadNetwork::cell(int x, int z) const {
+  if (x < cellX0_ || z < cellZ0_ || x >= cellX0_ + cellsX_ || z >= cellZ0_ + cellsZ_) return nullptr;
+  const std::vector<int>& c = cells_[static_cast<std::size_t>(x - cellX0_) * static_cast<std::size_t>(cellsZ_) +
+                                     static_cast<std::size_t>(z - cellZ0_)];
+  return c.empty() ? nullptr : &c;
 }
 
 void RoadNetwork::addJunction(glm::vec2 centre, float radius) {
@@ -163,9 +194,9 @@ float RoadNetwork::distanceToRoadEdge(glm::vec2 p, int except) const {
   const auto [cx, cz] = cellOf(p);
   for (int x = cx - 2; x <= cx + 2; ++x) {
     for (int z = cz - 2; z <= cz + 2; ++z) {
-      const auto it = cells_.find({x, z});
-      if (it == cells_.end()) continue;
-      for (const int index : it->second) {
+      const std::vector<int>* inCell = cell(x, z);
+      if (inCell == nullptr) continue;
+      for (const int index : *inCell) {
         const Segment& s = segments_[static_cast<std::size_t>(index)];
         if (s.road != except) best = std::min(best, distanceToSegment(p, s.a, s.b, nullptr) - s.halfWidth);
       }

@@ -2,7 +2,6 @@
 // RoadNetwork: the geometry of a chapter's roads on the ground plane (x, z), for placing road surfaces and marks and
 // for keeping scenery off the carriageway. Built once from the level data; queries are read-only.
 
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -49,9 +48,15 @@ class RoadNetwork {
   };
   std::vector<RoadData> roads_;
   std::vector<Junction> junctions_;
-  // Segments by the square cells their carriageway touches, so that a nearby question looks at a few of them.
+  // Segments by the square cells their carriageway touches, so that a nearby question looks at a few of them: a
+  // dense grid over the cells the roads touch (a world's placement asks thousands of questions).
   std::vector<Segment> segments_;
-  std::map<std::pair<int, int>, std::vector<int>> cells_;
+  std::vector<std::vector<int>> cells_;
+  int cellX0_ = 0;
+  int cellZ0_ = 0;
+  int cellsX_ = 0;
+  int cellsZ_ = 0;
+  const std::vector<int>* cell(int x, int z) const;
 };
 
 // Distance from p to the polyline, and the closest point on it.

@@ -2,6 +2,9 @@
 // level's bays and spawn lie on a carriageway and clear of junctions, its route runs from the spawn through its
 // stops to the destination, and no landmark stands on a road.
 
+#include <algorithm>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "content/gameplay/RoadNetwork.h"
@@ -21,6 +24,31 @@ TEST(ShippedLevelsTest, TwoChaptersOfTenLevelsWithTheLargerWorldSecond) {
   const glm::vec2 small = chapters.value()[0].environment.sizeMetres;
   const glm::vec2 large = chapters.value()[1].environment.sizeMetres;
   EXPECT_GT(large.x * large.y, small.x * small.y);
+}
+
+// The network's cells answer as every road asked in turn would, inside the world, at its edges and beyond.
+TEST(ShippedLevelsTest, RoadEdgeDistanceIsEveryRoadsNearest) {
+  auto chapters = loadChapters(BUSLINE_SOURCE_ASSETS);
+  ASSERT_TRUE(chapters.ok()) << chapters.error();
+  for (const ChapterData& chapter : chapters.value()) {
+    SCOPED_TRACE("chapter " + std::to_string(chapter.chapter));
+    const auto& roads = chapter.environment.roads;
+    const RoadNetwork network(roads);
+    const glm::vec2 half = chapter.environment.sizeMetres * 0.5f + glm::vec2(150.0f);
+    for (float x = -half.x; x <= half.x; x += 23.0f) {
+      for (float z = -half.y; z <= half.y; z += 23.0f) {
+        const glm::vec2 p{x, z};
+        for (const int except : {-1, 0}) {
+          float nearest = RoadNetwork::kNearMetres;
+          for (std::size_t r = 0; r < roads.size(); ++r) {
+            if (static_cast<int>(r) == except) continue;
+            nearest = std::min(nearest, distanceToPolyline(roads[r].points, p) - roads[r].widthMetres * 0.5f);
+          }
+          ASSERT_NEAR(network.distanceToRoadEdge(p, except), nearest, 1e-3f) << x << ", " << z << " except " << except;
+        }
+      }
+    }
+  }
 }
 
 TEST(ShippedLevelsTest, BaysSpawnsAndRoutesLieOnTheRoads) {
