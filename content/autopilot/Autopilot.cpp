@@ -209,7 +209,8 @@ bool Autopilot::levelReady() {
   }
   timeLimit_ = data->timeLimitSeconds;
   traffic_ = engine_.findObjectOfType<TrafficSystem>();
-  chooser_ = engine_.findObjectOfType<ControlsChooser>();
+  // Inactive ones too: the chooser's object may show only later, and it asks only while shown.
+  chooser_ = engine_.findObjectOfType<ControlsChooser>(true);
   startTime_ = gameTime();
   steerDelay_.reset();
   driver_.reset();
@@ -283,7 +284,8 @@ void Autopilot::step() {
 void Autopilot::handleDialogs() {
   GameplayScript* level = GameplayScript::gsh.get();
   // A new player's first level asks how to steer; the autopilot keeps the buttons, the default.
-  if (const ControlsChooser* chooser = chooser_.get(); chooser != nullptr && chooser->asking()) {
+  if (const ControlsChooser* chooser = chooser_.get();
+      chooser != nullptr && chooser->gameObject().activeInHierarchy() && chooser->asking()) {
     click(chooser->dialog, "Card/Buttons");
     return;
   }
