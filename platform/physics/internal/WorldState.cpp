@@ -124,6 +124,7 @@ WorldState::WorldState(PhysicsWorld& world_owner)
        {&scratchTriggers, &scratchEnters, &scratchStays, &scratchTouching, &triggerPairs, &contactPairs})
     pairs->reserve(kReservedPairs);
   events.reserve(kReservedPairs);
+  addedBodies.reserve(kTrackedBodyAdds);  // traffic coming back onto the road adds bodies mid-level
   scratchColliders.reserve(16);
 }
 
