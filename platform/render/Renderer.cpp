@@ -87,19 +87,26 @@ void deleteVertexObjects(GLuint& vao, GLuint& vbo, GLuint& ibo) {
   vao = vbo = ibo = 0;
 }
 
-// Position and normal at 0 and 1; the model matrix columns come from the instance stream or constant attributes.
-void uploadSurface(GLuint& vao, GLuint& vbo, GLuint& ibo, const std::vector<MeshVertex>& vertices,
+// A new vertex array with its vertex and index buffers filled; it is left bound for the caller's attributes.
+template <class Vertex>
+void uploadIndexed(GLuint& vao, GLuint& vbo, GLuint& ibo, const std::vector<Vertex>& vertices,
                    const std::vector<std::uint32_t>& indices) {
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);
   glGenBuffers(1, &ibo);
   glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
                GL_STATIC_DRAW);
+}
+
+// Position and normal at 0 and 1; the model matrix columns come from the instance stream or constant attributes.
+void uploadSurface(GLuint& vao, GLuint& vbo, GLuint& ibo, const std::vector<MeshVertex>& vertices,
+                   const std::vector<std::uint32_t>& indices) {
+  uploadIndexed(vao, vbo, ibo, vertices, indices);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byteOffset(offsetof(MeshVertex, position)));
   glEnableVertexAttribArray(1);
@@ -130,16 +137,7 @@ void bindInstances(GLuint instanceVbo, std::size_t first) {
 // The merged static meshes: world-space positions and normals, and their materials' colours (6) and emission (7).
 void uploadStatic(GLuint& vao, GLuint& vbo, GLuint& ibo, const std::vector<StaticVertex>& vertices,
                   const std::vector<std::uint32_t>& indices) {
-  glGenVertexArrays(1, &vao);
-  glGenBuffers(1, &vbo);
-  glGenBuffers(1, &ibo);
-  glBindVertexArray(vao);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(StaticVertex)), vertices.data(),
-               GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
+  uploadIndexed(vao, vbo, ibo, vertices, indices);
   const auto stride = static_cast<GLsizei>(sizeof(StaticVertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(StaticVertex, position)));
