@@ -100,11 +100,8 @@ void buildRouteLine(Scene& scene, Transform& parent, const LevelData& level, con
 
 GameObject& buildBay(Scene& scene, Transform& parent, const BayData& bay, const char* tag, WorldPalette& palette) {
   const bool destination = std::string(tag) == "Destination";
-  GameObject& root = posed(scene, parent, destination ? "Destination" : "Stop", bay.pose);
-  root.setTag(tag);
+  GameObject& root = bayTrigger(scene, parent, destination ? "Destination" : "Stop", bay, tag);
   const glm::vec2 size = bay.size;
-  root.addComponent<BoxCollider>(
-      BoxColliderSettings{.size = {size.x, 4.0f, size.y}, .center = {0.0f, 2.0f, 0.0f}, .isTrigger = true});
   root.addComponent<ParkingScript>();
   const WorldShapes& s = palette.shapes;
   const MaterialPtr& pad = destination ? palette.destinationPad : palette.stopPad;

@@ -11,6 +11,7 @@
 #include "content/gameplay/WorldPalette.h"
 #include "content/levels/PlaceData.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -82,6 +83,16 @@ class Parts {
   std::vector<MaterialPtr> materials_;
   std::map<const Material*, std::uint32_t> submeshOf_;
 };
+
+// A bay: a posed object tagged tag with a trigger 4 m high over the bay's area, for the vehicle standing in it.
+inline GameObject& bayTrigger(Scene& scene, Transform& parent, const std::string& name, const BayData& bay,
+                              const std::string& tag) {
+  GameObject& root = posed(scene, parent, name, bay.pose);
+  root.setTag(tag);
+  root.addComponent<BoxCollider>(
+      BoxColliderSettings{.size = {bay.size.x, 4.0f, bay.size.y}, .center = {0.0f, 2.0f, 0.0f}, .isTrigger = true});
+  return root;
+}
 
 // A bay's marking on the road: a translucent pad of size (metres across and along) with an edge line round it.
 inline void markBay(Parts& marker, glm::vec2 size, const MaterialPtr& pad, const MaterialPtr& edge) {

@@ -60,11 +60,8 @@ constexpr glm::vec3 kAboard{0.8f, 0.35f, 4.4f};
 // bay's own mesh, which the scene switches off. Tagged "point" so that the minimap shows it as the next stop.
 GameObject& buildPassengerBay(MissionContext& c, Transform& parent, const BayData& bay, const std::string& name) {
   const WorldPalette& p = c.palette;
-  GameObject& root = posed(c.scene, parent, name, bay.pose);
-  root.setTag("point");
+  GameObject& root = bayTrigger(c.scene, parent, name, bay, "point");
   const glm::vec2 size = bay.size;
-  root.addComponent<BoxCollider>(
-      BoxColliderSettings{.size = {size.x, 4.0f, size.y}, .center = {0.0f, 2.0f, 0.0f}, .isTrigger = true});
   Parts marker(p.shapes);
   markBay(marker, size, p.stopPad, p.stopEdge);
   marker.box(p.metal, {size.x * 0.5f + 1.6f, 1.6f, size.y * 0.3f}, {0.12f, 3.2f, 0.12f});

@@ -42,11 +42,8 @@ constexpr float kParkSeconds = 3.0f;
 // The bay: a trigger over a pad in the stop colours; the pad is the bay's own mesh, which the scene switches off.
 GameObject& buildSwitchBay(MissionContext& c, Transform& parent, const BayData& bay) {
   const WorldPalette& p = c.palette;
-  GameObject& root = posed(c.scene, parent, "Switch Bay", bay.pose);
-  root.setTag("point");
+  GameObject& root = bayTrigger(c.scene, parent, "Switch Bay", bay, "point");
   const glm::vec2 size = bay.size;
-  root.addComponent<BoxCollider>(
-      BoxColliderSettings{.size = {size.x, 4.0f, size.y}, .center = {0.0f, 2.0f, 0.0f}, .isTrigger = true});
   Parts marker(p.shapes);
   markBay(marker, size, p.stopPad, p.stopEdge);
   // A "P" board on the kerb side.
