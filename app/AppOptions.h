@@ -47,6 +47,7 @@ struct AppOptions {
   // Instead: game seconds into the level being played (from its controller's start, as the autopilot's
   // game_seconds count), in the first level played that long (--shot-level-time).
   std::optional<double> screenshotLevelSeconds;
+  bool exitAfterShot = false;           // end the run once --screenshot is saved (--exit-after-shot)
   std::optional<int> graphicsMemoryMB;  // unset: from the GL driver where it says, else 1024
   std::optional<int> qualityLevel;      // unset: the default level (1, Medium)
 

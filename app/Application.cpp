@@ -279,10 +279,11 @@ int Application::runReplay() {
   return exitCode;
 }
 
-int Application::endRun(int exitCode) {
+int Application::endRun(int exitCode, bool stoppedAfterShot) {
   const bool pilotRunning = menuPilot_ != nullptr && !menuPilot_->finished();
   if (!pilotRunning || engine_->quitRequested()) return exitCode;
-  const std::string cause = gStopSignal != 0 ? "stopped by a signal"
+  const std::string cause = gStopSignal != 0   ? "stopped by a signal"
+                            : stoppedAfterShot ? "cut short by --exit-after-shot"
                             : options_.frames && engine_->time().frameCount() >= *options_.frames
                                 ? "cut short by --frames"
                                 : "cut short by --seconds";

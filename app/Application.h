@@ -56,9 +56,9 @@ class Application {
  private:
   Application(AppOptions options, DataDirLock lock, std::optional<content::Replay> replay);
   bool shouldStop() const;
-  // After the frame loop: an autopilot that --seconds or --frames stopped before it finished reports the run failed
-  // (its summary still printed last) and the exit code becomes 1; otherwise exitCode as it is.
-  int endRun(int exitCode);
+  // After the frame loop: an autopilot that --seconds, --frames or --exit-after-shot stopped before it finished
+  // reports the run failed (its summary still printed last) and the exit code becomes 1; otherwise exitCode as it is.
+  int endRun(int exitCode, bool stoppedAfterShot = false);
   int runHeadless();
   // --autoplay and --level: straight into the gameplay scene with the chosen chapter, level and vehicle.
   int runLevel(const content::LevelChoice& choice);

@@ -135,6 +135,9 @@ Command parseCommandLine(int argc, const char* const* argv) {
           ->check(finiteNumber(0.0, std::numeric_limits<double>::max(), false))
           ->needs(screenshotOption)
           ->excludes(atOption);
+  cli.add_flag("--exit-after-shot", options.exitAfterShot,
+               "End the run as soon as --screenshot is saved (an autopilot run cut short there exits 1)")
+      ->needs(screenshotOption);
   auto* memoryOption = cli.add_option("--graphics-memory", graphicsMemory,
                                       "Graphics memory in MB to report (default: from the driver, else 1024)")
                            ->check(CLI::Range(1, 1 << 20));

@@ -192,12 +192,17 @@ int WindowedLoop::run(const std::function<bool()>& shouldStop) {
         log::info("screenshot: {:.2f} s of game time into the level", engine_.time().time() - shotLevelStart_);
       }
       saveScreenshot(options_.screenshot);
+      stoppedAfterShot_ = options_.exitAfterShot;
     }
     if (f12Requested_) {
       f12Requested_ = false;
       saveScreenshot(timestampedScreenshot(options_.dataDir));
     }
     window_->swap();
+    if (stoppedAfterShot_) {
+      log::info("screenshot: the run ends here (--exit-after-shot)");
+      break;
+    }
     if (!menuShown_ && engine_.scenes().activeScene().name() == "MainMenu") {
       // On the wall clock, so that a start-up measurement (bench/startup/launch.sh) can take it from the launch.
       menuShown_ = true;
@@ -241,7 +246,8 @@ int Application::runWindowed() {
   loop.addEventListener([&input, replaying](const SDL_Event& e) {
     if (!replaying || e.type == SDL_WINDOWEVENT) input.handleEvent(e);
   });
-  const int exitCode = endRun(loop.run([this] { return shouldStop(); }));
+  const int ran = loop.run([this] { return shouldStop(); });
+  const int exitCode = endRun(ran, loop.stoppedAfterShot());
   printStats();
   engine_->pause();
   return exitCode;

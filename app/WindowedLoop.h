@@ -64,8 +64,11 @@ class WindowedLoop {
   Status open();
   // Listeners see every event after the loop's own handling (input plugs in here).
   void addEventListener(EventListener listener);
-  // Runs frames until shouldStop says so or the window is closed. Returns the engine's exit code.
+  // Runs frames until shouldStop says so, the window is closed or --exit-after-shot's shot is saved. Returns the
+  // engine's exit code.
   int run(const std::function<bool()>& shouldStop);
+  // The run ended because --exit-after-shot's screenshot was taken.
+  bool stoppedAfterShot() const { return stoppedAfterShot_; }
 
   Window& window() { return *window_; }
   Renderer& renderer() { return *renderer_; }
@@ -85,6 +88,7 @@ class WindowedLoop {
   std::unique_ptr<StatsOverlay> statsOverlay_;  // with a UiSystem to draw it
   std::vector<EventListener> listeners_;
   bool screenshotPending_ = false;
+  bool stoppedAfterShot_ = false;
   Handle<GameplayScript> shotLevel_;  // the level whose time --shot-level-time counts, and when it started
   double shotLevelStart_ = 0.0;
   bool f12Requested_ = false;

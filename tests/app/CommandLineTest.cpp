@@ -31,6 +31,7 @@ TEST(CommandLineTest, BadInputExitsTwoWithTheUsageAndHelpExitsZero) {
       {{"--shot-level-time", "3", "--screenshot", "a.png", "--at", "2"}, 2},  // two moments for one
       {{"--shot-level-time", "-1", "--screenshot", "a.png"}, 2},
       {{"--shot-level-time", "nan", "--screenshot", "a.png"}, 2},
+      {{"--exit-after-shot"}, 2},  // no screenshot to end at
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
@@ -104,6 +105,8 @@ TEST(CommandLineTest, GameOptionsAndThePrefsCommand) {
   EXPECT_FALSE(options.screenshotLevelSeconds.has_value());
   const Command shot = parse({"--screenshot", "a.png", "--shot-level-time", "12.5"});
   EXPECT_EQ(std::get<RunGame>(shot).options.screenshotLevelSeconds, 12.5);
+  EXPECT_FALSE(std::get<RunGame>(shot).options.exitAfterShot);
+  EXPECT_TRUE(std::get<RunGame>(parse({"--screenshot", "a.png", "--exit-after-shot"})).options.exitAfterShot);
 
   const Command prefs = parse({"prefs", "--data-dir", "/tmp/d"});
   EXPECT_EQ(std::get<PrintPrefs>(prefs).dataDir, "/tmp/d");

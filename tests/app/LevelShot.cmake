@@ -1,5 +1,5 @@
 # --shot-level-time takes the screenshot at a moment of the level, in game seconds from its start; a level that
-# does not last that long takes none and says so.
+# does not last that long takes none and says so; --exit-after-shot ends the run there.
 # -DBUSLINE=<program> -DWORK=<folder>
 set(dir ${WORK}/level-shot)
 file(REMOVE_RECURSE ${dir})
@@ -25,4 +25,13 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT code EQUAL 0 OR EXISTS ${shot} OR NOT "${out}${err}" MATCHES "screenshot: not taken, no level was played")
   message(FATAL_ERROR "a level shorter than the shot's time took one or did not say so (exit ${code})\n${out}\n${err}")
+endif()
+
+file(REMOVE ${shot})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+                        ${BUSLINE} --offscreen --no-vsync --skip-splash --consent yes --level 0:1 --seconds 300
+                        --screenshot ${shot} --shot-level-time 1 --exit-after-shot --data-dir ${dir}/save
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 0 OR NOT EXISTS ${shot} OR NOT "${out}${err}" MATCHES "the run ends here \\(--exit-after-shot\\)")
+  message(FATAL_ERROR "--exit-after-shot did not end the run at the shot (exit ${code})\n${out}\n${err}")
 endif()
