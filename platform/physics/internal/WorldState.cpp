@@ -7,8 +7,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/physics/internal/BulletMemory.h"
 #include "platform/physics/internal/PhysicsState.h"
 
 namespace bl::physics_detail {
@@ -116,6 +118,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
 
 WorldState::WorldState(PhysicsWorld& world_owner)
     : owner(world_owner), dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
+  BL_ASSERT(bulletMemoryInstalled(), "Bullet's memory pool is installed before main");
   world.getPairCache()->setOverlapFilterCallback(&filter);
   // Static objects sleep and have their bounds updated only when they move (see syncStatics).
   world.setForceUpdateAllAabbs(false);
