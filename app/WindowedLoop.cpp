@@ -131,6 +131,11 @@ void WindowedLoop::saveScreenshot(const std::filesystem::path& file) {
   }
 }
 
+void WindowedLoop::logMainView() {
+  if (log::get().should_log(spdlog::level::debug))
+    log::debug("render: the main view\n{}", renderer_->describeMainView());
+}
+
 bool WindowedLoop::screenshotDue() {
   if (!options_.screenshotLevelSeconds) return engine_.time().unscaledTime() >= options_.screenshotAtSeconds;
   // Counted from the frame its controller started, as the autopilot counts: a restart or the next level of a run
@@ -192,6 +197,7 @@ int WindowedLoop::run(const std::function<bool()>& shouldStop) {
         log::info("screenshot: {:.2f} s of game time into the level", engine_.time().time() - shotLevelStart_);
       }
       saveScreenshot(options_.screenshot);
+      logMainView();
       stoppedAfterShot_ = options_.exitAfterShot;
     }
     if (f12Requested_) {
@@ -221,6 +227,7 @@ int WindowedLoop::run(const std::function<bool()>& shouldStop) {
       }
     }
   }
+  if (options_.stats) logMainView();
   if (screenshotPending_ && options_.screenshotLevelSeconds) {
     log::warn("screenshot: not taken, no level was played for {:.2f} s of game time", *options_.screenshotLevelSeconds);
   } else if (screenshotPending_) {

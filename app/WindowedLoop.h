@@ -3,7 +3,8 @@
 // event in one place and offers it first to the loop's own keys (F11 fullscreen, F12 screenshot, close) and then to
 // each listener in the order added, ticks the engine in game frames of 1/60 s as many as the real time since the last
 // show holds (FramePacer; a frame that loads a scene is shown at once and the rest wait for the next show), takes
-// the --screenshot, and shows the frame, counting it in the StatsMeter (F3 shows the stats panel). Focus, minimising
+// the --screenshot, and shows the frame, counting it in the StatsMeter (F3 shows the stats panel; the debug log
+// has what the main camera drew, by source, at the screenshot and at the end of a --stats run). Focus, minimising
 // and the background pause and resume the engine; so does a frame that stalls longer than the engine's clamp (the
 // machine slept), so that clocks read from the device are read again. Main thread only.
 
@@ -76,6 +77,9 @@ class WindowedLoop {
  private:
   void handleEvent(const SDL_Event& event);
   void saveScreenshot(const std::filesystem::path& file);
+  // The debug log's breakdown of what the main camera drew (Renderer::describeMainView): at the screenshot, and at
+  // the end of a --stats run.
+  void logMainView();
   // Whether the frame just drawn is the one --screenshot asks for.
   bool screenshotDue();
 

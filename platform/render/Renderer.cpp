@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -73,6 +75,7 @@ struct GpuBatch {
   GLsizei sharedCount = 0;
   GLsizei farOnlyCount = 0;
   std::vector<BakedMaterial> baked;
+  std::vector<StaticSource> sources;
 
   // The indices a view draws: near draws the near-only and shared runs, far the shared and far-only ones.
   std::pair<GLsizei, GLsizei> range(bool near) const {
@@ -474,6 +477,8 @@ struct Renderer::Impl {
   OverlayList overlay;
 
   FrameStats stats;
+  // The main camera's last view, for describeMainView.
+  std::optional<View> mainView;
   CameraFrameStats* cameraStats = nullptr;
   std::uint64_t frameNumber = 0;
 
@@ -798,6 +803,7 @@ void Renderer::Impl::rebuildStaticBatches() {
     gpu.sharedCount = static_cast<GLsizei>(b.sharedCount);
     gpu.farOnlyCount = static_cast<GLsizei>(b.farOnlyCount);
     gpu.baked = b.baked;
+    gpu.sources = b.sources;
     uploadStatic(gpu.vao, gpu.vbo, gpu.ibo, b.vertices, b.indices);
     batches.push_back(std::move(gpu));
   }
@@ -1089,6 +1095,7 @@ void Renderer::Impl::renderCamera(Camera& camera, const QualitySettings& quality
                false,
                world.staticDetailMeters() * quality.detailScale,
                cache != nullptr ? DrawSet::Dynamic : DrawSet::All};
+  if (&camera == world.mainCamera()) mainView = v;
   const Frustum frustum(viewProjection);
   drawWorld(v, frustum, false);
   if (drawSkyNow) drawSky(*skyMaterial, view, projection);
@@ -1769,6 +1776,85 @@ Renderer::~Renderer() {
 void Renderer::onFrameRender(Engine& engine) { impl_->frame(engine); }
 
 const FrameStats& Renderer::stats() const { return impl_->stats; }
+
+std::string Renderer::describeMainView() const {
+  const Impl& r = *impl_;
+  if (!r.mainView) return "no main camera has drawn";
+  const View& view = *r.mainView;
+  const Frustum frustum(view.viewProjection);
+  struct Figures {
+    std::uint64_t nearTriangles = 0, farTriangles = 0;
+    int batches = 0;
+  };
+  std::map<std::string, Figures> bySource;
+  struct BatchLine {
+    std::uint64_t triangles;
+    float distance;
+    glm::vec3 size;
+    std::string source;
+  };
+  std::vector<BatchLine> batchLines;
+  std::uint64_t staticTotal = 0;
+  for (const GpuBatch& batch : r.batches) {
+    if ((batch.layers & view.mask) == 0) continue;
+    const float distance = distanceToBox(view.eye, batch.bounds);
+    if (distance > view.farClip || !frustum.intersectsBox(batch.bounds)) continue;
+    if (batch.material->transparent && batch.material->baseColour.a <= 0.0f) continue;
+    const bool near = distance < view.detailMeters;
+    std::uint64_t drawn = 0;
+    std::string biggest;
+    std::uint64_t biggestCount = 0;
+    for (const StaticSource& source : batch.sources) {
+      const std::uint64_t t = source.triangles[1] + (near ? source.triangles[0] : source.triangles[2]);
+      Figures& f = bySource[source.name];
+      (near ? f.nearTriangles : f.farTriangles) += t;
+      ++f.batches;
+      drawn += t;
+      if (t > biggestCount) {
+        biggestCount = t;
+        biggest = source.name;
+      }
+    }
+    staticTotal += drawn;
+    batchLines.push_back({drawn, distance, batch.bounds.max - batch.bounds.min, biggest});
+  }
+  std::uint64_t dynamicTotal = 0;
+  for (const Handle<MeshRenderer>& handle : r.world.dynamicRenderers()) {
+    const MeshRenderer* m = handle.get();
+    if (m == nullptr || !m->mesh() || m->materials().empty() || (m->layers() & view.mask) == 0) continue;
+    const glm::vec4 sphere = m->worldBoundingSphere();
+    if (glm::length(glm::vec3(sphere) - view.eye) - sphere.w > view.farClip) continue;
+    if (!frustum.intersectsSphere(glm::vec3(sphere), sphere.w)) continue;
+    Figures& f = bySource["(moving) " + m->gameObject().name()];
+    f.nearTriangles += m->mesh()->triangleCount();
+    ++f.batches;
+    dynamicTotal += m->mesh()->triangleCount();
+  }
+  std::vector<std::pair<std::string, Figures>> sources(bySource.begin(), bySource.end());
+  std::sort(sources.begin(), sources.end(), [](const auto& a, const auto& b) {
+    return a.second.nearTriangles + a.second.farTriangles > b.second.nearTriangles + b.second.farTriangles;
+  });
+  std::sort(batchLines.begin(), batchLines.end(),
+            [](const BatchLine& a, const BatchLine& b) { return a.triangles > b.triangles; });
+  std::string out = fmt::format(
+      "eye ({:.0f}, {:.0f}, {:.0f}), drawn to {:.0f} m, detail to {:.0f} m: {} static "
+      "triangles in {} batches, {} moving\n",
+      view.eye.x, view.eye.y, view.eye.z, view.farClip, view.detailMeters, staticTotal, batchLines.size(),
+      dynamicTotal);
+  out += "triangles (near cells + far cells) by source, pieces:\n";
+  for (const auto& [name, f] : sources) {
+    if (f.nearTriangles + f.farTriangles == 0) continue;
+    out += fmt::format("  {:>7} = {:>6} + {:>6}  {:>4}  {}\n", f.nearTriangles + f.farTriangles, f.nearTriangles,
+                       f.farTriangles, f.batches, name);
+  }
+  out += "largest batches (triangles, distance, size, biggest source):\n";
+  for (std::size_t i = 0; i < std::min<std::size_t>(batchLines.size(), 12); ++i) {
+    const BatchLine& b = batchLines[i];
+    out += fmt::format("  {:>7} {:>6.0f} m  {:.0f} x {:.0f} x {:.0f} m  {}\n", b.triangles, b.distance, b.size.x,
+                       b.size.y, b.size.z, b.source);
+  }
+  return out;
+}
 
 OverlayList& Renderer::overlay() { return impl_->overlay; }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -69,6 +70,9 @@ class Renderer final : public EngineSystem, public OverlayTarget {
   glm::ivec2 framebufferSize() const override;
 
   const FrameStats& stats() const;
+  // What the main camera's last view drew of the static batches and the moving renderers, by source (the
+  // renderers' object names) and by batch: a few lines for the debug log, allocated when asked.
+  std::string describeMainView() const;
   // The window's framebuffer as the last frame left it (call before Window::swap).
   PixelImage readFramebuffer() const;
   // A render texture as last drawn; empty when no camera has drawn into it yet.

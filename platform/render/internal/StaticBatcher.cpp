@@ -121,7 +121,11 @@ std::vector<StaticBatch> buildStaticBatches(const std::vector<Handle<MeshRendere
         batch.bounds.min = glm::min(batch.bounds.min, p);
         batch.bounds.max = glm::max(batch.bounds.max, p);
       }
-      std::vector<std::uint32_t>& run = b.runs[runOf(renderer->detail())];
+      const std::size_t runIndex = runOf(renderer->detail());
+      std::vector<std::uint32_t>& run = b.runs[runIndex];
+      const std::string& name = renderer->gameObject().name();
+      if (batch.sources.empty() || batch.sources.back().name != name) batch.sources.push_back({name, {}});
+      batch.sources.back().triangles[runIndex] += sub.indexCount / 3;
       for (std::uint32_t i = 0; i < sub.indexCount; i += 3) {
         const std::uint32_t a = mesh.indices()[sub.firstIndex + i] - lowest + base;
         std::uint32_t c1 = mesh.indices()[sub.firstIndex + i + 1] - lowest + base;

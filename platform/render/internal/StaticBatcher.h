@@ -8,8 +8,10 @@
 // three runs: near-only detail, then what every distance draws, then far-only stand-ins (StaticDetail), so that a
 // near and a far draw are each one range.
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -35,6 +37,13 @@ struct BakedMaterial {
   bool changed() const;  // its colours differ now, or it became transparent: the batches must be rebuilt
 };
 
+// What one named renderer put into a batch: triangles per run (near-only, every distance, far-only). For the debug
+// breakdown of what a view draws.
+struct StaticSource {
+  std::string name;  // the renderer's object
+  std::array<std::uint32_t, 3> triangles{};
+};
+
 struct StaticBatch {
   std::shared_ptr<Material> material;  // what the batch draws with
   std::uint32_t layers = 0;
@@ -47,6 +56,7 @@ struct StaticBatch {
   std::uint32_t sharedCount = 0;
   std::uint32_t farOnlyCount = 0;
   std::vector<BakedMaterial> baked;
+  std::vector<StaticSource> sources;
 };
 
 std::vector<StaticBatch> buildStaticBatches(const std::vector<Handle<MeshRenderer>>& renderers, float cellMeters);
