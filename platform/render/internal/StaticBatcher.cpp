@@ -1,7 +1,9 @@
 #include "platform/render/internal/StaticBatcher.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -13,6 +15,9 @@ namespace bl {
 namespace {
 
 constexpr float kMarkCellFactor = 3.0f;
+// Triangles wider than this many cells go to a batch of their own (the cell below), drawn by every view.
+constexpr float kHugeCells = 2.0f;
+constexpr int kHugeCell = std::numeric_limits<int>::min();
 
 glm::u8vec4 toBytes(glm::vec4 v) { return glm::u8vec4(glm::round(glm::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -56,6 +61,31 @@ std::vector<StaticBatch> buildStaticBatches(const std::vector<Handle<MeshRendere
   std::map<Kind, std::shared_ptr<Material>> standIns;
   std::vector<Building> building;
   cellMeters = std::max(cellMeters, 1.0f);
+  // The batch of a cell of one kind, made when first asked for.
+  const auto batchFor = [&](int cx, int cz, const Kind& kind, const std::shared_ptr<Material>& material,
+                            const MeshRenderer& renderer) -> std::size_t {
+    const Key key{cx, cz, kind, renderer.layers(), renderer.castShadows()};
+    auto [it, inserted] = slots.try_emplace(key, building.size());
+    if (inserted) {
+      Building b;
+      if (kind.own != nullptr) {
+        b.batch.material = material;
+      } else {
+        std::shared_ptr<Material>& standIn = standIns[kind];
+        if (!standIn) {
+          standIn = std::make_shared<Material>(kind.shader, "merged");
+          standIn->doubleSided = kind.doubleSided;
+          standIn->depthOffset = kind.depthOffset;
+        }
+        b.batch.material = standIn;
+      }
+      b.batch.layers = renderer.layers();
+      b.batch.castShadows = renderer.castShadows();
+      b.batch.bounds = {glm::vec3(INFINITY), glm::vec3(-INFINITY)};
+      building.push_back(std::move(b));
+    }
+    return it->second;
+  };
   for (const Handle<MeshRenderer>& handle : renderers) {
     const MeshRenderer* renderer = handle.get();
     if (renderer == nullptr || !renderer->mesh() || renderer->materials().empty()) continue;
@@ -64,6 +94,10 @@ std::vector<StaticBatch> buildStaticBatches(const std::vector<Handle<MeshRendere
     const glm::mat3 normals = normalMatrix(model);
     const bool mirrored = glm::dot(glm::vec3(model[0]), glm::cross(glm::vec3(model[1]), glm::vec3(model[2]))) < 0.0f;
     const glm::vec3 centre(renderer->worldBoundingSphere());
+    const Bounds world = renderer->worldBounds();
+    const glm::vec3 span = world.max - world.min;
+    const std::size_t runIndex = runOf(renderer->detail());
+    const std::string& name = renderer->gameObject().name();
     for (std::size_t s = 0; s < mesh.submeshes().size(); ++s) {
       const std::size_t materialIndex = std::min(s, renderer->materials().size() - 1);
       const std::shared_ptr<Material>& material = renderer->materials()[materialIndex];
@@ -74,65 +108,90 @@ std::vector<StaticBatch> buildStaticBatches(const std::vector<Handle<MeshRendere
       // Marks lying on other surfaces (a depth offset) are flat and few triangles: larger cells keep their draws
       // few, where culling them finer would save little.
       const float cell = kind.own == nullptr && kind.depthOffset != 0 ? cellMeters * kMarkCellFactor : cellMeters;
-      const int cx = static_cast<int>(std::floor(centre.x / cell));
-      const int cz = static_cast<int>(std::floor(centre.z / cell));
-      const Key key{cx, cz, kind, renderer->layers(), renderer->castShadows()};
-      auto [it, inserted] = slots.try_emplace(key, building.size());
-      if (inserted) {
-        Building b;
-        if (kind.own != nullptr) {
-          b.batch.material = material;
-        } else {
-          std::shared_ptr<Material>& standIn = standIns[kind];
-          if (!standIn) {
-            standIn = std::make_shared<Material>(kind.shader, "merged");
-            standIn->doubleSided = kind.doubleSided;
-            standIn->depthOffset = kind.depthOffset;
-          }
-          b.batch.material = standIn;
-        }
-        b.batch.layers = renderer->layers();
-        b.batch.castShadows = renderer->castShadows();
-        b.batch.bounds = {glm::vec3(INFINITY), glm::vec3(-INFINITY)};
-        building.push_back(std::move(b));
-      }
-      Building& b = building[it->second];
-      StaticBatch& batch = b.batch;
       glm::u8vec4 colour(255), emission(0);
       if (kind.own == nullptr) {
         colour = toBytes(material->baseColour);
         emission = toBytes(glm::vec4(material->emission, 0.0f));
-        const bool known = std::any_of(batch.baked.begin(), batch.baked.end(),
-                                       [&](const BakedMaterial& m) { return m.material == material; });
-        if (!known) batch.baked.push_back({material, material->baseColour, material->emission});
       }
-      const auto base = static_cast<std::uint32_t>(batch.vertices.size());
-      // Vertices of the submesh are appended as they are indexed, which keeps flat meshes' sharing intact.
-      std::uint32_t lowest = UINT32_MAX, highest = 0;
-      for (std::uint32_t i = 0; i < sub.indexCount; ++i) {
-        const std::uint32_t index = mesh.indices()[sub.firstIndex + i];
-        lowest = std::min(lowest, index);
-        highest = std::max(highest, index);
-      }
-      for (std::uint32_t v = lowest; v <= highest; ++v) {
-        const MeshVertex& in = mesh.vertices()[v];
+      const auto noteSource = [&](Building& b, std::uint32_t triangles) {
+        StaticBatch& batch = b.batch;
+        if (kind.own == nullptr) {
+          const bool known = std::any_of(batch.baked.begin(), batch.baked.end(),
+                                         [&](const BakedMaterial& m) { return m.material == material; });
+          if (!known) batch.baked.push_back({material, material->baseColour, material->emission});
+        }
+        if (batch.sources.empty() || batch.sources.back().name != name) batch.sources.push_back({name, {}});
+        batch.sources.back().triangles[runIndex] += triangles;
+      };
+      const auto vertexOf = [&](std::uint32_t index, StaticBatch& batch) {
+        const MeshVertex& in = mesh.vertices()[index];
         const glm::vec3 p(model * glm::vec4(in.position, 1.0f));
-        batch.vertices.push_back({p, glm::normalize(normals * in.normal), colour, emission});
         batch.bounds.min = glm::min(batch.bounds.min, p);
         batch.bounds.max = glm::max(batch.bounds.max, p);
+        return StaticVertex{p, glm::normalize(normals * in.normal), colour, emission};
+      };
+      if (std::max(span.x, span.z) <= cell) {
+        // Whole, in the cell of its centre: its vertices appended as they are indexed, which keeps flat meshes'
+        // sharing intact.
+        Building& b = building[batchFor(static_cast<int>(std::floor(centre.x / cell)),
+                                        static_cast<int>(std::floor(centre.z / cell)), kind, material, *renderer)];
+        StaticBatch& batch = b.batch;
+        noteSource(b, sub.indexCount / 3);
+        const auto base = static_cast<std::uint32_t>(batch.vertices.size());
+        std::uint32_t lowest = UINT32_MAX, highest = 0;
+        for (std::uint32_t i = 0; i < sub.indexCount; ++i) {
+          const std::uint32_t index = mesh.indices()[sub.firstIndex + i];
+          lowest = std::min(lowest, index);
+          highest = std::max(highest, index);
+        }
+        for (std::uint32_t v = lowest; v <= highest; ++v) batch.vertices.push_back(vertexOf(v, batch));
+        std::vector<std::uint32_t>& run = b.runs[runIndex];
+        for (std::uint32_t i = 0; i < sub.indexCount; i += 3) {
+          const std::uint32_t a = mesh.indices()[sub.firstIndex + i] - lowest + base;
+          std::uint32_t c1 = mesh.indices()[sub.firstIndex + i + 1] - lowest + base;
+          std::uint32_t c2 = mesh.indices()[sub.firstIndex + i + 2] - lowest + base;
+          if (mirrored) std::swap(c1, c2);
+          run.insert(run.end(), {a, c1, c2});
+        }
+        continue;
       }
-      const std::size_t runIndex = runOf(renderer->detail());
-      std::vector<std::uint32_t>& run = b.runs[runIndex];
-      const std::string& name = renderer->gameObject().name();
-      if (batch.sources.empty() || batch.sources.back().name != name) batch.sources.push_back({name, {}});
-      batch.sources.back().triangles[runIndex] += sub.indexCount / 3;
+      // Larger than a cell (a world's merged pieces, the ground): each triangle goes to the cell of its centre, so
+      // that the cells stay small and cull. A triangle that is itself larger than kHugeCells cells goes to the
+      // batch of such triangles, which every view draws, rather than stretching a cell's bounds over the map.
+      constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+      std::size_t last = kNone;
+      std::uint32_t lastCount = 0;
       for (std::uint32_t i = 0; i < sub.indexCount; i += 3) {
-        const std::uint32_t a = mesh.indices()[sub.firstIndex + i] - lowest + base;
-        std::uint32_t c1 = mesh.indices()[sub.firstIndex + i + 1] - lowest + base;
-        std::uint32_t c2 = mesh.indices()[sub.firstIndex + i + 2] - lowest + base;
-        if (mirrored) std::swap(c1, c2);
-        run.insert(run.end(), {a, c1, c2});
+        std::array<std::uint32_t, 3> corner{};
+        glm::vec3 lo(INFINITY), hi(-INFINITY);
+        for (std::uint32_t k = 0; k < 3; ++k) {
+          corner[k] = mesh.indices()[sub.firstIndex + i + k];
+          const glm::vec3 p(model * glm::vec4(mesh.vertices()[corner[k]].position, 1.0f));
+          lo = glm::min(lo, p);
+          hi = glm::max(hi, p);
+        }
+        const glm::vec3 mid = (lo + hi) * 0.5f;
+        const bool huge = std::max(hi.x - lo.x, hi.z - lo.z) > cell * kHugeCells;
+        const std::size_t slot = huge ? batchFor(kHugeCell, kHugeCell, kind, material, *renderer)
+                                      : batchFor(static_cast<int>(std::floor(mid.x / cell)),
+                                                 static_cast<int>(std::floor(mid.z / cell)), kind, material, *renderer);
+        if (slot != last) {
+          if (last != kNone) noteSource(building[last], lastCount);
+          last = slot;
+          lastCount = 0;
+        }
+        ++lastCount;
+        Building& b = building[slot];
+        StaticBatch& batch = b.batch;
+        const auto base = static_cast<std::uint32_t>(batch.vertices.size());
+        for (const std::uint32_t index : corner) batch.vertices.push_back(vertexOf(index, batch));
+        if (mirrored) {
+          b.runs[runIndex].insert(b.runs[runIndex].end(), {base, base + 2, base + 1});
+        } else {
+          b.runs[runIndex].insert(b.runs[runIndex].end(), {base, base + 1, base + 2});
+        }
       }
+      if (last != kNone) noteSource(building[last], lastCount);
     }
   }
   std::vector<StaticBatch> batches;

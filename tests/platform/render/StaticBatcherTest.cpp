@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/internal/StaticBatcher.h"
 #include "tests/support/EngineFixture.h"
@@ -123,6 +127,98 @@ TEST_F(StaticBatcherTest, CellsSplitFarApartRenderersAndSubmeshesTakeTheirMateri
   add(house, {red, glass}, {510, 0, 10});
   const auto batches = buildStaticBatches(renderers, 200.0f);
   EXPECT_EQ(batches.size(), 2u) << "two cells, the materials merged in each";
+}
+
+TEST_F(StaticBatcherTest, RenderersWiderThanACellSplitByTriangleSoThatTheirCellsCull) {
+  const auto box = Mesh::box();
+  const auto n = static_cast<std::uint32_t>(box->indices().size());
+  const auto grass = Material::lit({0.3f, 0.7f, 0.3f, 1});
+  const auto row = [&](int count, float step) {
+    MeshBuilder builder;
+    for (int i = 0; i < count; ++i)
+      builder.add(*box, glm::translate(glm::mat4(1.0f), {static_cast<float>(i) * step, 0, 5}));
+    return builder.build();
+  };
+  struct Case {
+    const char* what;
+    std::shared_ptr<const Mesh> mesh;
+    glm::vec3 at;
+    std::size_t batches;
+    float widestBatch;  // metres across x of the widest batch
+  };
+  const Case cases[] = {
+      {"a row of boxes 900 m long: a batch per cell it crosses", row(10, 100.0f), {10, 0, 0}, 8, 101.0f},
+      {"one 20 m long, across a cell border: kept whole", row(5, 5.0f), {110, 0, 0}, 1, 21.0f},
+      {"a ground of 2 triangles 3 km wide beside small boxes",
+       MeshBuilder()
+           .add(*Mesh::plane({3000, 3000}), glm::mat4(1.0f))
+           .add(*row(3, 10.0f), glm::translate(glm::mat4(1.0f), {30, 0, 0}))
+           .build(),
+       {0, 0, 0},
+       2,
+       3000.0f},
+  };
+  for (const Case& c : cases) {
+    renderers.clear();
+    add(c.mesh, {grass}, c.at);
+    const auto batches = buildStaticBatches(renderers, 120.0f);
+    EXPECT_EQ(batches.size(), c.batches) << c.what;
+    std::size_t indices = 0;
+    float widest = 0.0f;
+    for (const StaticBatch& b : batches) {
+      indices += b.indices.size();
+      EXPECT_EQ(b.sharedCount, b.indices.size()) << c.what;
+      ASSERT_EQ(b.sources.size(), 1u) << c.what;
+      EXPECT_EQ(b.sources[0].triangles[1] * 3, b.indices.size()) << c.what << ": counted for the breakdown";
+      widest = std::max(widest, b.bounds.max.x - b.bounds.min.x);
+      for (const std::uint32_t i : b.indices) {
+        const glm::vec3 p = b.vertices[i].position;
+        EXPECT_TRUE(glm::all(glm::greaterThanEqual(p, b.bounds.min)) && glm::all(glm::lessThanEqual(p, b.bounds.max)))
+            << c.what;
+      }
+    }
+    EXPECT_EQ(indices, c.mesh->indices().size()) << c.what << ": every triangle kept once";
+    EXPECT_NEAR(widest, c.widestBatch, 0.01f) << c.what;
+  }
+  // The ground's two triangles are a batch of their own: the boxes beside them stay in a cell that culls.
+  renderers.clear();
+  add(cases[2].mesh, {grass}, {0, 0, 0});
+  const auto batches = buildStaticBatches(renderers, 120.0f);
+  ASSERT_EQ(batches.size(), 2u);
+  const auto small = std::min_element(batches.begin(), batches.end(), [](const StaticBatch& a, const StaticBatch& b) {
+    return a.indices.size() > b.indices.size();
+  });
+  EXPECT_EQ(small->indices.size(), 3 * n);
+  EXPECT_LT(small->bounds.max.x - small->bounds.min.x, 22.0f);
+}
+
+TEST_F(StaticBatcherTest, SplitPiecesKeepTheirDetailRunAndWinding) {
+  const auto box = Mesh::box();
+  const auto n = static_cast<std::uint32_t>(box->indices().size());
+  MeshBuilder builder;
+  for (const float x : {50.0f, 450.0f}) builder.add(*box, glm::translate(glm::mat4(1.0f), {x, 0, 5}));
+  GameObject& object = engine.createObject("Panes");
+  object.transform().setLocalScale({-1, 1, 1});
+  renderers.emplace_back(
+      &object.addComponent<MeshRenderer>(MeshRendererSettings{.mesh = builder.build(),
+                                                              .materials = {Material::lit(glm::vec4(1.0f))},
+                                                              .isStatic = true,
+                                                              .detail = StaticDetail::Near}));
+  const auto batches = buildStaticBatches(renderers, 120.0f);
+  ASSERT_EQ(batches.size(), 2u);
+  for (const StaticBatch& b : batches) {
+    EXPECT_EQ(b.nearOnlyCount, n);
+    EXPECT_EQ(b.sharedCount + b.farOnlyCount, 0u);
+    EXPECT_EQ(b.sources[0].name, "Panes");
+    EXPECT_EQ(b.sources[0].triangles[0], n / 3);
+    const glm::vec3 centre = b.bounds.centre();
+    for (std::size_t i = 0; i < b.indices.size(); i += 3) {
+      const glm::vec3 p0 = b.vertices[b.indices[i]].position;
+      const glm::vec3 p1 = b.vertices[b.indices[i + 1]].position;
+      const glm::vec3 p2 = b.vertices[b.indices[i + 2]].position;
+      EXPECT_GT(glm::dot(glm::cross(p1 - p0, p2 - p0), (p0 + p1 + p2) / 3.0f - centre), 0.0f) << "outward";
+    }
+  }
 }
 
 TEST_F(StaticBatcherTest, WorldSpaceVerticesKeepOutwardWindingUnderAMirror) {
