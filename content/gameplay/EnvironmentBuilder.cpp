@@ -229,13 +229,17 @@ void BuildContext::tree(glm::vec2 at, float height, bool conifer) {
   const WorldShapes& s = palette.shapes;
   constexpr float kTrunkWidth = 0.35f;
   const glm::mat4 trunk = placeAt({at.x, height * 0.2f, at.y}, 0.0f, {kTrunkWidth, height * 0.4f, kTrunkWidth});
-  batch.add(palette.trunk, *s.cylinder, trunk, StaticDetail::Near);
-  batch.add(palette.trunk, *s.box, trunk, StaticDetail::Far);
+  batch.add(palette.trunk, *s.tube, trunk, StaticDetail::Near);
+  batch.add(palette.trunk, *s.post, trunk, StaticDetail::Far);
   if (conifer) {
-    batch.add(palette.pine, *s.cone,
-              placeAt({at.x, height * 0.55f, at.y}, 0.0f, {height * 0.45f, height * 0.6f, height * 0.45f}));
-    batch.add(palette.pine, *s.cone,
-              placeAt({at.x, height * 0.8f, at.y}, 20.0f, {height * 0.32f, height * 0.45f, height * 0.32f}));
+    // Far off, nothing looks at the cones from below.
+    const glm::mat4 low = placeAt({at.x, height * 0.55f, at.y}, 0.0f, {height * 0.45f, height * 0.6f, height * 0.45f});
+    const glm::mat4 high =
+        placeAt({at.x, height * 0.8f, at.y}, 20.0f, {height * 0.32f, height * 0.45f, height * 0.32f});
+    for (const glm::mat4& cone : {low, high}) {
+      batch.add(palette.pine, *s.cone, cone, StaticDetail::Near);
+      batch.add(palette.pine, *s.openCone, cone, StaticDetail::Far);
+    }
     // The cones' thick lower half.
     cameraSolid({at.x, height * 0.5f, at.y}, {height * 0.3f, height * 0.4f, height * 0.3f});
   } else {
@@ -332,7 +336,7 @@ void ribbon(BuildContext& c, const RoadData& line, const MaterialPtr& material, 
     if (i + 1 < line.points.size()) {
       const glm::vec2 next = line.points[i + 1] - b;
       if (glm::length(next) > 1e-3f && glm::dot(glm::normalize(next), (b - a) / length) < 0.995f) {
-        c.batch.add(material, *s.disc, placeAt({b.x, y - 0.004f, b.y}, 0.0f, {width, 0.008f, width}));
+        c.batch.add(material, *s.flatDisc, placeAt({b.x, y - 0.004f, b.y}, 0.0f, {width, 0.008f, width}));
       }
     }
   }
@@ -381,10 +385,10 @@ void buildRoad(BuildContext& c, int roadIndex) {
   // Shoulders: pavements with kerbs in town, gravel on the mountain.
   for (const float side : {1.0f, -1.0f}) {
     if (city) {
-      alongRoad(c, roadIndex, side * (half + kKerbWidth * 0.5f), 4.0f, 2.5f,
-                [&](glm::vec2 at, glm::vec2 dir, float length) {
-                  c.batch.add(p.kerb, *s.box, placeAt({at.x, 0.08f, at.y}, yawOf(dir), {kKerbWidth, 0.16f, length}));
-                });
+      alongRoad(
+          c, roadIndex, side * (half + kKerbWidth * 0.5f), 4.0f, 2.5f, [&](glm::vec2 at, glm::vec2 dir, float length) {
+            c.batch.add(p.kerb, *s.groundBox, placeAt({at.x, 0.08f, at.y}, yawOf(dir), {kKerbWidth, 0.16f, length}));
+          });
       alongRoad(
           c, roadIndex, side * (half + kKerbWidth + kPavementWidth * 0.5f), 4.0f, 2.0f,
           [&](glm::vec2 at, glm::vec2 dir, float length) {
@@ -417,11 +421,11 @@ void buildJunctions(BuildContext& c) {
   const bool city = c.environment.theme == Theme::City;
   for (const Junction& j : c.roads.junctions()) {
     const float d = j.radiusMetres * 2.0f;
-    c.batch.add(p.asphalt, *s.disc, placeAt({j.centre.x, 0.010f, j.centre.y}, 0.0f, {d, 0.008f, d}));
+    c.batch.add(p.asphalt, *s.flatDisc, placeAt({j.centre.x, 0.010f, j.centre.y}, 0.0f, {d, 0.008f, d}));
     if (city) {
       // A ring of pavement rounds the corners, under the asphalt.
       const float ring = d + 2.0f * (kPavementWidth + kKerbWidth);
-      c.batch.add(p.pavement, *s.disc, placeAt({j.centre.x, 0.005f, j.centre.y}, 0.0f, {ring, 0.01f, ring}));
+      c.batch.add(p.pavement, *s.flatDisc, placeAt({j.centre.x, 0.005f, j.centre.y}, 0.0f, {ring, 0.01f, ring}));
     }
   }
   if (!city) return;
@@ -481,14 +485,14 @@ void streetLamp(BuildContext& c, glm::vec2 at, glm::vec2 towardsRoad) {
   const WorldShapes& s = p.shapes;
   const float yaw = yawOf(towardsRoad);
   const glm::mat4 pole = placeAt({at.x, 3.0f, at.y}, 0.0f, {0.18f, 6.0f, 0.18f});
-  c.batch.add(p.pole, *s.cylinder, pole, StaticDetail::Near);
-  c.batch.add(p.pole, *s.box, pole, StaticDetail::Far);
+  c.batch.add(p.pole, *s.tube, pole, StaticDetail::Near);
+  c.batch.add(p.pole, *s.post, pole, StaticDetail::Far);
   const glm::vec2 arm = at + towardsRoad * 0.8f;
   c.batch.add(p.pole, *s.box, placeAt({arm.x, 5.95f, arm.y}, yaw, {0.1f, 0.1f, 1.6f}), StaticDetail::Near);
   const glm::vec2 head = at + towardsRoad * 1.5f;
   c.batch.add(p.lampHead, *s.box, placeAt({head.x, 5.85f, head.y}, yaw, {0.35f, 0.16f, 0.7f}));
   const glm::vec2 pool = at + towardsRoad * 2.5f;
-  c.batch.add(p.lampPool, *s.disc, placeAt({pool.x, 0.03f, pool.y}, 0.0f, {7.0f, 0.01f, 7.0f}), StaticDetail::Near);
+  c.batch.add(p.lampPool, *s.flatDisc, placeAt({pool.x, 0.03f, pool.y}, 0.0f, {7.0f, 0.01f, 7.0f}), StaticDetail::Near);
   c.solid(at, 0.0f, {0.22f, 6.0f, 0.22f}, 0.0f);
   // The arm and the head over the road, for the camera: the box round them, upright.
   const glm::vec2 mid = at + towardsRoad * 0.9f;

@@ -212,7 +212,7 @@ SignalLooks makeSignalLooks(const WorldPalette& palette) {
     l.lit[static_cast<std::size_t>(i)] = Material::emissive(glm::vec4(colours[i], 1.0f), colours[i], "signal lamp");
   }
   l.box = palette.shapes.box;
-  l.lamp = palette.shapes.sphere;
+  l.lamp = palette.shapes.lamp;
   return l;
 }
 

@@ -1,5 +1,7 @@
 #include "content/gameplay/WorldPalette.h"
 
+#include <cstdint>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace bl::content {
@@ -8,6 +10,27 @@ MeshPtr paneMesh() {
   const glm::mat4 face = glm::rotate(glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 0.5f}), glm::radians(90.0f),
                                      glm::vec3(1.0f, 0.0f, 0.0f));
   return MeshBuilder().add(*Mesh::plane(), face).build();
+}
+
+MeshPtr keepFaces(const Mesh& mesh, const std::function<bool(glm::vec3 normal)>& keep) {
+  std::vector<MeshVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<std::uint32_t> newIndex(mesh.vertices().size(), UINT32_MAX);
+  const std::vector<MeshVertex>& in = mesh.vertices();
+  const std::vector<std::uint32_t>& order = mesh.indices();
+  for (std::size_t i = 0; i + 2 < order.size(); i += 3) {
+    const glm::vec3 a = in[order[i]].position, b = in[order[i + 1]].position, c = in[order[i + 2]].position;
+    if (!keep(glm::normalize(glm::cross(b - a, c - a)))) continue;
+    for (std::size_t k = 0; k < 3; ++k) {
+      std::uint32_t& to = newIndex[order[i + k]];
+      if (to == UINT32_MAX) {
+        to = static_cast<std::uint32_t>(vertices.size());
+        vertices.push_back(in[order[i + k]]);
+      }
+      indices.push_back(to);
+    }
+  }
+  return std::make_shared<const Mesh>(std::move(vertices), std::move(indices));
 }
 
 WorldPalette::WorldPalette() {

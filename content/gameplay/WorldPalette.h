@@ -2,6 +2,8 @@
 // WorldPalette: the flat colours of the toy-town world and the shapes everything is built from. One per scene build,
 // so that the night look (lit windows, glowing lamps) changes only the scene that owns it.
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -21,17 +23,31 @@ inline glm::vec4 rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
 // The front face of a unit box alone (at z = +0.5, facing +Z): a window pane that shows only that face.
 MeshPtr paneMesh();
 
+// The triangles of `mesh` whose face normal `keep` accepts, sharing vertices as the mesh did: faces that no view sees
+// (a box's bottom on the ground, a disc's rim and underside) still cost a software renderer their vertices.
+MeshPtr keepFaces(const Mesh& mesh, const std::function<bool(glm::vec3 normal)>& keep);
+
 struct WorldShapes {
   MeshPtr box = Mesh::box();
   MeshPtr pane = paneMesh();
   MeshPtr plane = Mesh::plane();
   MeshPtr cylinder = Mesh::cylinder(0.5f, 1.0f, 10);
   MeshPtr disc = Mesh::cylinder(0.5f, 1.0f, 20);
+  // The top of the disc alone: what a junction, a bend's joint or a lamp's pool shows lying on the ground.
+  MeshPtr flatDisc = keepFaces(*disc, [](glm::vec3 n) { return n.y > 0.99f; });
+  // A box on the ground without its bottom (kerbs).
+  MeshPtr groundBox = keepFaces(*box, [](glm::vec3 n) { return n.y > -0.99f; });
+  // Upright and thin (trunks, lamp posts): an open tube near, a box without top and bottom far; their ends stand
+  // on the ground or inside a crown or a lamp.
+  MeshPtr tube = keepFaces(*Mesh::cylinder(0.5f, 1.0f, 8), [](glm::vec3 n) { return std::abs(n.y) < 0.99f; });
+  MeshPtr post = keepFaces(*box, [](glm::vec3 n) { return std::abs(n.y) < 0.99f; });
   MeshPtr wheel = Mesh::cylinder(0.5f, 1.0f, 14);
   MeshPtr cone = Mesh::cone(0.5f, 1.0f, 8);
+  MeshPtr openCone = keepFaces(*cone, [](glm::vec3 n) { return n.y > -0.99f; });  // a far pine's, seen from the side
   MeshPtr hill = Mesh::cone(0.5f, 1.0f, 7);
   MeshPtr sphere = Mesh::sphere(0.5f, 10, 6);
   MeshPtr lowSphere = Mesh::sphere(0.5f, 6, 4);  // the far stand-in of round crowns and rocks
+  MeshPtr lamp = Mesh::sphere(0.5f, 8, 3);       // small lenses (signal lamps)
   MeshPtr wedge = Mesh::wedge();
 };
 
