@@ -281,6 +281,9 @@ constexpr float kRoadY = 0.012f;
 constexpr float kMarkY = 0.022f;
 constexpr float kPavementWidth = 3.0f;
 constexpr float kKerbWidth = 0.3f;
+// Kerbs, pavements, gravel and edge lines are cut into pieces no longer than this: short enough for the static
+// cells to cull them, long enough to be few.
+constexpr float kShoulderPieceMetres = 30.0f;
 
 // Arc length of the closest point of a polyline to p.
 float arcLengthAt(const std::vector<glm::vec2>& points, glm::vec2 p) {
@@ -351,9 +354,11 @@ void buildWater(BuildContext& c) {
 
 // ---- roads
 
-// Pieces of at most maxLength along an offset line beside a road, skipping junctions.
+// Pieces of at most maxLength along an offset line beside a road, skipping junctions and other roads' carriageways
+// (a T that the junction search missed): each free run of a straight stretch is cut into as few pieces as it needs.
 template <class Emit>
 void alongRoad(BuildContext& c, int roadIndex, float offset, float maxLength, float junctionGap, Emit&& emit) {
+  constexpr float kStep = 0.5f;  // how finely the gaps are found
   const RoadData& road = c.roads.roads()[static_cast<std::size_t>(roadIndex)];
   for (std::size_t i = 1; i < road.points.size() && !c.stopping(); ++i) {
     const glm::vec2 a = road.points[i - 1];
@@ -362,14 +367,28 @@ void alongRoad(BuildContext& c, int roadIndex, float offset, float maxLength, fl
     if (length < 1e-3f) continue;
     const glm::vec2 dir = (b - a) / length;
     const glm::vec2 normal = -leftOf(dir);  // to the right of the direction of the points
-    const int pieces = std::max(1, static_cast<int>(std::ceil(length / maxLength)));
-    const float pieceLength = length / static_cast<float>(pieces);
-    for (int k = 0; k < pieces; ++k) {
-      const glm::vec2 centre = a + dir * ((static_cast<float>(k) + 0.5f) * pieceLength) + normal * offset;
-      if (c.roads.distanceToJunction(centre) < junctionGap) continue;
-      // Another road's carriageway (a T that the junction search missed) also interrupts the line.
-      if (c.roads.distanceToRoadEdge(centre, roadIndex) < 0.5f) continue;
-      emit(centre, dir, pieceLength + 0.02f);
+    const int steps = std::max(1, static_cast<int>(std::ceil(length / kStep)));
+    const float step = length / static_cast<float>(steps);
+    const auto free = [&](int k) {
+      const glm::vec2 centre = a + dir * ((static_cast<float>(k) + 0.5f) * step) + normal * offset;
+      return c.roads.distanceToJunction(centre) >= junctionGap && c.roads.distanceToRoadEdge(centre, roadIndex) >= 0.5f;
+    };
+    for (int k = 0; k < steps;) {
+      if (!free(k)) {
+        ++k;
+        continue;
+      }
+      int end = k + 1;
+      while (end < steps && free(end)) ++end;
+      const float from = static_cast<float>(k) * step;
+      const float run = static_cast<float>(end - k) * step;
+      const int pieces = std::max(1, static_cast<int>(std::ceil(run / maxLength)));
+      const float pieceLength = run / static_cast<float>(pieces);
+      for (int p = 0; p < pieces; ++p) {
+        const glm::vec2 centre = a + dir * (from + (static_cast<float>(p) + 0.5f) * pieceLength) + normal * offset;
+        emit(centre, dir, pieceLength + 0.02f);
+      }
+      k = end;
     }
   }
 }
@@ -386,23 +405,26 @@ void buildRoad(BuildContext& c, int roadIndex) {
   for (const float side : {1.0f, -1.0f}) {
     if (city) {
       alongRoad(
-          c, roadIndex, side * (half + kKerbWidth * 0.5f), 4.0f, 2.5f, [&](glm::vec2 at, glm::vec2 dir, float length) {
+          c, roadIndex, side * (half + kKerbWidth * 0.5f), kShoulderPieceMetres, 2.5f,
+          [&](glm::vec2 at, glm::vec2 dir, float length) {
             c.batch.add(p.kerb, *s.groundBox, placeAt({at.x, 0.08f, at.y}, yawOf(dir), {kKerbWidth, 0.16f, length}));
           });
       alongRoad(
-          c, roadIndex, side * (half + kKerbWidth + kPavementWidth * 0.5f), 4.0f, 2.0f,
+          c, roadIndex, side * (half + kKerbWidth + kPavementWidth * 0.5f), kShoulderPieceMetres, 2.0f,
           [&](glm::vec2 at, glm::vec2 dir, float length) {
             c.batch.add(p.pavement, *s.plane, placeAt({at.x, 0.02f, at.y}, yawOf(dir), {kPavementWidth, 1.0f, length}));
           });
     } else {
-      alongRoad(c, roadIndex, side * (half + 0.8f), 12.0f, 0.0f, [&](glm::vec2 at, glm::vec2 dir, float length) {
-        c.batch.add(p.gravel, *s.plane, placeAt({at.x, 0.008f, at.y}, yawOf(dir), {1.6f, 1.0f, length}));
-      });
+      alongRoad(c, roadIndex, side * (half + 0.8f), kShoulderPieceMetres, 0.0f,
+                [&](glm::vec2 at, glm::vec2 dir, float length) {
+                  c.batch.add(p.gravel, *s.plane, placeAt({at.x, 0.008f, at.y}, yawOf(dir), {1.6f, 1.0f, length}));
+                });
     }
     // Solid edge lines.
-    alongRoad(c, roadIndex, side * (half - 0.45f), 4.0f, 2.5f, [&](glm::vec2 at, glm::vec2 dir, float length) {
-      c.batch.add(p.paint, *s.plane, placeAt({at.x, kMarkY, at.y}, yawOf(dir), {0.15f, 1.0f, length}));
-    });
+    alongRoad(c, roadIndex, side * (half - 0.45f), kShoulderPieceMetres, 2.5f,
+              [&](glm::vec2 at, glm::vec2 dir, float length) {
+                c.batch.add(p.paint, *s.plane, placeAt({at.x, kMarkY, at.y}, yawOf(dir), {0.15f, 1.0f, length}));
+              });
   }
 
   // Dashed centre line: 3 m of paint every 9 m.
