@@ -30,6 +30,7 @@
 #include "platform/render/Window.h"
 #include "platform/render/internal/Frustum.h"
 #include "platform/render/internal/GlProgram.h"
+#include "platform/render/internal/MipChain.h"
 #include "platform/render/internal/MovingBatch.h"
 #include "platform/render/internal/Shaders.h"
 #include "platform/render/internal/StaticBatcher.h"
@@ -650,13 +651,17 @@ Status Renderer::Impl::init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-  const std::vector<std::uint8_t> noise = valueNoise(kNoiseSize, 8, 0x5eed1234u);
   glGenTextures(1, &noiseTexture);
   glBindTexture(GL_TEXTURE_2D, noiseTexture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kNoiseSize, kNoiseSize, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
+  // The chain is made here: the driver's glGenerateMipmap would compile shaders before the first frame.
+  const auto chain = render_detail::mipChain(valueNoise(kNoiseSize, 8, 0x5eed1234u), kNoiseSize);
+  for (std::size_t mip = 0; mip < chain.size(); ++mip) {
+    const int side = kNoiseSize >> mip;
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(mip), GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 chain[mip].data());
+  }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
