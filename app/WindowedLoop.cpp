@@ -155,6 +155,7 @@ int WindowedLoop::run(const std::function<bool()>& shouldStop) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 previous = SDL_GetPerformanceCounter();
   FramePacer pacer;
+  pacer.giveBack(1);  // nothing is on screen yet: the first frame runs at once, not a frame from now
   // A replay without vsync is watched (or tested) as fast as it draws: one game frame a show, whatever the time.
   const bool asFastAsDrawn = !options_.vsync && !options_.replay.empty();
   while (!shouldStop()) {
