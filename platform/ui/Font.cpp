@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -16,9 +17,14 @@ namespace bl {
 class FontFace {
  public:
   static Result<std::unique_ptr<FontFace>> load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return fail(path.string() + ": cannot be opened");
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read at its size in one go: a vector grown byte by byte held twice the file at its peak.
+    std::vector<unsigned char> data(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
+      return fail(path.string() + ": cannot be read");
+    }
     auto face = std::unique_ptr<FontFace>(new FontFace(std::move(data)));
     const int offset = stbtt_GetFontOffsetForIndex(face->data_.data(), 0);
     if (offset < 0 || stbtt_InitFont(&face->info_, face->data_.data(), offset) == 0) {
@@ -68,75 +74,96 @@ FontAtlas::FontAtlas(const FontFace& face, int pixelSize) : face_(face), pixelSi
   descent_ = static_cast<float>(-descent) * scale_;
   lineHeight_ = static_cast<float>(ascent - descent + lineGap) * scale_;
 
-  // Only characters the font has: a missing one would fail the whole pack.
-  std::vector<int> wanted;
+  // Small sizes look better with horizontal oversampling (drawn wider, then box-filtered); large ones do not need it.
+  oversample_ = pixelSize <= 36 ? 2 : 1;
   for (const CodepointRange& range : kRanges) {
     for (char32_t cp = range.first; cp <= range.last; ++cp) {
-      if (stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) != 0) wanted.push_back(static_cast<int>(cp));
+      const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+      if (index == 0) continue;
+      // The box and offsets stb_truetype's packer gives the glyph, with the shift that centres its filter.
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      stbtt_GetGlyphBitmapBoxSubpixel(&info, index, scale_ * static_cast<float>(oversample_), scale_, 0.0f, 0.0f, &x0,
+                                      &y0, &x1, &y1);
+      int advance = 0, leftBearing = 0;
+      stbtt_GetGlyphHMetrics(&info, index, &advance, &leftBearing);
+      const glm::ivec2 size{x1 - x0 + oversample_ - 1, y1 - y0};
+      const float recip = 1.0f / static_cast<float>(oversample_);
+      const float shift = static_cast<float>(-(oversample_ - 1)) / (2.0f * static_cast<float>(oversample_));
+      Glyph g;
+      g.index = static_cast<std::uint32_t>(glyphs_.size());
+      g.advance = scale_ * static_cast<float>(advance);
+      const bool inked = size.x > 0 && size.y > 0;
+      if (inked) {
+        g.offsetMin = {static_cast<float>(x0) * recip + shift, static_cast<float>(y0) + 0.0f};
+        g.offsetMax = {static_cast<float>(x0 + size.x) * recip + shift, static_cast<float>(y0 + size.y) + 0.0f};
+      }
+      codepoints_.push_back(cp);
+      glyphs_.push_back(g);
+      places_.push_back({.size = inked ? size : glm::ivec2(0), .glyphIndex = index});
     }
   }
-  BL_ASSERT(!wanted.empty(), "a font has printable characters");
+  BL_ASSERT(!codepoints_.empty(), "a font has printable characters");
 
-  // Small sizes look better with horizontal oversampling; large ones do not need it.
-  const int oversample = pixelSize <= 36 ? 2 : 1;
-  std::vector<stbtt_packedchar> packed(wanted.size());
-  stbtt_pack_range range{};
-  range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
-  range.array_of_unicode_codepoints = wanted.data();
-  range.num_chars = static_cast<int>(wanted.size());
-  range.chardata_for_range = packed.data();
-
-  // Each try rasterises every glyph, so start from the first size the glyph boxes can fill: growing from the
-  // smallest size was a good part of start-up at large sizes.
+  // Shelves of glyphs, tallest first, a texel apart; the atlas starts at the size their area needs and grows until
+  // every glyph has its place.
+  std::vector<std::size_t> order(places_.size());
   double area = 0.0;
-  for (int cp : wanted) {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetCodepointBitmapBox(&info, cp, scale_ * static_cast<float>(oversample), scale_, &x0, &y0, &x1, &y1);
-    area += static_cast<double>(x1 - x0 + oversample) * static_cast<double>(y1 - y0 + 1);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    order[i] = i;
+    area += static_cast<double>(places_[i].size.x + 1) * static_cast<double>(places_[i].size.y + 1);
   }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return places_[a].size.y > places_[b].size.y; });
+  const auto fits = [&](int w, int h) {
+    glm::ivec2 pen{1, 1};
+    int shelf = 0;
+    for (const std::size_t i : order) {
+      Place& place = places_[i];
+      if (place.size.x == 0) continue;
+      if (pen.x + place.size.x + 1 > w) pen = {1, pen.y + shelf + 1}, shelf = 0;
+      if (pen.x + place.size.x + 1 > w || pen.y + place.size.y + 1 > h) return false;
+      place.at = pen;
+      pen.x += place.size.x + 1;
+      shelf = std::max(shelf, place.size.y);
+    }
+    return true;
+  };
   int w = 256, h = 256;
   while (w < 4096 && static_cast<double>(w) * h < area * 1.15) (h < w ? h : w) *= 2;
-
-  bool done = false;
-  while (!done && w <= 4096) {
-    pixels_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-    stbtt_pack_context context{};
-    if (stbtt_PackBegin(&context, pixels_.data(), w, h, 0, 1, nullptr) == 0) break;
-    stbtt_PackSetOversampling(&context, static_cast<unsigned>(oversample), 1);
-    done = stbtt_PackFontRanges(&context, face.data(), 0, &range, 1) != 0;
-    stbtt_PackEnd(&context);
-    if (done) {
-      width_ = w;
-      height_ = h;
-    } else if (h < w) {
-      h *= 2;
-    } else {
-      w *= 2;
-    }
+  while (!fits(w, h)) {
+    BL_ASSERT(w < 4096 || h < 4096, "a font atlas fits in 4096 x 4096 texels");
+    (h < w ? h : w) *= 2;
   }
-  BL_ASSERT(done, "a font atlas fits in 4096 x 4096 texels");
-
-  codepoints_.reserve(wanted.size());
-  glyphs_.reserve(wanted.size());
+  width_ = w;
+  height_ = h;
+  pixels_.reset(static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 1)));
+  BL_ASSERT(pixels_ != nullptr, "memory for a font atlas");
   const glm::vec2 texel{1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_)};
-  for (std::size_t i = 0; i < wanted.size(); ++i) {
-    const stbtt_packedchar& p = packed[i];
-    Glyph g;
-    g.index = static_cast<std::uint32_t>(i);
-    g.advance = p.xadvance;
-    if (p.x1 > p.x0 && p.y1 > p.y0) {
-      g.offsetMin = {p.xoff, p.yoff};
-      g.offsetMax = {p.xoff2, p.yoff2};
-      g.uvMin = glm::vec2(p.x0, p.y0) * texel;
-      g.uvMax = glm::vec2(p.x1, p.y1) * texel;
-    }
-    codepoints_.push_back(static_cast<char32_t>(wanted[i]));
-    glyphs_.push_back(g);
+  for (std::size_t i = 0; i < glyphs_.size(); ++i) {
+    if (places_[i].size.x == 0) continue;
+    glyphs_[i].uvMin = glm::vec2(places_[i].at) * texel;
+    glyphs_[i].uvMax = glm::vec2(places_[i].at + places_[i].size) * texel;
   }
+
   const auto replacement = std::lower_bound(codepoints_.begin(), codepoints_.end(), char32_t{0xFFFD});
   const auto question = std::lower_bound(codepoints_.begin(), codepoints_.end(), char32_t{'?'});
   replacement_ = static_cast<std::size_t>(
       (replacement != codepoints_.end() && *replacement == 0xFFFD ? replacement : question) - codepoints_.begin());
+}
+
+void FontAtlas::FreeBytes::operator()(std::uint8_t* bytes) const { std::free(bytes); }
+
+void FontAtlas::draw(std::size_t i) const {
+  Place& place = places_[i];
+  place.drawn = true;
+  if (place.size.x == 0) return;
+  // As stb_truetype's packer draws it: the outline at the oversampled scale, then the box filter over the block.
+  float shiftX = 0.0f, shiftY = 0.0f;
+  stbtt_MakeGlyphBitmapSubpixelPrefilter(
+      &face_.info(),
+      pixels_.get() + static_cast<std::size_t>(place.at.y) * static_cast<std::size_t>(width_) + place.at.x,
+      place.size.x, place.size.y, width_, scale_ * static_cast<float>(oversample_), scale_, 0.0f, 0.0f, oversample_, 1,
+      &shiftX, &shiftY, place.glyphIndex);
 }
 
 FontAtlas::~FontAtlas() = default;
@@ -147,8 +174,10 @@ bool FontAtlas::hasGlyph(char32_t codepoint) const {
 
 const Glyph& FontAtlas::glyph(char32_t codepoint) const {
   const auto it = std::lower_bound(codepoints_.begin(), codepoints_.end(), codepoint);
-  if (it == codepoints_.end() || *it != codepoint) return glyphs_[replacement_];
-  return glyphs_[static_cast<std::size_t>(it - codepoints_.begin())];
+  const std::size_t i =
+      it == codepoints_.end() || *it != codepoint ? replacement_ : static_cast<std::size_t>(it - codepoints_.begin());
+  if (!places_[i].drawn) draw(i);
+  return glyphs_[i];
 }
 
 float FontAtlas::kerning(char32_t left, char32_t right) const {

@@ -1,13 +1,16 @@
 #pragma once
-// Fonts: DejaVu Sans (regular and bold) baked by stb_truetype into one coverage atlas per pixel size on first use.
-// An atlas holds Basic Latin, Latin-1, Latin Extended-A and the punctuation and symbols the game shows (dashes,
+// Fonts: DejaVu Sans (regular and bold) rasterised by stb_truetype into one coverage atlas per pixel size on first
+// use. An atlas holds Basic Latin, Latin-1, Latin Extended-A and the punctuation and symbols the game shows (dashes,
 // quotes, bullet, ellipsis, euro, arrows, minus, check mark, star); other characters draw as the replacement glyph.
-// Sizes are em sizes in pixels. Owned by the UiSystem (UiSystem::fonts()); atlases live as long as it. Main thread.
+// Every glyph's place is laid out when the atlas is made, but its pixels are drawn there only when glyph() first
+// returns it: a screen shows a few dozen of the ~400 characters. Sizes are em sizes in pixels. Owned by the UiSystem
+// (UiSystem::fonts()); atlases live as long as it. Main thread.
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -41,17 +44,20 @@ class FontAtlas {
   float ascent() const { return ascent_; }
   float descent() const { return descent_; }
   float lineHeight() const { return lineHeight_; }
-  // The replacement glyph for characters the atlas does not hold.
+  // The replacement glyph for characters the atlas does not hold. Draws the glyph's pixels into the atlas the first
+  // time it is asked for.
   const Glyph& glyph(char32_t codepoint) const;
   bool hasGlyph(char32_t codepoint) const;
   std::size_t glyphCount() const { return glyphs_.size(); }
   // Extra advance between two characters, pixels (usually <= 0).
   float kerning(char32_t left, char32_t right) const;
 
-  // One byte of coverage per texel, rows top to bottom.
+  // One byte of coverage per texel, rows top to bottom; a glyph's texels are drawn once glyph() has returned it.
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  std::span<const std::uint8_t> pixels() const {
+    return {pixels_.get(), static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)};
+  }
 
  private:
   const FontFace& face_;
@@ -60,12 +66,26 @@ class FontAtlas {
   float ascent_ = 0.0f;
   float descent_ = 0.0f;
   float lineHeight_ = 0.0f;
-  std::vector<char32_t> codepoints_;  // sorted
-  std::vector<Glyph> glyphs_;         // parallel to codepoints_
+  struct FreeBytes {
+    void operator()(std::uint8_t* bytes) const;
+  };
+  struct Place {
+    glm::ivec2 at{0};    // the drawn block's top-left texel
+    glm::ivec2 size{0};  // empty for spaces
+    int glyphIndex = 0;  // the font's
+    bool drawn = false;
+  };
+  void draw(std::size_t i) const;
+
+  int oversample_ = 1;                 // horizontal
+  std::vector<char32_t> codepoints_;   // sorted
+  std::vector<Glyph> glyphs_;          // parallel to codepoints_
+  mutable std::vector<Place> places_;  // parallel to codepoints_
   std::size_t replacement_ = 0;
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  // Zeroed by calloc: the pages of a large atlas that no drawn glyph touches are never made resident.
+  std::unique_ptr<std::uint8_t, FreeBytes> pixels_;
 };
 
 struct FontFiles {

@@ -1,4 +1,9 @@
+#include <stb_truetype.h>
+
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +146,71 @@ TEST(FontAtlasTest, GlyphsAreBakedInsideTheAtlasWithoutOverlapAtEverySize) {
         EXPECT_TRUE(apart) << static_cast<std::uint32_t>(cp);
       }
       boxes.emplace_back(lo, hi);
+    }
+  }
+}
+
+// Glyphs are drawn one by one as they are first asked for, in places of their own: each must still be exactly what
+// stb_truetype's packer bakes for it with every glyph at once (advance, offsets and every texel of its block).
+TEST(FontAtlasTest, GlyphsDrawnOnDemandAreExactlyThoseOfTheWholePack) {
+  const FontFiles files;
+  struct Case {
+    FontStyle style;
+    int pixelSize;
+  };
+  const Case cases[] = {{FontStyle::Regular, 8},
+                        {FontStyle::Regular, 20},
+                        {FontStyle::Bold, 36},
+                        {FontStyle::Bold, 37},
+                        {FontStyle::Regular, 96}};
+  std::u32string sample = U"\u00E9\u00C5\u0141\u20AC\u2026\u2605\u2713\uFFFD";
+  for (char32_t c = 0x20; c < 0x7F; ++c) sample += c;
+  FontLibrary fonts;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pixelSize);
+    std::ifstream in(c.style == FontStyle::Bold ? files.bold : files.regular, std::ios::binary);
+    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(data.empty());
+    const int oversample = c.pixelSize <= 36 ? 2 : 1;
+    std::vector<int> codepoints(sample.begin(), sample.end());
+    std::vector<stbtt_packedchar> packed(codepoints.size());
+    stbtt_pack_range range{};
+    range.font_size = STBTT_POINT_SIZE(static_cast<float>(c.pixelSize));
+    range.array_of_unicode_codepoints = codepoints.data();
+    range.num_chars = static_cast<int>(codepoints.size());
+    range.chardata_for_range = packed.data();
+    constexpr int kSide = 2048;
+    std::vector<unsigned char> whole(static_cast<std::size_t>(kSide * kSide));
+    stbtt_pack_context context{};
+    ASSERT_NE(stbtt_PackBegin(&context, whole.data(), kSide, kSide, 0, 1, nullptr), 0);
+    stbtt_PackSetOversampling(&context, static_cast<unsigned>(oversample), 1);
+    ASSERT_NE(stbtt_PackFontRanges(&context, data.data(), 0, &range, 1), 0);
+    stbtt_PackEnd(&context);
+
+    const FontAtlas& atlas = *fonts.atlas(c.style, c.pixelSize);
+    const glm::vec2 size{static_cast<float>(atlas.width()), static_cast<float>(atlas.height())};
+    for (std::size_t i = 0; i < codepoints.size(); ++i) {
+      SCOPED_TRACE(codepoints[i]);
+      const stbtt_packedchar& p = packed[i];
+      const Glyph& g = atlas.glyph(static_cast<char32_t>(codepoints[i]));
+      EXPECT_EQ(g.advance, p.xadvance);
+      if (p.x1 <= p.x0 || p.y1 <= p.y0) {
+        EXPECT_EQ(g.uvMax, g.uvMin);
+        continue;
+      }
+      EXPECT_EQ(g.offsetMin, glm::vec2(p.xoff, p.yoff));
+      EXPECT_EQ(g.offsetMax, glm::vec2(p.xoff2, p.yoff2));
+      const glm::ivec2 lo(glm::round(g.uvMin * size));
+      const glm::ivec2 hi(glm::round(g.uvMax * size));
+      ASSERT_EQ(hi - lo, glm::ivec2(p.x1 - p.x0, p.y1 - p.y0));
+      int differing = 0;
+      for (int y = 0; y < hi.y - lo.y; ++y) {
+        for (int x = 0; x < hi.x - lo.x; ++x) {
+          differing += atlas.pixels()[static_cast<std::size_t>((lo.y + y) * atlas.width() + lo.x + x)] !=
+                       whole[static_cast<std::size_t>((p.y0 + y) * kSide + p.x0 + x)];
+        }
+      }
+      EXPECT_EQ(differing, 0);
     }
   }
 }
