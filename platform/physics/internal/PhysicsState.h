@@ -219,12 +219,22 @@ class PairFilter : public btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms: 4 MB, every page written when the
+// world is made. A whole chapter's busiest moment has about 25 of each; past the pool Bullet takes blocks from its
+// allocator (BulletMemory.h), which keeps them for the next pair.
+inline btDefaultCollisionConstructionInfo collisionConstruction() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct WorldState {
   explicit WorldState(PhysicsWorld& owner);
   ~WorldState();
 
   PhysicsWorld& owner;
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{collisionConstruction()};
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -30,6 +30,20 @@ TEST_F(RigidbodyTest, DynamicBoxFallsAndComesToRestOnTheGround) {
   EXPECT_LT(glm::length(box.getComponent<Rigidbody>()->velocity()), 0.05f);
 }
 
+// More boxes rest on the ground than Bullet's contact pools hold: past them every pair still collides.
+TEST_F(RigidbodyTest, MoreRestingBoxesThanThePooledPairsAllStayOnTheGround) {
+  makeGround();
+  std::vector<GameObject*> boxes;
+  for (int i = 0; i < 400; ++i) {
+    const glm::vec3 at{static_cast<float>(i % 20) * 2.0f - 20.0f, 1.0f, static_cast<float>(i / 20) * 2.0f - 20.0f};
+    boxes.push_back(&makeBox("box" + std::to_string(i), at, {.mass = 10}));
+  }
+  runFor(2.0);
+  for (const GameObject* box : boxes) {
+    ASSERT_NEAR(box->transform().position().y, 0.5f, 0.05f) << box->name();
+  }
+}
+
 // A traffic vehicle taken off the road leaves the world in a frame that must not allocate.
 TEST_F(RigidbodyTest, ABodyLeavingTheWorldAllocatesNothing) {
   makeGround();
