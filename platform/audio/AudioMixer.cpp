@@ -307,7 +307,7 @@ void AudioMixer::mix(float* out, int frames) {
     master = sharedMasterVolume_;
     for (Voice& voice : voices_) {
       if (!voice.used || !voice.active || voice.clip == nullptr) continue;
-      const std::vector<float>& clip = voice.clip->samples();
+      const std::vector<AudioClip::Sample>& clip = voice.clip->samples();
       const double length = static_cast<double>(clip.size());
       if (clip.empty()) {
         voice.active = false;
@@ -340,9 +340,10 @@ void AudioMixer::mix(float* out, int frames) {
         }
         const std::size_t index = static_cast<std::size_t>(cursor);
         const float frac = static_cast<float>(cursor - static_cast<double>(index));
-        const float a = clip[index];
-        const float b = index + 1 < clip.size() ? clip[index + 1] : (voice.loop ? clip[0] : 0.0f);
-        const float value = (a + (b - a) * frac) * gain;
+        const float a = static_cast<float>(clip[index]);
+        const float b = index + 1 < clip.size() ? static_cast<float>(clip[index + 1])
+                                                : (voice.loop ? static_cast<float>(clip[0]) : 0.0f);
+        const float value = (a + (b - a) * frac) * (gain * AudioClip::kSampleScale);
         out[2 * i] += value;
         out[2 * i + 1] += value;
         gain += gainStep;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/audio/ClipLibrary.h"
 #include "tests/platform/audio/AudioAnalysis.h"
@@ -19,6 +20,22 @@ class ClipLibraryTest : public ::testing::Test {
     return shared;
   }
 };
+
+// Samples are kept as 16-bit integers: each within half a step of the float it was made from, clipped to [-1, 1].
+TEST(AudioClipTest, SamplesAreKeptInSixteenBitsWithinHalfAStep) {
+  const std::vector<float> floats{0.0f, 1.0f, -1.0f, 0.5f, -0.25f, 1e-6f, 0.123456f, 1.5f, -3.0f};
+  const AudioClip clip("table", 8000, floats);
+  ASSERT_EQ(clip.frameCount(), floats.size());
+  ASSERT_EQ(clip.samples().size(), floats.size());
+  for (std::size_t i = 0; i < floats.size(); ++i) {
+    const float expected = std::clamp(floats[i], -1.0f, 1.0f);
+    EXPECT_NEAR(static_cast<float>(clip.samples()[i]) * AudioClip::kSampleScale, expected,
+                0.5f * AudioClip::kSampleScale + 1e-7f)
+        << floats[i];
+  }
+  EXPECT_EQ(clip.samples()[1], 32767);
+  EXPECT_EQ(clip.samples()[2], -32767);
+}
 
 TEST_F(ClipLibraryTest, EveryClipIsThereAudibleAndInRange) {
   const std::string_view names[] = {
@@ -37,11 +54,13 @@ TEST_F(ClipLibraryTest, EveryClipIsThereAudibleAndInRange) {
     EXPECT_GT(clip->lengthSeconds(), 0.02);
     EXPECT_LT(clip->lengthSeconds(), 10.0);
     float peak = 0.0f;
-    for (float s : clip->samples()) {
-      ASSERT_TRUE(std::isfinite(s));
-      peak = std::max(peak, std::abs(s));
+    int fullScaleRun = 0, longestFullScaleRun = 0;  // a synthesis past [-1, 1] is clipped to runs at full scale
+    for (const AudioClip::Sample s : clip->samples()) {
+      peak = std::max(peak, std::abs(static_cast<float>(s) * AudioClip::kSampleScale));
+      fullScaleRun = std::abs(s) >= 32767 ? fullScaleRun + 1 : 0;
+      longestFullScaleRun = std::max(longestFullScaleRun, fullScaleRun);
     }
-    EXPECT_LE(peak, 1.0f);
+    EXPECT_LT(longestFullScaleRun, 2);
     EXPECT_GT(peak, 0.2f);
   }
   EXPECT_EQ(library().clip("horn"), nullptr);
@@ -57,7 +76,7 @@ TEST_F(ClipLibraryTest, LoopsJoinWithoutASeam) {
     for (std::size_t i = 1; i < s.size(); ++i) steps[i - 1] = std::abs(s[i] - s[i - 1]);
     std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
     const float largeStep = steps[steps.size() * 999 / 1000];
-    EXPECT_LE(std::abs(s.front() - s.back()), largeStep + 1e-4f);
+    EXPECT_LE(std::abs(s.front() - s.back()), largeStep + 1.0f) << "within a step of rounding to 16 bits";
   }
   EXPECT_TRUE(ClipLibrary::isLoop(ClipLibrary::kEngineLoop));
   EXPECT_FALSE(ClipLibrary::isLoop(ClipLibrary::kExplosion));
@@ -78,7 +97,10 @@ TEST_F(ClipLibraryTest, TheTonesAreWhereTheyShouldBe) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name));
     const auto clip = library().clip(c.name);
-    const double hz = test::dominantHz(clip->samples(), kRate, 20.0, 5000.0, 2.0);
+    std::vector<float> mono(clip->samples().size());
+    std::transform(clip->samples().begin(), clip->samples().end(), mono.begin(),
+                   [](AudioClip::Sample v) { return static_cast<float>(v) * AudioClip::kSampleScale; });
+    const double hz = test::dominantHz(mono, kRate, 20.0, 5000.0, 2.0);
     EXPECT_GE(hz, c.lo);
     EXPECT_LE(hz, c.hi);
   }
