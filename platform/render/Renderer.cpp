@@ -34,6 +34,7 @@
 #include "platform/render/internal/MovingBatch.h"
 #include "platform/render/internal/Shaders.h"
 #include "platform/render/internal/StaticBatcher.h"
+#include "platform/render/internal/StaticLight.h"
 
 namespace bl {
 
@@ -44,6 +45,7 @@ namespace {
 constexpr GLuint kModelAttribute = 2;  // 2..5, one column each
 constexpr GLuint kColourAttribute = 6;
 constexpr GLuint kEmissionAttribute = 7;
+constexpr GLuint kLightAttribute = 8;  // 8..11: a merged static vertex's light (VertexLight), when it is worked out
 
 // One dynamic surface in the instance stream: its model matrix, and its material's colours for draws that share a
 // call across materials (white and black where the material's own uniforms colour it).
@@ -77,6 +79,10 @@ struct GpuBatch {
   GLsizei farOnlyCount = 0;
   std::vector<BakedMaterial> baked;
   std::vector<StaticSource> sources;
+  // Opaque batches carry their light too (StaticLight.h), in a buffer of its own, worked out again from `vertices`
+  // when the scene's light changes; transparent ones (drawn with their own material's colours) are lit by the shader.
+  GLuint lightVbo = 0;
+  std::vector<StaticVertex> vertices;
 
   // The indices a view draws: near draws the near-only and shared runs, far the shared and far-only ones.
   std::pair<GLsizei, GLsizei> range(bool near) const {
@@ -138,8 +144,9 @@ void bindInstances(GLuint instanceVbo, std::size_t first) {
                         byteOffset(base + offsetof(Instance, emission)));
 }
 
-// The merged static meshes: world-space positions and normals, and their materials' colours (6) and emission (7).
-void uploadStatic(GLuint& vao, GLuint& vbo, GLuint& ibo, const std::vector<StaticVertex>& vertices,
+// The merged static meshes: world-space positions and normals, and their materials' colours (6) and emission (7);
+// with a light buffer, its VertexLight per vertex at 8-11 (filled by the caller).
+void uploadStatic(GLuint& vao, GLuint& vbo, GLuint& ibo, GLuint* lightVbo, const std::vector<StaticVertex>& vertices,
                   const std::vector<std::uint32_t>& indices) {
   uploadIndexed(vao, vbo, ibo, vertices, indices);
   const auto stride = static_cast<GLsizei>(sizeof(StaticVertex));
@@ -153,6 +160,17 @@ void uploadStatic(GLuint& vao, GLuint& vbo, GLuint& ibo, const std::vector<Stati
   glEnableVertexAttribArray(kEmissionAttribute);
   glVertexAttribPointer(kEmissionAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                         byteOffset(offsetof(StaticVertex, emission)));
+  if (lightVbo != nullptr) {
+    glGenBuffers(1, lightVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, *lightVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(VertexLight)), nullptr,
+                 GL_STATIC_DRAW);
+    const auto lightStride = static_cast<GLsizei>(sizeof(VertexLight));
+    for (GLuint i = 0; i < 4; ++i) {
+      glEnableVertexAttribArray(kLightAttribute + i);
+      glVertexAttribPointer(kLightAttribute + i, 4, GL_FLOAT, GL_FALSE, lightStride, byteOffset(i * sizeof(glm::vec4)));
+    }
+  }
   glBindVertexArray(0);
 }
 
@@ -233,14 +251,18 @@ struct SurfaceUniforms {
       shadowMap;
 };
 
-// The surface program in one of its variants: plain, or looking the shadow map up with one or four taps.
+// The surface program in one of its variants: a space (Shaders.h) times plain or looking the shadow map up with one
+// or four taps.
 struct SurfaceProgram {
   gl::Program program;
   SurfaceUniforms u{};
   bool failed = false;
-  bool ready = false;  // built and its uniforms looked up
+  bool ready = false;         // built and its uniforms looked up
+  std::uint64_t viewSet = 0;  // the view whose uniforms it holds (Impl::viewSerial)
 };
 enum SurfaceVariant { kPlain = 0, kShadowOneTap = 1, kShadowFourTaps = 2 };
+enum SurfaceSpace { kInstanced = 0, kWorld = 1, kBakedLight = 2 };
+constexpr int kSurfaceVariants = 3;
 struct SkyUniforms {
   GLint inverseViewProjection, zenith, horizon, ground, sunColour, sunDirection, sunCos, cloudColour, cloudCover, stars,
       rotation, noise;
@@ -373,6 +395,10 @@ struct Renderer::Impl {
   // Frame steps.
   void applyQuality(const QualitySettings& quality);
   void rebuildStaticBatches();
+  SceneLight sceneLight() const;
+  // Works the merged statics' light out again once the scene's has changed and then held for a frame.
+  void updateStaticLight();
+  void lightBatch(const GpuBatch& batch, const SceneLight& light);
   bool bakedColoursChanged() const;
   void simulateParticles(float seconds, const QualitySettings& quality);
   void chooseLights();
@@ -393,9 +419,10 @@ struct Renderer::Impl {
   void countDraw(std::size_t triangles);
   ColourTarget* renderTextureTarget(const std::shared_ptr<RenderTexture>& texture);
   void useSurface(const glm::mat4& viewProjection, const glm::vec3& eye, bool shadows, const QualitySettings& quality);
-  bool surfaceReady(SurfaceVariant variant);
-  // Makes the plain or the shadow-looking program current (the latter only where the view has one).
-  void selectSurface(bool shadowLookup);
+  bool surfaceReady(SurfaceSpace space, SurfaceVariant variant);
+  // Makes the space's plain or shadow-looking program current (the latter only where the view has shadows), with
+  // the view's uniforms; false when it cannot be built.
+  bool selectSurface(SurfaceSpace space, bool shadowLookup);
   // Whether any of a box falls inside the shadow map's square (outside it a lookup finds full light).
   bool shadowReaches(const Bounds& box) const;
 
@@ -425,14 +452,26 @@ struct Renderer::Impl {
   RenderWorld& world;
   int maxSamples = 0;
 
-  std::array<SurfaceProgram, 3> surfaces;
-  SurfaceProgram* activeSurface = nullptr;  // the one in use, null after another program was
-  SurfaceProgram* lookupSurface = nullptr;  // the view's shadow-looking variant, null without shadows
-  gl::Program depth, sky, particles, overlayProgram;
+  std::array<SurfaceProgram, 3 * kSurfaceVariants> surfaces;  // by space, then variant
+  SurfaceProgram* activeSurface = nullptr;                    // the one in use, null after another program was
+  // What the surface programs take per view (useSurface); each program is given it when first used in the view.
+  struct ViewUniforms {
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 eye{0.0f};
+    bool shadows = false;  // the view receives shadows
+    SurfaceVariant lookup = kPlain;
+    SceneLight light;
+    glm::vec3 fogColour{0.0f};
+    glm::vec2 fogRange{1e30f, 0.0f};
+  } viewUniforms;
+  std::uint64_t viewSerial = 0;
+  // The shadow map's depth programs: instanced (kInstanced) and for the merged statics (kWorld).
+  std::array<gl::Program, 2> depth;
+  std::array<GLint, 2> depthViewProjection{-1, -1};
+  gl::Program sky, particles, overlayProgram;
   SkyUniforms ku{};
   ParticleUniforms pu{};
   OverlayUniforms ou{};
-  GLint depthViewProjection = -1;
   // The shadow and particle programs are built on their first use: a menu without either never compiles them.
   bool depthFailed = false, particlesFailed = false;
   bool depthReady();
@@ -449,6 +488,10 @@ struct Renderer::Impl {
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::vector<GpuBatch> batches;
   std::uint64_t batchVersion = 0;
+  SceneLight bakedLight;          // what the batches' light buffers hold
+  SceneLight previousLight;       // the scene's light last frame
+  bool staticLightBaked = false;  // this frame's light is the baked one: the batches draw with kBakedLight
+  std::vector<VertexLight> lightScratch;
 
   ColourTarget sceneTarget;    // drawn into (multisampled when anti-aliasing)
   ColourTarget resolveTarget;  // single-sampled copy of a multisampled sceneTarget
@@ -502,7 +545,10 @@ struct Renderer::Impl {
 
 Renderer::Impl::~Impl() {
   for (auto& [mesh, gpu] : meshes) deleteVertexObjects(gpu.vao, gpu.vbo, gpu.ibo);
-  for (GpuBatch& batch : batches) deleteVertexObjects(batch.vao, batch.vbo, batch.ibo);
+  for (GpuBatch& batch : batches) {
+    deleteVertexObjects(batch.vao, batch.vbo, batch.ibo);
+    if (batch.lightVbo != 0) glDeleteBuffers(1, &batch.lightVbo);
+  }
   for (auto& [id, target] : renderTargets) target.target.destroy();
   for (auto& [id, texture] : textures) glDeleteTextures(1, &texture.texture);
   sceneTarget.destroy();
@@ -532,7 +578,7 @@ Status Renderer::Impl::init() {
   if (Status s = build(surfaces[kPlain].program, "surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment); !s) {
     return s;
   }
-  surfaceReady(kPlain);
+  surfaceReady(kInstanced, kPlain);
   if (Status s = build(sky, "sky", shaders::kSkyVertex, shaders::kSkyFragment); !s) return s;
   if (Status s = build(overlayProgram, "overlay", shaders::kOverlayVertex, shaders::kOverlayFragment); !s) return s;
 
@@ -624,7 +670,7 @@ Status Renderer::Impl::init() {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, ostride, byteOffset(offsetof(OverlayVertex, colour)));
   glBindVertexArray(0);
 
-  // The map's moving things: world-space triangles with their colours; the model matrix is constant identity.
+  // The moving things: world-space triangles with their colours, drawn in world space (kWorld).
   glGenVertexArrays(1, &movingVao);
   glGenBuffers(1, &movingVbo);
   glBindVertexArray(movingVao);
@@ -682,10 +728,12 @@ void Renderer::Impl::frame(Engine& engine) {
   ++frameNumber;
   const QualitySettings quality = world.quality();
   applyQuality(quality);
-  if (batchVersion != world.staticVersion() || bakedColoursChanged()) rebuildStaticBatches();
-  simulateParticles(engine.time().deltaTime(), quality);
   environment = world.environment();
   chooseLights();
+  stats.staticBatchesRelit = 0;
+  if (batchVersion != world.staticVersion() || bakedColoursChanged()) rebuildStaticBatches();
+  updateStaticLight();
+  simulateParticles(engine.time().deltaTime(), quality);
 
   stats.cameras.clear();
   stats.shadowDrawCalls = 0;
@@ -793,11 +841,15 @@ void Renderer::Impl::applyQuality(const QualitySettings& quality) {
 }
 
 void Renderer::Impl::rebuildStaticBatches() {
-  for (GpuBatch& batch : batches) deleteVertexObjects(batch.vao, batch.vbo, batch.ibo);
+  for (GpuBatch& batch : batches) {
+    deleteVertexObjects(batch.vao, batch.vbo, batch.ibo);
+    if (batch.lightVbo != 0) glDeleteBuffers(1, &batch.lightVbo);
+  }
   batches.clear();
-  const std::vector<StaticBatch> built = buildStaticBatches(world.staticRenderers(), world.staticCellMeters());
+  std::vector<StaticBatch> built = buildStaticBatches(world.staticRenderers(), world.staticCellMeters());
   batches.reserve(built.size());
-  for (const StaticBatch& b : built) {
+  bakedLight = sceneLight();
+  for (StaticBatch& b : built) {
     if (b.indices.empty()) continue;
     GpuBatch gpu;
     gpu.material = b.material;
@@ -809,11 +861,58 @@ void Renderer::Impl::rebuildStaticBatches() {
     gpu.farOnlyCount = static_cast<GLsizei>(b.farOnlyCount);
     gpu.baked = b.baked;
     gpu.sources = b.sources;
-    uploadStatic(gpu.vao, gpu.vbo, gpu.ibo, b.vertices, b.indices);
+    const bool ownLight = !b.material->transparent;
+    uploadStatic(gpu.vao, gpu.vbo, gpu.ibo, ownLight ? &gpu.lightVbo : nullptr, b.vertices, b.indices);
+    if (ownLight) {
+      gpu.vertices = std::move(b.vertices);
+      lightBatch(gpu, bakedLight);
+      ++stats.staticBatchesRelit;
+    }
     batches.push_back(std::move(gpu));
   }
   batchVersion = world.staticVersion();
   log::debug("render: {} static renderers merged into {} batches", world.staticRenderers().size(), batches.size());
+}
+
+SceneLight Renderer::Impl::sceneLight() const {
+  const AmbientLight ambient = environment != nullptr ? environment->settings().ambient : AmbientLight{};
+  const bool flat = ambient.mode == AmbientMode::Flat;
+  return {{lightDirection[0], lightDirection[1]},
+          {lightColour[0], lightColour[1]},
+          ambient.sky,
+          flat ? ambient.sky : ambient.equator,
+          flat ? ambient.sky : ambient.ground};
+}
+
+void Renderer::Impl::updateStaticLight() {
+  // A light that changes every frame (a fade) is left to the shader rather than worked out again each frame; one
+  // that changes and holds (day or night, the weather at a level's start) is worked out once, a frame later.
+  const SceneLight light = sceneLight();
+  if (light != bakedLight && light == previousLight) {
+    for (const GpuBatch& batch : batches) {
+      if (batch.lightVbo == 0) continue;
+      lightBatch(batch, light);
+      ++stats.staticBatchesRelit;
+    }
+    bakedLight = light;
+  }
+  previousLight = light;
+  staticLightBaked = light == bakedLight;
+}
+
+void Renderer::Impl::lightBatch(const GpuBatch& batch, const SceneLight& light) {
+  const Material& m = *batch.material;
+  const bool isLit = lit(m);
+  lightScratch.clear();
+  lightScratch.reserve(batch.vertices.size());
+  for (const StaticVertex& v : batch.vertices) {
+    const glm::vec4 colour = m.baseColour * (glm::vec4(v.colour) / 255.0f);
+    const glm::vec3 emission = m.emission + glm::vec3(v.emission) / 255.0f;
+    lightScratch.push_back(lightVertex(light, v.normal, colour, emission, isLit));
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, batch.lightVbo);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(lightScratch.size() * sizeof(VertexLight)),
+                  lightScratch.data());
 }
 
 bool Renderer::Impl::bakedColoursChanged() const {
@@ -887,18 +986,26 @@ bool buildOnce(gl::Program& out, bool& failed, std::string_view name, std::strin
 
 }  // namespace
 
-bool Renderer::Impl::surfaceReady(SurfaceVariant variant) {
-  SurfaceProgram& s = surfaces[variant];
+bool Renderer::Impl::surfaceReady(SurfaceSpace space, SurfaceVariant variant) {
+  SurfaceProgram& s = surfaces[static_cast<std::size_t>(space * kSurfaceVariants + variant)];
   if (s.ready) return true;
   if (s.program.id() == 0) {
-    const std::string defines = variant == kShadowFourTaps ? "#define SHADOWED\n#define SHADOW_TAPS 4\n"
-                                                           : "#define SHADOWED\n#define SHADOW_TAPS 1\n";
+    std::string defines = variant == kShadowFourTaps ? "#define SHADOWED\n#define SHADOW_TAPS 4\n"
+                          : variant == kShadowOneTap ? "#define SHADOWED\n#define SHADOW_TAPS 1\n"
+                                                     : "";
+    std::string name = variant == kShadowFourTaps ? "surface with soft shadows"
+                       : variant == kShadowOneTap ? "surface with shadows"
+                                                  : "surface";
+    if (space == kWorld) {
+      defines += "#define WORLD_SPACE\n";
+      name += " in world space";
+    } else if (space == kBakedLight) {
+      defines += "#define BAKED_LIGHT\n";
+      name += " with its light in the vertices";
+    }
     const std::string vs = defines + std::string(shaders::kSurfaceVertex);
     const std::string fs = defines + std::string(shaders::kSurfaceFragment);
-    if (!buildOnce(s.program, s.failed,
-                   variant == kShadowFourTaps ? "surface with soft shadows" : "surface with shadows", vs, fs)) {
-      return false;
-    }
+    if (!buildOnce(s.program, s.failed, name, vs, fs)) return false;
   }
   const auto u = [&s](const char* name) { return s.program.uniform(name); };
   s.u = {u("uViewProjection"), u("uShadowMatrix"), u("uNormalOffset"), u("uBaseColour"),
@@ -910,11 +1017,37 @@ bool Renderer::Impl::surfaceReady(SurfaceVariant variant) {
   return true;
 }
 
-void Renderer::Impl::selectSurface(bool shadowLookup) {
-  SurfaceProgram* want = shadowLookup && lookupSurface != nullptr ? lookupSurface : &surfaces[kPlain];
-  if (want == activeSurface) return;
-  want->program.use();
-  activeSurface = want;
+bool Renderer::Impl::selectSurface(SurfaceSpace space, bool shadowLookup) {
+  SurfaceVariant variant = shadowLookup && viewUniforms.shadows ? viewUniforms.lookup : kPlain;
+  if (!surfaceReady(space, variant)) {
+    if (variant == kPlain || !surfaceReady(space, kPlain)) return false;
+    variant = kPlain;  // the shadowed one failed to build (logged once): drawn unshadowed rather than not at all
+  }
+  SurfaceProgram* want = &surfaces[static_cast<std::size_t>(space * kSurfaceVariants + variant)];
+  if (want != activeSurface) {
+    want->program.use();
+    activeSurface = want;
+  }
+  if (want->viewSet == viewSerial) return true;
+  want->viewSet = viewSerial;
+  const ViewUniforms& v = viewUniforms;
+  const SurfaceUniforms& su = want->u;
+  glUniformMatrix4fv(su.viewProjection, 1, GL_FALSE, glm::value_ptr(v.viewProjection));
+  glUniform3fv(su.cameraPosition, 1, glm::value_ptr(v.eye));
+  glUniform3fv(su.lightDirection, 2, glm::value_ptr(v.light.direction[0]));
+  glUniform3fv(su.lightColour, 2, glm::value_ptr(v.light.colour[0]));
+  glUniform3fv(su.ambientSky, 1, glm::value_ptr(v.light.ambientSky));
+  glUniform3fv(su.ambientEquator, 1, glm::value_ptr(v.light.ambientEquator));
+  glUniform3fv(su.ambientGround, 1, glm::value_ptr(v.light.ambientGround));
+  glUniform3fv(su.fogColour, 1, glm::value_ptr(v.fogColour));
+  glUniform2fv(su.fogRange, 1, glm::value_ptr(v.fogRange));
+  // The plain programs too leave the sun off faces turned from it when the view has shadows, as the shadowed do.
+  glUniform1i(su.sunShadowed, v.shadows ? 1 : 0);
+  glUniform1i(su.shadowMap, 1);
+  glUniformMatrix4fv(su.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+  glUniform1f(su.shadowTexel, shadowTexel);
+  glUniform1f(su.normalOffset, shadowNormalOffset);
+  return true;
 }
 
 bool Renderer::Impl::shadowReaches(const Bounds& box) const {
@@ -930,9 +1063,13 @@ bool Renderer::Impl::shadowReaches(const Bounds& box) const {
 }
 
 bool Renderer::Impl::depthReady() {
-  if (depth.id() != 0) return true;
-  if (!buildOnce(depth, depthFailed, "depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
-  depthViewProjection = depth.uniform("uViewProjection");
+  if (depth[kWorld].id() != 0) return true;
+  if (!buildOnce(depth[kInstanced], depthFailed, "depth", shaders::kDepthVertex, shaders::kDepthFragment)) {
+    return false;
+  }
+  const std::string world = "#define WORLD_SPACE\n" + std::string(shaders::kDepthVertex);
+  if (!buildOnce(depth[kWorld], depthFailed, "depth in world space", world, shaders::kDepthFragment)) return false;
+  for (std::size_t i = 0; i < depth.size(); ++i) depthViewProjection[i] = depth[i].uniform("uViewProjection");
   return true;
 }
 
@@ -983,8 +1120,11 @@ void Renderer::Impl::renderShadowMap(const QualitySettings& quality) {
   glDisable(GL_CULL_FACE);  // thin and open shapes (planes) cast too
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
-  depth.use();
-  glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+  for (std::size_t i = 0; i < depth.size(); ++i) {
+    depth[i].use();
+    glUniformMatrix4fv(depthViewProjection[i], 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+  }
+  activeSurface = nullptr;
   CameraFrameStats shadowStats;
   cameraStats = &shadowStats;
   // Casters from the cells near the shadowed box only: beyond its reach plus a margin for tall ones, a cell's shadow
@@ -1115,38 +1255,13 @@ void Renderer::Impl::renderCamera(Camera& camera, const QualitySettings& quality
 
 void Renderer::Impl::useSurface(const glm::mat4& viewProjection, const glm::vec3& eye, bool shadows,
                                 const QualitySettings& quality) {
-  lookupSurface = nullptr;
-  if (shadows) {
-    const SurfaceVariant variant = quality.shadowTaps >= 4 ? kShadowFourTaps : kShadowOneTap;
-    if (surfaceReady(variant)) lookupSurface = &surfaces[variant];
-  }
-  const AmbientLight ambient = environment != nullptr ? environment->settings().ambient : AmbientLight{};
-  const bool flat = ambient.mode == AmbientMode::Flat;
-  // Both programs the view may draw with take its uniforms; the plain one still leaves the sun off faces turned
-  // from it when the view has shadows, as the shadowed one does.
-  for (SurfaceProgram* p : {&surfaces[kPlain], lookupSurface}) {
-    if (p == nullptr) continue;
-    const SurfaceUniforms& su = p->u;
-    p->program.use();
-    glUniformMatrix4fv(su.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(su.cameraPosition, 1, glm::value_ptr(eye));
-    glUniform3fv(su.lightDirection, 2, glm::value_ptr(lightDirection[0]));
-    glUniform3fv(su.lightColour, 2, glm::value_ptr(lightColour[0]));
-    glUniform3fv(su.ambientSky, 1, glm::value_ptr(ambient.sky));
-    glUniform3fv(su.ambientEquator, 1, glm::value_ptr(flat ? ambient.sky : ambient.equator));
-    glUniform3fv(su.ambientGround, 1, glm::value_ptr(flat ? ambient.sky : ambient.ground));
-    glUniform3fv(su.fogColour, 1, glm::value_ptr(fogColour));
-    glUniform2fv(su.fogRange, 1, glm::value_ptr(fogRange));
-    glUniform1i(su.sunShadowed, shadows ? 1 : 0);
-    glUniform1i(su.shadowMap, 1);
-    glUniformMatrix4fv(su.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform1f(su.shadowTexel, shadowTexel);
-    glUniform1f(su.normalOffset, shadowNormalOffset);
-  }
+  ++viewSerial;
+  viewUniforms = {viewProjection, eye,       shadows, quality.shadowTaps >= 4 ? kShadowFourTaps : kShadowOneTap,
+                  sceneLight(),   fogColour, fogRange};
+  activeSurface = nullptr;
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, lookupSurface != nullptr ? shadowTexture : 0);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : 0);
   glActiveTexture(GL_TEXTURE0);
-  activeSurface = lookupSurface != nullptr ? lookupSurface : &surfaces[kPlain];
 }
 
 Renderer::Impl::StaticCache* Renderer::Impl::staticCacheFor(Camera& camera, const glm::ivec4& rect,
@@ -1420,18 +1535,16 @@ void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool wi
     return;
   }
   const bool colourPass = !view.shadowPass;
-  // The merged static meshes carry world positions: an identity model matrix as constant attributes.
-  const auto identityModel = [] {
-    for (GLuint i = 0; i < 4; ++i) {
-      glm::vec4 column(0.0f);
-      column[static_cast<int>(i)] = 1.0f;
-      glVertexAttrib4fv(kModelAttribute + i, glm::value_ptr(column));
-    }
+  // The merged static meshes carry world positions (kWorld), and the opaque ones their light too (kBakedLight).
+  const auto selectStatic = [this](const GpuBatch& batch) {
+    const bool lookup = lit(*batch.material) && shadowReaches(batch.bounds);
+    if (staticLightBaked && batch.lightVbo != 0 && selectSurface(kBakedLight, lookup)) return true;
+    return selectSurface(kWorld, lookup);
   };
   if (!withTransparent) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    identityModel();
+    if (view.shadowPass) depth[kWorld].use();
     // Near to far, so that the depth test turns away hidden pixels before they are shaded; a batch's size counts
     // against it, so that the ground (all around the camera) comes after what stands on it.
     batchOrder.clear();
@@ -1452,11 +1565,10 @@ void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool wi
       const auto [first, count] = batch.range(distanceToBox(view.eye, batch.bounds) < view.detailMeters);
       if (count == 0) continue;
       if (colourPass) {
-        selectSurface(lit(*batch.material) && shadowReaches(batch.bounds));
+        if (!selectStatic(batch)) continue;
         setMaterial(*batch.material);
       }
       glBindVertexArray(batch.vao);
-      for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(kModelAttribute + i);
       glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, byteOffset(static_cast<std::size_t>(first) * 4));
       countDraw(static_cast<std::size_t>(count) / 3);
     }
@@ -1473,6 +1585,7 @@ void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool wi
       drawMovingRuns(0, moving.runs().size(), false);
       return;
     }
+    depth[kInstanced].use();
     for (std::size_t i = 0; i < items.size();) {
       if (items[i].material->transparent) break;
       std::size_t j = i + 1;
@@ -1480,10 +1593,6 @@ void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool wi
         ++j;
       }
       const DrawItem& item = items[i];
-      if (colourPass) {
-        selectSurface(lit(*item.material));
-        setMaterial(*item.material, false);
-      }
       glBindVertexArray(item.gpu->vao);
       bindInstances(instanceVbo, i);
       const Submesh& sub = item.mesh->submeshes()[item.submesh];
@@ -1522,17 +1631,15 @@ void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool wi
     if (t.batch != nullptr) {
       const auto [first, count] = t.batch->range(distanceToBox(view.eye, t.batch->bounds) < view.detailMeters);
       if (count == 0) continue;
-      identityModel();
-      selectSurface(lit(*t.batch->material) && shadowReaches(t.batch->bounds));
+      if (!selectStatic(*t.batch)) continue;
       setMaterial(*t.batch->material);
       glBindVertexArray(t.batch->vao);
-      for (GLuint c = 0; c < 4; ++c) glDisableVertexAttribArray(kModelAttribute + c);
       glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, byteOffset(static_cast<std::size_t>(first) * 4));
       countDraw(static_cast<std::size_t>(count) / 3);
       continue;
     }
     const DrawItem& item = items[t.item];
-    selectSurface(lit(*item.material));
+    if (!selectSurface(kInstanced, lit(*item.material))) continue;
     setMaterial(*item.material);
     glBindVertexArray(item.gpu->vao);
     bindInstances(instanceVbo, t.item);
@@ -1597,14 +1704,8 @@ void Renderer::Impl::drawMovingRuns(std::size_t first, std::size_t end, bool wit
     glDepthMask(GL_TRUE);
   }
   glBindVertexArray(movingVao);
-  for (GLuint i = 0; i < 4; ++i) {
-    glm::vec4 column(0.0f);
-    column[static_cast<int>(i)] = 1.0f;
-    glDisableVertexAttribArray(kModelAttribute + i);
-    glVertexAttrib4fv(kModelAttribute + i, glm::value_ptr(column));
-  }
   for (std::size_t r = first; r < end; ++r) {
-    selectSurface(lit(*runs[r].material));
+    if (!selectSurface(kWorld, lit(*runs[r].material))) continue;
     setMaterial(*runs[r].material, false);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runs[r].firstVertex), static_cast<GLsizei>(runs[r].vertexCount));
     countDraw(runs[r].vertexCount / 3);
@@ -1684,6 +1785,7 @@ void Renderer::Impl::drawParticles(const View& view, const Camera& camera) {
       glDepthMask(GL_FALSE);
       glDisable(GL_CULL_FACE);
       glBindVertexArray(particleVao);
+      activeSurface = nullptr;
       programSet = true;
     }
     glUniform1i(pu.streaks, s.stretch > 0.0f ? 1 : 0);

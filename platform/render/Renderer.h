@@ -44,6 +44,9 @@ struct FrameStats {
   int overlayDrawCalls = 0;
   std::uint64_t overlayTriangles = 0;
   int staticBatches = 0;
+  // Merged static batches whose light (worked out on the CPU, not per frame) was worked out this frame: when they
+  // are made, and once the scene's light has changed and held for a frame.
+  int staticBatchesRelit = 0;
   // Draw calls of the main camera (or of the first camera drawn when none is tagged), 0 when no camera drew.
   int mainCameraDrawCalls = 0;
   // What the quality level left in force this frame.

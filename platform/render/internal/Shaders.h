@@ -6,9 +6,11 @@
 
 namespace bl::shaders {
 
-// Lit and unlit surfaces. Locations: 0 position, 1 normal, 2-5 the instance's model matrix (columns), 6 a colour
-// multiplying the material's and 7 an emission added to it (the merged static meshes' own; constant white and
-// black for everything else).
+// Lit and unlit surfaces, in three spaces. Instanced (the default): 0 position, 1 normal, 2-5 the instance's model
+// matrix (columns), 6 a colour multiplying the material's and 7 an emission added to it (white and black for surfaces
+// coloured by their material). WORLD_SPACE: positions and normals already in the world (the merged static meshes and
+// the moving things merged each frame), so no model matrix. BAKED_LIGHT: world space too, with the light the shader
+// would work out taken from 8-11 (StaticLight.h), leaving the vertex a transform and a pass-through.
 //
 // The look is flat, so the light is worked out per face in the vertex shader and passed on flat (a face's vertices
 // all agree): a pixel only adds the sun where the shadow map lets it and mixes in the fog. Software GL pays
@@ -17,12 +19,21 @@ namespace bl::shaders {
 inline constexpr std::string_view kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+#if defined(BAKED_LIGHT)
+layout(location = 8) in vec4 aFront;  // rgb the light no shadow touches, a the alpha
+layout(location = 9) in vec4 aBack;
+layout(location = 10) in vec4 aFrontSun;  // rgb the sun's share, a 1 where the side faces the sun
+layout(location = 11) in vec4 aBackSun;
+#else
+#if !defined(WORLD_SPACE)
 layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
+#endif
 layout(location = 6) in vec4 aColour;
 layout(location = 7) in vec4 aEmission;
+#endif
 uniform mat4 uViewProjection;
 uniform vec4 uBaseColour;
 uniform vec3 uEmission;
@@ -47,6 +58,7 @@ out vec3 vShadow;
 #endif
 out vec3 vFromEye;  // the fog's distance is taken per pixel: the ground's faces are far bigger than the fog's ramp
 
+#if !defined(BAKED_LIGHT)
 void shade(vec3 n, vec3 colour, vec3 emission, out vec3 steady, out vec3 sun) {
   sun = vec3(0.0);
   if (uLit == 0) {
@@ -64,8 +76,23 @@ void shade(vec3 n, vec3 colour, vec3 emission, out vec3 steady, out vec3 sun) {
   // above zero) only found the map's texels flickering between lit and not, a speckle on their whole face.
   sun = uSunShadowed == 1 && facing <= 0.0 ? vec3(0.0) : colour * uLightColour[0] * d0;
 }
+#endif
 
 void main() {
+#if defined(BAKED_LIGHT)
+  vec4 world = vec4(aPosition, 1.0);
+  vec3 n = aNormal;
+  vec3 front = aFront.rgb;
+  vec3 back = aBack.rgb;
+  float alpha = aFront.a;
+  // Where the view has shadows, a side turned from the sun gets none of it (as shade() leaves it).
+  vec3 frontSun = uSunShadowed == 1 ? aFrontSun.rgb * aFrontSun.a : aFrontSun.rgb;
+  vec3 backSun = uSunShadowed == 1 ? aBackSun.rgb * aBackSun.a : aBackSun.rgb;
+#else
+#if defined(WORLD_SPACE)
+  vec4 world = vec4(aPosition, 1.0);
+  vec3 n = aNormal;  // unit length already
+#else
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vec3 x = model[0].xyz;
@@ -75,12 +102,14 @@ void main() {
   mat3 cofactor = mat3(cross(y, z), cross(z, x), cross(x, y));
   float mirror = dot(x, cross(y, z)) < 0.0 ? -1.0 : 1.0;
   vec3 n = normalize(mirror * (cofactor * aNormal));
+#endif
   vec3 colour = uBaseColour.rgb * aColour.rgb;
   vec3 emission = uEmission + aEmission.rgb;
   float alpha = uBaseColour.a * aColour.a;
   vec3 front, frontSun, back, backSun;
   shade(n, colour, emission, front, frontSun);
   shade(-n, colour, emission, back, backSun);
+#endif
 #ifdef SHADOWED
   vFront = vec4(front, alpha);
   vBack = vec4(back, alpha);
@@ -142,16 +171,23 @@ void main() {
 }
 )";
 
+// The shadow map's depth: instanced, or with WORLD_SPACE for the merged static meshes.
 inline constexpr std::string_view kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
+#if !defined(WORLD_SPACE)
 layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
+#endif
 uniform mat4 uViewProjection;
 void main() {
+#if defined(WORLD_SPACE)
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+#else
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+#endif
 }
 )";
 
