@@ -35,6 +35,7 @@
 #include "platform/render/internal/Shaders.h"
 #include "platform/render/internal/StaticBatcher.h"
 #include "platform/render/internal/StaticLight.h"
+#include "platform/render/internal/VertexWelder.h"
 
 namespace bl {
 
@@ -849,6 +850,7 @@ void Renderer::Impl::rebuildStaticBatches() {
   std::vector<StaticBatch> built = buildStaticBatches(world.staticRenderers(), world.staticCellMeters());
   batches.reserve(built.size());
   bakedLight = sceneLight();
+  std::size_t builtVertices = 0, weldedVertices = 0;
   for (StaticBatch& b : built) {
     if (b.indices.empty()) continue;
     GpuBatch gpu;
@@ -861,6 +863,9 @@ void Renderer::Impl::rebuildStaticBatches() {
     gpu.farOnlyCount = static_cast<GLsizei>(b.farOnlyCount);
     gpu.baked = b.baked;
     gpu.sources = b.sources;
+    builtVertices += b.vertices.size();
+    weldVertices(b.vertices, b.indices);
+    weldedVertices += b.vertices.size();
     const bool ownLight = !b.material->transparent;
     uploadStatic(gpu.vao, gpu.vbo, gpu.ibo, ownLight ? &gpu.lightVbo : nullptr, b.vertices, b.indices);
     if (ownLight) {
@@ -871,7 +876,8 @@ void Renderer::Impl::rebuildStaticBatches() {
     batches.push_back(std::move(gpu));
   }
   batchVersion = world.staticVersion();
-  log::debug("render: {} static renderers merged into {} batches", world.staticRenderers().size(), batches.size());
+  log::debug("render: {} static renderers merged into {} batches, {} vertices welded into {}",
+             world.staticRenderers().size(), batches.size(), builtVertices, weldedVertices);
 }
 
 SceneLight Renderer::Impl::sceneLight() const {
