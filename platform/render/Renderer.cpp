@@ -334,6 +334,15 @@ bool sameGroup(const DrawItem& a, const DrawItem& b, bool shadowPass) {
 constexpr int kNoiseSize = 128;
 
 constexpr float kShadowCasterMarginMeters = 40.0f;
+// A static batch no taller than this (flat ground, roads, kerbs) throws no shadow worth its triangles.
+constexpr float kFlatCasterMeters = 0.35f;
+
+// Whether a static batch draws into the shadow map: not marks lying on other surfaces (a depth offset), nor flat
+// batches; what they cast falls on themselves or within a kerb's height of them.
+bool castsShadow(const GpuBatch& batch) {
+  return batch.castShadows && batch.material->depthOffset == 0 &&
+         batch.bounds.max.y - batch.bounds.min.y > kFlatCasterMeters;
+}
 
 // Tileable value noise: a lattice of `cells` random values per side, smoothly interpolated. Looking it up costs the
 // sky far less than hashing per pixel.
@@ -1123,7 +1132,7 @@ void Renderer::Impl::renderShadowMap(const QualitySettings& quality) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);  // thin and open shapes (planes) cast too
+  glFrontFace(GL_CW);  // the light's view is left-handed too
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   for (std::size_t i = 0; i < depth.size(); ++i) {
@@ -1557,7 +1566,7 @@ void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool wi
     for (std::size_t i = 0; i < batches.size() && view.set != DrawSet::Dynamic; ++i) {
       const GpuBatch& batch = batches[i];
       if ((batch.layers & view.mask) == 0 || batch.material->transparent) continue;
-      if (view.shadowPass && !batch.castShadows) continue;
+      if (view.shadowPass && !castsShadow(batch)) continue;
       const float distance = distanceToBox(view.eye, batch.bounds);
       if (distance > view.farClip) continue;
       if (!frustum.intersectsBox(batch.bounds)) continue;
@@ -1573,6 +1582,13 @@ void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool wi
       if (colourPass) {
         if (!selectStatic(batch)) continue;
         setMaterial(*batch.material);
+      } else if (batch.material->doubleSided) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        // Only the sides the sun sees: a closed shape's near side alone holds its shadow's depth, and a one-sided
+        // face seen from behind is not there for the sun, as it is not for the camera.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
       }
       glBindVertexArray(batch.vao);
       glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, byteOffset(static_cast<std::size_t>(first) * 4));
@@ -1592,6 +1608,7 @@ void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool wi
       return;
     }
     depth[kInstanced].use();
+    glDisable(GL_CULL_FACE);  // what moves keeps both sides: its materials are not looked at here
     for (std::size_t i = 0; i < items.size();) {
       if (items[i].material->transparent) break;
       std::size_t j = i + 1;

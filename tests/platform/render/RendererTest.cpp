@@ -1,5 +1,8 @@
 // The renderer's behaviour on small offscreen frames: batching and instancing, quality switches, cameras' order and
 // viewports, lights switched by activation, and the overlay.
+#include <algorithm>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/render/Camera.h"
@@ -238,6 +241,167 @@ TEST_F(RendererTest, QualityLevelsSwitchAtRunTime) {
   loadScene("again", [&](Scene& scene) { addCamera(scene, {0, 6, -8}, {0, 0, 0}); });
   renderFrame();
   EXPECT_EQ(renderer->stats().antiAliasingSamples, 0);
+}
+
+// The merged statics draw with their light worked out on the CPU, the moving things with the shader's: a static and a
+// moving box side by side must shade alike, whatever the light, the material and whether the view has shadows.
+class BakedLightTest : public RendererTest {
+ protected:
+  Camera* camera = nullptr;
+  GameObject* sun = nullptr;
+
+  void load(glm::vec3 sunEuler, AmbientLight ambient, const std::shared_ptr<Material>& material, bool moon) {
+    loadScene("two boxes", [&](Scene& scene) {
+      scene.createObject("Environment")
+          .addComponent<SceneEnvironment>(EnvironmentSettings{.sky = nullptr, .ambient = ambient, .fog = {}});
+      sun = &scene.createObject("Sun");
+      sun->transform().setEulerAngles(sunEuler);
+      sun->addComponent<Light>(LightSettings{.colour = {1.0f, 0.9f, 0.8f}, .intensity = 0.8f});
+      if (moon) {
+        GameObject& second = scene.createObject("Moon");
+        second.transform().setEulerAngles({20.0f, 70.0f, 0.0f});
+        second.addComponent<Light>(LightSettings{.colour = {0.4f, 0.5f, 1.0f}, .intensity = 0.5f});
+      }
+      camera = &addCamera(scene, {0, 2.6f, -4.5f}, {0, 0.5f, 0},
+                          {.clear = ClearMode::SolidColour, .background = {0, 0, 0, 1}});
+      for (const bool isStatic : {true, false}) {
+        GameObject& box = scene.createObject(isStatic ? "Static" : "Moving");
+        box.transform().setPosition({isStatic ? -1.2f : 1.2f, 0.6f, 0.0f});
+        box.addComponent<MeshRenderer>(
+            MeshRendererSettings{.mesh = Mesh::box({1.2f, 1.2f, 1.2f}), .materials = {material}, .isStatic = isStatic});
+      }
+    });
+  }
+  // The window pixel a world point falls on.
+  glm::ivec2 pixelOf(glm::vec3 p) const {
+    const float aspect = static_cast<float>(kSize.x) / static_cast<float>(kSize.y);
+    const glm::vec4 clip = camera->projectionMatrix(aspect) * camera->viewMatrix() * glm::vec4(p, 1.0f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kSize.x), static_cast<int>((0.5f - ndc.y * 0.5f) * kSize.y)};
+  }
+  // The static box's top and front faces against the moving one's, mirrored across the view.
+  void expectAlike(const PixelImage& image, const std::string& what) {
+    for (const glm::vec3 face : {glm::vec3(1.2f, 1.2f, 0.0f), glm::vec3(1.2f, 0.6f, -0.6f)}) {
+      const glm::ivec2 moving = pixelOf(face);
+      const glm::ivec2 still = pixelOf({-face.x, face.y, face.z});
+      const glm::ivec3 a(glm::ivec4(image.pixel(still.x, still.y)));
+      const glm::ivec3 b(glm::ivec4(image.pixel(moving.x, moving.y)));
+      EXPECT_GT(b.r + b.g + b.b, 30) << what << ": the face is in view";
+      const glm::ivec3 d = glm::abs(a - b);
+      EXPECT_LE(std::max({d.r, d.g, d.b}), 2) << what << ", face at y " << face.y << ": static " << a.r << " " << a.g
+                                              << " " << a.b << ", moving " << b.r << " " << b.g << " " << b.b;
+    }
+  }
+};
+
+TEST_F(BakedLightTest, AStaticAndAMovingBoxShadeAlike) {
+  const AmbientLight flat{AmbientMode::Flat, glm::vec3(0.3f), {}, {}};
+  const AmbientLight gradient{AmbientMode::Gradient, {0.5f, 0.6f, 0.8f}, {0.3f, 0.3f, 0.25f}, {0.1f, 0.05f, 0.0f}};
+  struct Case {
+    const char* what;
+    glm::vec3 sunEuler;
+    AmbientLight ambient;
+    std::shared_ptr<Material> material;
+    bool moon;
+    QualityLevel quality;
+  };
+  const Case cases[] = {
+      {"sun high beyond the boxes, their front faces barely turned from it",
+       {80, 180, 0},
+       flat,
+       Material::lit({0.9f, 0.6f, 0.2f, 1}),
+       false,
+       QualityLevel::Medium},
+      {"the same without shadows (the sun's wrap reaches them)",
+       {80, 180, 0},
+       flat,
+       Material::lit({0.9f, 0.6f, 0.2f, 1}),
+       false,
+       QualityLevel::Low},
+      {"sun behind the camera", {50, 0, 0}, flat, Material::lit({0.9f, 0.6f, 0.2f, 1}), false, QualityLevel::Medium},
+      {"sun in front, gradient ambient, a second light, glowing",
+       {35, 180, 0},
+       gradient,
+       Material::emissive({0.3f, 0.5f, 0.7f, 1}, {0.2f, 0.1f, 0.0f}),
+       true,
+       QualityLevel::High},
+      {"unlit", {50, 0, 0}, gradient, Material::unlit({0.2f, 0.8f, 0.4f, 1}), true, QualityLevel::Medium},
+  };
+  for (const Case& c : cases) {
+    world.setQualityLevel(static_cast<int>(c.quality));
+    load(c.sunEuler, c.ambient, c.material, c.moon);
+    const PixelImage image = renderFrame();
+    EXPECT_EQ(renderer->stats().staticBatchesRelit, 1) << c.what << ": the batch is lit as it is made";
+    expectAlike(image, c.what);
+  }
+}
+
+// A light that changes and holds is worked out again once, a frame later (the frame between is lit by the shader);
+// one that changes every frame is left to the shader.
+TEST_F(BakedLightTest, TheStaticsLightFollowsTheScenesWithoutWorkingItOutEachFrame) {
+  load({50, 30, 0}, {AmbientMode::Flat, glm::vec3(0.3f), {}, {}}, Material::lit({0.8f, 0.8f, 0.8f, 1}), false);
+  const PixelImage before = renderFrame();
+  ASSERT_EQ(renderer->stats().staticBatchesRelit, 1);
+  EXPECT_EQ((renderFrame(), renderer->stats().staticBatchesRelit), 0) << "a steady light is not worked out again";
+
+  sun->getComponent<Light>()->settings().colour = {1.0f, 0.3f, 0.2f};
+  const PixelImage changed = renderFrame();
+  EXPECT_EQ(renderer->stats().staticBatchesRelit, 0);
+  expectAlike(changed, "the frame the light changed");
+  const glm::ivec2 top = pixelOf({-1.2f, 1.2f, 0.0f});
+  EXPECT_GT(before.pixel(top.x, top.y).g, changed.pixel(top.x, top.y).g + 30) << "the static box shows the new light";
+  const PixelImage held = renderFrame();
+  EXPECT_EQ(renderer->stats().staticBatchesRelit, 1);
+  expectAlike(held, "the frame it was worked out again");
+  EXPECT_EQ((renderFrame(), renderer->stats().staticBatchesRelit), 0);
+
+  int relit = 0;
+  for (int frame = 0; frame < 4; ++frame) {
+    sun->transform().setEulerAngles({50.0f + 5.0f * static_cast<float>(frame), 30.0f, 0.0f});
+    const PixelImage turning = renderFrame();
+    relit += renderer->stats().staticBatchesRelit;
+    expectAlike(turning, "a turning sun, frame " + std::to_string(frame));
+  }
+  EXPECT_EQ(relit, 0);
+}
+
+// The shadow map draws what can throw a visible shadow: not the marks lying on other surfaces, nor flat ground; a
+// one-sided sheet the sun sees still casts.
+TEST_F(RendererTest, TheShadowMapLeavesOutMarksAndFlatGround) {
+  Camera* view = nullptr;
+  loadScene("casters", [&](Scene& scene) {
+    GameObject& sun = scene.createObject("Sun");
+    sun.transform().setEulerAngles({90.0f, 0.0f, 0.0f});  // straight down
+    sun.addComponent<Light>(LightSettings{.colour = glm::vec3(1.0f), .intensity = 1.0f});
+    view = &addCamera(scene, {0, 7, -6}, {0, 0, 0}, {.clear = ClearMode::SolidColour});
+    addGround(scene);
+    const auto statik = [&](const char* name, std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material,
+                            glm::vec3 at, glm::vec3 euler = glm::vec3(0.0f)) {
+      GameObject& o = scene.createObject(name);
+      o.transform().setPosition(at);
+      o.transform().setEulerAngles(euler);
+      o.addComponent<MeshRenderer>(
+          MeshRendererSettings{.mesh = std::move(mesh), .materials = {std::move(material)}, .isStatic = true});
+    };
+    auto paint = Material::lit({1, 1, 1, 1});
+    paint->depthOffset = 1;
+    statik("Marking", Mesh::box({6, 0.5f, 0.5f}), paint, {0, 0.01f, -3});  // tall enough, but a mark
+    statik("Kerb", Mesh::box({6, 0.2f, 0.4f}), Material::lit({0.7f, 0.7f, 0.7f, 1}), {0, 0.1f, 3});
+    // A one-sided sheet high above the ground, tilted towards the sun: it casts.
+    statik("Sheet", Mesh::plane({2, 2}), Material::lit({0.5f, 0.5f, 0.9f, 1}), {-2.5f, 2.5f, 0}, {30, 0, 0});
+  });
+  const PixelImage image = renderFrame();
+  const std::uint64_t sheetTriangles = Mesh::plane({2, 2})->indices().size() / 3;
+  EXPECT_EQ(renderer->stats().shadowTriangles, sheetTriangles) << "only the sheet casts";
+
+  const float aspect = static_cast<float>(kSize.x) / static_cast<float>(kSize.y);
+  const auto pixel = [&](glm::vec3 p) {
+    const glm::vec4 clip = view->projectionMatrix(aspect) * view->viewMatrix() * glm::vec4(p, 1.0f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return glm::ivec4(image.pixel(static_cast<int>((ndc.x * 0.5f + 0.5f) * kSize.x),
+                                  static_cast<int>((0.5f - ndc.y * 0.5f) * kSize.y)));
+  };
+  EXPECT_GT(pixel({2.5f, 0, 0.3f}).g, pixel({-2.5f, 0, 0.3f}).g + 40) << "the ground under the sheet is in its shadow";
 }
 
 TEST_F(RendererTest, CamerasDrawInDepthOrderIntoTheirViewports) {
