@@ -1,12 +1,14 @@
 #include "platform/ui/Font.h"
 
+#include <fcntl.h>
 #include <stb_truetype.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
@@ -14,31 +16,60 @@
 
 namespace bl {
 
+// The font file is mapped, not read: only the tables and outlines of the glyphs drawn become resident.
 class FontFace {
  public:
   static Result<std::unique_ptr<FontFace>> load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return fail(path.string() + ": cannot be opened");
-    // Read at its size in one go: a vector grown byte by byte held twice the file at its peak.
-    std::vector<unsigned char> data(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
-      return fail(path.string() + ": cannot be read");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(path.string() + ": cannot be opened");
+    struct stat status {};
+    const bool sized = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    const auto size = sized ? static_cast<std::size_t>(status.st_size) : 0;
+    // Shorter than a font's table directory: stb_truetype would read past its end.
+    if (size < kSmallestFont) {
+      ::close(fd);
+      return fail(path.string() + ": is not a TrueType font");
     }
-    auto face = std::unique_ptr<FontFace>(new FontFace(std::move(data)));
-    const int offset = stbtt_GetFontOffsetForIndex(face->data_.data(), 0);
-    if (offset < 0 || stbtt_InitFont(&face->info_, face->data_.data(), offset) == 0) {
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (mapped == MAP_FAILED) return fail(path.string() + ": cannot be read");
+    auto face = std::unique_ptr<FontFace>(new FontFace(static_cast<const unsigned char*>(mapped), size));
+    const int offset = stbtt_GetFontOffsetForIndex(face->data_, 0);
+    if (offset < 0 || !face->tablesInside(static_cast<std::size_t>(offset)) ||
+        stbtt_InitFont(&face->info_, face->data_, offset) == 0) {
       return fail(path.string() + ": is not a TrueType font");
     }
     return face;
   }
+  ~FontFace() { ::munmap(const_cast<unsigned char*>(data_), size_); }
+  FontFace(const FontFace&) = delete;
+  FontFace& operator=(const FontFace&) = delete;
 
   const stbtt_fontinfo& info() const { return info_; }
-  const unsigned char* data() const { return data_.data(); }
+  const unsigned char* data() const { return data_; }
 
  private:
-  explicit FontFace(std::vector<unsigned char> data) : data_(std::move(data)) {}
-  std::vector<unsigned char> data_;
+  // The offset table and one table record.
+  static constexpr std::size_t kSmallestFont = 12 + 16;
+  std::uint32_t bigEndian(std::size_t at, int bytes) const {
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i) value = (value << 8) | data_[at + static_cast<std::size_t>(i)];
+    return value;
+  }
+  // stb_truetype trusts the table directory: a cut-off file would send it past the end.
+  bool tablesInside(std::size_t font) const {
+    if (font + 12 > size_) return false;
+    const std::size_t tables = bigEndian(font + 4, 2);
+    if (font + 12 + tables * 16 > size_) return false;
+    for (std::size_t i = 0; i < tables; ++i) {
+      const std::size_t record = font + 12 + i * 16;
+      if (std::uint64_t{bigEndian(record + 8, 4)} + bigEndian(record + 12, 4) > size_) return false;
+    }
+    return true;
+  }
+  FontFace(const unsigned char* data, std::size_t size) : data_(data), size_(size) {}
+  const unsigned char* data_;
+  std::size_t size_;
   stbtt_fontinfo info_{};
 };
 

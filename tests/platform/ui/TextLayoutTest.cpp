@@ -1,5 +1,6 @@
 #include <stb_truetype.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -213,6 +214,34 @@ TEST(FontAtlasTest, GlyphsDrawnOnDemandAreExactlyThoseOfTheWholePack) {
       EXPECT_EQ(differing, 0);
     }
   }
+}
+
+// A font file that is missing or no font (empty, text, cut off, a folder) is refused: that style draws nothing,
+// and nothing reads past the end of the file.
+TEST(FontAtlasTest, AFontFileThatIsNoFontGivesNoAtlas) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "busline-font-test";
+  std::filesystem::create_directories(dir / "folder.ttf");
+  const auto write = [&](const char* name, const std::string& bytes) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+    return dir / name;
+  };
+  std::ifstream real(FontFiles{}.regular, std::ios::binary);
+  std::string head(4096, '\0');
+  real.read(head.data(), static_cast<std::streamsize>(head.size()));
+  const std::filesystem::path cases[] = {
+      dir / "missing.ttf",
+      write("empty.ttf", ""),
+      write("short.ttf", std::string("\0\1\0\0", 4)),
+      write("text.ttf", std::string(200, 'x')),
+      write("cut.ttf", head),
+      dir / "folder.ttf",
+  };
+  for (const std::filesystem::path& file : cases) {
+    FontLibrary fonts({.regular = file, .bold = file});
+    EXPECT_EQ(fonts.atlas(FontStyle::Regular, 20), nullptr) << file;
+    EXPECT_EQ(fonts.atlas(FontStyle::Bold, 20), nullptr) << file;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 class TextComponentTest : public test::UiFixture {};
