@@ -233,7 +233,8 @@ const std::vector<std::uint32_t>& Mesh::indices() const {
   return indices_;
 }
 
-// Every triangle gets vertices of its own: flat shading needs them apart.
+// Each part's vertices are copied as it shares them (its flat faces' corners), transformed: a software renderer shades
+// a vertex once however many of a face's triangles use it.
 void Mesh::build() const {
   std::vector<MeshVertex> vertices;
   std::vector<std::uint32_t> indices;
@@ -246,18 +247,14 @@ void Mesh::build() const {
         glm::dot(glm::vec3(transform[0]), glm::cross(glm::vec3(transform[1]), glm::vec3(transform[2]))) < 0.0f;
     const std::vector<MeshVertex>& in = part.mesh->vertices();
     const std::vector<std::uint32_t>& order = part.mesh->indices();
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    for (const MeshVertex& v : in) {
+      vertices.push_back({glm::vec3(transform * glm::vec4(v.position, 1.0f)), glm::normalize(normals * v.normal)});
+    }
     for (std::size_t i = 0; i + 2 < order.size(); i += 3) {
-      MeshVertex tri[3];
-      for (int k = 0; k < 3; ++k) {
-        const MeshVertex& v = in[order[i + static_cast<std::size_t>(k)]];
-        tri[k] = {glm::vec3(transform * glm::vec4(v.position, 1.0f)), glm::normalize(normals * v.normal)};
-      }
       // A mirror turns the winding over; swap to keep the front face outside.
-      if (mirrored) std::swap(tri[1], tri[2]);
-      for (const MeshVertex& v : tri) {
-        indices.push_back(static_cast<std::uint32_t>(vertices.size()));
-        vertices.push_back(v);
-      }
+      indices.insert(indices.end(),
+                     {base + order[i], base + order[i + (mirrored ? 2 : 1)], base + order[i + (mirrored ? 1 : 2)]});
     }
   }
   vertices_ = std::move(vertices);

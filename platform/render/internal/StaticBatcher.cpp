@@ -86,6 +86,8 @@ std::vector<StaticBatch> buildStaticBatches(const std::vector<Handle<MeshRendere
     }
     return it->second;
   };
+  // Per vertex of the renderer being split: the batch it went to last and its index there.
+  std::vector<std::pair<std::size_t, std::uint32_t>> placed;
   for (const Handle<MeshRenderer>& handle : renderers) {
     const MeshRenderer* renderer = handle.get();
     if (renderer == nullptr || !renderer->mesh() || renderer->materials().empty()) continue;
@@ -159,6 +161,7 @@ std::vector<StaticBatch> buildStaticBatches(const std::vector<Handle<MeshRendere
       // that the cells stay small and cull. A triangle that is itself larger than kHugeCells cells goes to the
       // batch of such triangles, which every view draws, rather than stretching a cell's bounds over the map.
       constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+      placed.assign(mesh.vertices().size(), {kNone, 0});
       std::size_t last = kNone;
       std::uint32_t lastCount = 0;
       for (std::uint32_t i = 0; i < sub.indexCount; i += 3) {
@@ -183,13 +186,19 @@ std::vector<StaticBatch> buildStaticBatches(const std::vector<Handle<MeshRendere
         ++lastCount;
         Building& b = building[slot];
         StaticBatch& batch = b.batch;
-        const auto base = static_cast<std::uint32_t>(batch.vertices.size());
-        for (const std::uint32_t index : corner) batch.vertices.push_back(vertexOf(index, batch));
-        if (mirrored) {
-          b.runs[runIndex].insert(b.runs[runIndex].end(), {base, base + 2, base + 1});
-        } else {
-          b.runs[runIndex].insert(b.runs[runIndex].end(), {base, base + 1, base + 2});
+        // A corner already placed in this batch (a face's other triangle) is shared again.
+        std::array<std::uint32_t, 3> to{};
+        for (std::size_t k = 0; k < 3; ++k) {
+          auto& [where, at] = placed[corner[k]];
+          if (where != slot) {
+            where = slot;
+            at = static_cast<std::uint32_t>(batch.vertices.size());
+            batch.vertices.push_back(vertexOf(corner[k], batch));
+          }
+          to[k] = at;
         }
+        if (mirrored) std::swap(to[1], to[2]);
+        b.runs[runIndex].insert(b.runs[runIndex].end(), {to[0], to[1], to[2]});
       }
       if (last != kNone) noteSource(building[last], lastCount);
     }

@@ -87,6 +87,8 @@ TEST(MeshTest, AJoinedMeshBuildsItsTrianglesOnlyWhenRead) {
 
   ASSERT_EQ(joined->indices().size(), joined->triangleCount() * 3);
   EXPECT_TRUE(joined->isBuilt());
+  // A face's corners stay shared as in the parts: each vertex is shaded once per draw, not once per triangle.
+  EXPECT_EQ(joined->vertices().size(), 2 * box->vertices().size() + cone->vertices().size());
   glm::vec3 low(1e9f);
   glm::vec3 high(-1e9f);
   for (const MeshVertex& v : joined->vertices()) {
@@ -110,7 +112,7 @@ TEST(MeshTest, AJoinedMeshKeepsAPartThatWasNotShared) {
     const Mesh local(Mesh::box()->vertices(), Mesh::box()->indices());
     joined = MeshBuilder().add(local, glm::translate(glm::mat4(1.0f), {0, 3, 0})).build();
   }
-  ASSERT_EQ(joined->vertices().size(), Mesh::box()->indices().size());
+  ASSERT_EQ(joined->vertices().size(), Mesh::box()->vertices().size());
   EXPECT_NEAR(joined->bounds().min.y, 2.5f, 1e-5f);
   for (const MeshVertex& v : joined->vertices()) EXPECT_GE(v.position.y, 2.5f - 1e-5f);
 }

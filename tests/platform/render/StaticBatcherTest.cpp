@@ -163,10 +163,11 @@ TEST_F(StaticBatcherTest, RenderersWiderThanACellSplitByTriangleSoThatTheirCells
     add(c.mesh, {grass}, c.at);
     const auto batches = buildStaticBatches(renderers, 120.0f);
     EXPECT_EQ(batches.size(), c.batches) << c.what;
-    std::size_t indices = 0;
+    std::size_t indices = 0, vertices = 0;
     float widest = 0.0f;
     for (const StaticBatch& b : batches) {
       indices += b.indices.size();
+      vertices += b.vertices.size();
       EXPECT_EQ(b.sharedCount, b.indices.size()) << c.what;
       ASSERT_EQ(b.sources.size(), 1u) << c.what;
       EXPECT_EQ(b.sources[0].triangles[1] * 3, b.indices.size()) << c.what << ": counted for the breakdown";
@@ -178,6 +179,7 @@ TEST_F(StaticBatcherTest, RenderersWiderThanACellSplitByTriangleSoThatTheirCells
       }
     }
     EXPECT_EQ(indices, c.mesh->indices().size()) << c.what << ": every triangle kept once";
+    EXPECT_EQ(vertices, c.mesh->vertices().size()) << c.what << ": a face's corners stay shared";
     EXPECT_NEAR(widest, c.widestBatch, 0.01f) << c.what;
   }
   // The ground's two triangles are a batch of their own: the boxes beside them stay in a cell that culls.
