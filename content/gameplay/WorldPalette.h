@@ -37,13 +37,14 @@ struct WorldShapes {
   MeshPtr flatDisc = keepFaces(*disc, [](glm::vec3 n) { return n.y > 0.99f; });
   // A box on the ground without its bottom (kerbs).
   MeshPtr groundBox = keepFaces(*box, [](glm::vec3 n) { return n.y > -0.99f; });
-  // Upright and thin (trunks, lamp posts): an open tube near, a box without top and bottom far; their ends stand
-  // on the ground or inside a crown or a lamp.
-  MeshPtr tube = keepFaces(*Mesh::cylinder(0.5f, 1.0f, 8), [](glm::vec3 n) { return std::abs(n.y) < 0.99f; });
-  MeshPtr post = keepFaces(*box, [](glm::vec3 n) { return std::abs(n.y) < 0.99f; });
+  // Upright and thin (trunks, lamp posts): open prisms, of six sides near and three far (a few pixels wide there);
+  // their ends stand on the ground or inside a crown or a lamp.
+  MeshPtr tube = keepFaces(*Mesh::cylinder(0.5f, 1.0f, 6), [](glm::vec3 n) { return std::abs(n.y) < 0.99f; });
+  MeshPtr post = keepFaces(*Mesh::cylinder(0.5f, 1.0f, 3), [](glm::vec3 n) { return std::abs(n.y) < 0.99f; });
   MeshPtr wheel = Mesh::cylinder(0.5f, 1.0f, 14);
   MeshPtr cone = Mesh::cone(0.5f, 1.0f, 8);
-  MeshPtr openCone = keepFaces(*cone, [](glm::vec3 n) { return n.y > -0.99f; });  // a far pine's, seen from the side
+  // A far pine's cones, seen from the side: six sides, no base.
+  MeshPtr openCone = keepFaces(*Mesh::cone(0.5f, 1.0f, 6), [](glm::vec3 n) { return n.y > -0.99f; });
   MeshPtr hill = Mesh::cone(0.5f, 1.0f, 7);
   MeshPtr sphere = Mesh::sphere(0.5f, 10, 6);
   MeshPtr lowSphere = Mesh::sphere(0.5f, 6, 4);  // the far stand-in of round crowns and rocks

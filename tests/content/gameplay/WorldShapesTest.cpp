@@ -31,9 +31,9 @@ TEST(WorldShapesTest, TrimmedShapesKeepTheFacesThatShow) {
   const Case cases[] = {
       {"a disc lying on the ground: its top", s.flatDisc, s.disc, up, 20},
       {"a box on the ground: all but its bottom", s.groundBox, s.box, notDown, 10},
-      {"a trunk or a post near: an open tube", s.tube, Mesh::cylinder(0.5f, 1.0f, 8), side, 16},
-      {"a trunk or a post far: a box's four sides", s.post, s.box, side, 8},
-      {"a far pine's cone: without its base", s.openCone, s.cone, notDown, 8},
+      {"a trunk or a post near: an open prism", s.tube, Mesh::cylinder(0.5f, 1.0f, 6), side, 12},
+      {"a trunk or a post far: three sides", s.post, Mesh::cylinder(0.5f, 1.0f, 3), side, 6},
+      {"a far pine's cone: without its base", s.openCone, Mesh::cone(0.5f, 1.0f, 6), notDown, 6},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.trimmed->triangleCount(), c.triangles) << c.what;
