@@ -262,7 +262,7 @@ struct SurfaceProgram {
   std::uint64_t viewSet = 0;  // the view whose uniforms it holds (Impl::viewSerial)
 };
 enum SurfaceVariant { kPlain = 0, kShadowOneTap = 1, kShadowFourTaps = 2 };
-enum SurfaceSpace { kInstanced = 0, kWorld = 1, kBakedLight = 2 };
+enum SurfaceSpace { kInstanced = 0, kWorld = 1, kBakedLight = 2, kBakedOneSided = 3 };
 constexpr int kSurfaceVariants = 3;
 struct SkyUniforms {
   GLint inverseViewProjection, zenith, horizon, ground, sunColour, sunDirection, sunCos, cloudColour, cloudCover, stars,
@@ -462,7 +462,7 @@ struct Renderer::Impl {
   RenderWorld& world;
   int maxSamples = 0;
 
-  std::array<SurfaceProgram, 3 * kSurfaceVariants> surfaces;  // by space, then variant
+  std::array<SurfaceProgram, 4 * kSurfaceVariants> surfaces;  // by space, then variant
   SurfaceProgram* activeSurface = nullptr;                    // the one in use, null after another program was
   // What the surface programs take per view (useSurface); each program is given it when first used in the view.
   struct ViewUniforms {
@@ -1017,6 +1017,9 @@ bool Renderer::Impl::surfaceReady(SurfaceSpace space, SurfaceVariant variant) {
     } else if (space == kBakedLight) {
       defines += "#define BAKED_LIGHT\n";
       name += " with its light in the vertices";
+    } else if (space == kBakedOneSided) {
+      defines += "#define BAKED_LIGHT\n#define ONE_SIDED\n";
+      name += " with its front's light in the vertices";
     }
     const std::string vs = defines + std::string(shaders::kSurfaceVertex);
     const std::string fs = defines + std::string(shaders::kSurfaceFragment);
@@ -1553,7 +1556,8 @@ void Renderer::Impl::drawWorld(const View& view, const Frustum& frustum, bool wi
   // The merged static meshes carry world positions (kWorld), and the opaque ones their light too (kBakedLight).
   const auto selectStatic = [this](const GpuBatch& batch) {
     const bool lookup = lit(*batch.material) && shadowReaches(batch.bounds);
-    if (staticLightBaked && batch.lightVbo != 0 && selectSurface(kBakedLight, lookup)) return true;
+    const SurfaceSpace baked = batch.material->doubleSided ? kBakedLight : kBakedOneSided;
+    if (staticLightBaked && batch.lightVbo != 0 && selectSurface(baked, lookup)) return true;
     return selectSurface(kWorld, lookup);
   };
   if (!withTransparent) {

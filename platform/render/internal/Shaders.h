@@ -10,7 +10,8 @@ namespace bl::shaders {
 // matrix (columns), 6 a colour multiplying the material's and 7 an emission added to it (white and black for surfaces
 // coloured by their material). WORLD_SPACE: positions and normals already in the world (the merged static meshes and
 // the moving things merged each frame), so no model matrix. BAKED_LIGHT: world space too, with the light the shader
-// would work out taken from 8-11 (StaticLight.h), leaving the vertex a transform and a pass-through.
+// would work out taken from 8-11 (StaticLight.h), leaving the vertex a transform and a pass-through; with ONE_SIDED
+// too for surfaces whose backs are culled, which pass on the front's light alone.
 //
 // The look is flat, so the light is worked out per face in the vertex shader and passed on flat (a face's vertices
 // all agree): a pixel only adds the sun where the shadow map lets it and mixes in the fog. Software GL pays
@@ -48,12 +49,16 @@ uniform vec3 uAmbientGround;
 // Per side (a double-sided face shows its back lit as a face of its own): rgb the light no shadow touches and a the
 // alpha, and the sun's share that the shadow map may take away.
 flat out vec4 vFront;
+#if !defined(ONE_SIDED)
 flat out vec4 vBack;
+#endif
 #ifdef SHADOWED
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
 flat out vec3 vFrontSun;
+#if !defined(ONE_SIDED)
 flat out vec3 vBackSun;
+#endif
 out vec3 vShadow;
 #endif
 out vec3 vFromEye;  // the fog's distance is taken per pixel: the ground's faces are far bigger than the fog's ramp
@@ -112,16 +117,20 @@ void main() {
 #endif
 #ifdef SHADOWED
   vFront = vec4(front, alpha);
-  vBack = vec4(back, alpha);
   vFrontSun = frontSun;
+#if !defined(ONE_SIDED)
+  vBack = vec4(back, alpha);
   vBackSun = backSun;
+#endif
   // Offset along the side the sun is on: only that side can be lit, and a double-sided face's back pushed the
   // other way would sit in its own shadow.
   vec3 lightSide = dot(n, uLightDirection[0]) >= 0.0 ? n : -n;
   vShadow = (uShadowMatrix * vec4(world.xyz + lightSide * uNormalOffset, 1.0)).xyz;
 #else
   vFront = vec4(front + frontSun, alpha);
+#if !defined(ONE_SIDED)
   vBack = vec4(back + backSun, alpha);
+#endif
 #endif
   vFromEye = world.xyz - uCameraPosition;
   gl_Position = uViewProjection * world;
@@ -130,13 +139,17 @@ void main() {
 
 inline constexpr std::string_view kSurfaceFragment = R"(
 flat in vec4 vFront;
+#if !defined(ONE_SIDED)
 flat in vec4 vBack;
+#endif
 in vec3 vFromEye;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;
 #ifdef SHADOWED
 flat in vec3 vFrontSun;
+#if !defined(ONE_SIDED)
 flat in vec3 vBackSun;
+#endif
 in vec3 vShadow;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
@@ -161,9 +174,17 @@ float shadowFactor() {
 out vec4 fragColour;
 
 void main() {
+#if defined(ONE_SIDED)
+  vec4 colour = vFront;  // its backs are culled
+#else
   vec4 colour = gl_FrontFacing ? vFront : vBack;
+#endif
 #ifdef SHADOWED
+#if defined(ONE_SIDED)
+  vec3 sun = vFrontSun;
+#else
   vec3 sun = gl_FrontFacing ? vFrontSun : vBackSun;
+#endif
   if (sun != vec3(0.0)) colour.rgb += sun * shadowFactor();
 #endif
   float fog = clamp((length(vFromEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);

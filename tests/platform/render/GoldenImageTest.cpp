@@ -96,24 +96,27 @@ TEST_F(GoldenImageTest, AFaceShadesTheSameInsideAndOutsideTheShadowMapsReach) {
   }
 }
 
-// A double-sided face shows its back lit from its own side.
+// A double-sided face shows its back lit from its own side, moving or merged into the statics (whose light is in
+// their vertices, both sides of it).
 TEST_F(GoldenImageTest, ADoubleSidedFacesBackIsLitFromItsSide) {
-  std::array<int, 2> back{};
-  for (int below = 0; below < 2; ++below) {
-    loadScene("sheet", [&](Scene& scene) {
-      addEnvironment(scene);
-      addSun(scene, {below == 1 ? -90.0f : 90.0f, 0.0f, 0.0f});
-      addCamera(scene, {0.0f, -2.0f, -2.0f}, {0.0f, 0.0f, 0.0f},
-                {.clear = ClearMode::SolidColour, .background = {0.0f, 0.0f, 0.0f, 1.0f}});
-      auto material = Material::lit({0.9f, 0.9f, 0.9f, 1.0f});
-      material->doubleSided = true;
-      scene.createObject("Sheet").addComponent<MeshRenderer>(
-          MeshRendererSettings{.mesh = Mesh::plane({4.0f, 4.0f}), .materials = {material}});
-    });
-    back[static_cast<std::size_t>(below)] = brightness(rgb(renderFrame(), kSize.x / 2, kSize.y / 2));
+  for (const bool isStatic : {false, true}) {
+    std::array<int, 2> back{};
+    for (int below = 0; below < 2; ++below) {
+      loadScene("sheet", [&](Scene& scene) {
+        addEnvironment(scene);
+        addSun(scene, {below == 1 ? -90.0f : 90.0f, 0.0f, 0.0f});
+        addCamera(scene, {0.0f, -2.0f, -2.0f}, {0.0f, 0.0f, 0.0f},
+                  {.clear = ClearMode::SolidColour, .background = {0.0f, 0.0f, 0.0f, 1.0f}});
+        auto material = Material::lit({0.9f, 0.9f, 0.9f, 1.0f});
+        material->doubleSided = true;
+        scene.createObject("Sheet").addComponent<MeshRenderer>(
+            MeshRendererSettings{.mesh = Mesh::plane({4.0f, 4.0f}), .materials = {material}, .isStatic = isStatic});
+      });
+      back[static_cast<std::size_t>(below)] = brightness(rgb(renderFrame(), kSize.x / 2, kSize.y / 2));
+    }
+    EXPECT_GT(back[0], 0) << "the sheet is in view from below, static " << isStatic;
+    EXPECT_GT(back[1], back[0] + 100) << "the sun below lights the sheet's underside, static " << isStatic;
   }
-  EXPECT_GT(back[0], 0) << "the sheet is in view from below";
-  EXPECT_GT(back[1], back[0] + 100) << "the sun below lights the sheet's underside";
 }
 
 TEST_F(GoldenImageTest, AGradientSkyRunsFromHorizonToZenithAndTurnsWithItsRotation) {
