@@ -18,6 +18,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/physics/internal/Broadphase.h"
 
 namespace bl::physics_detail {
 
@@ -236,7 +237,7 @@ struct WorldState {
   PhysicsWorld& owner;
   btDefaultCollisionConfiguration configuration{collisionConstruction()};
   btCollisionDispatcher dispatcher;
-  btDbvtBroadphase broadphase;
+  Broadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world;
   PairFilter filter;
