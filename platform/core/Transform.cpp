@@ -78,8 +78,18 @@ const glm::mat4& Transform::localToWorld() const {
     local = glm::scale(local, localScale_);
     localToWorld_ = parent_ != nullptr ? parent_->localToWorld() * local : local;
     worldDirty_ = false;
+    inverseStale_ = true;
   }
   return localToWorld_;
+}
+
+const glm::mat4& Transform::worldToLocal() const {
+  const glm::mat4& world = localToWorld();
+  if (inverseStale_) {
+    worldToLocal_ = glm::inverse(world);
+    inverseStale_ = false;
+  }
+  return worldToLocal_;
 }
 
 glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }

@@ -45,7 +45,9 @@ class Transform {
   glm::vec3 eulerAngles() const;
   void setEulerAngles(const glm::vec3& degrees);
   const glm::mat4& localToWorld() const;
-  glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+  // The inverse of localToWorld, kept until the world pose changes: objects placed in world space under a parent
+  // that stays put (a pool's group) do not invert its matrix at every move.
+  const glm::mat4& worldToLocal() const;
   glm::vec3 transformPoint(const glm::vec3& local) const;
   glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
   glm::vec3 transformDirection(const glm::vec3& local) const { return rotation() * local; }
@@ -91,6 +93,8 @@ class Transform {
   glm::vec3 localScale_{1.0f};
   mutable glm::mat4 localToWorld_{1.0f};
   mutable bool worldDirty_ = true;
+  mutable bool inverseStale_ = true;
+  mutable glm::mat4 worldToLocal_{1.0f};
   static inline std::uint64_t changeCount_ = 0;
 };
 

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
@@ -50,6 +52,43 @@ TEST_F(TransformTest, ChildWorldPoseComposesWithItsParent) {
   child.setPosition({10, 5, 0});
   expectNear(child.localPosition(), {0, 2.5f, 0});
   expectNear(parent.inverseTransformPoint(child.position()), child.localPosition());
+}
+
+TEST_F(TransformTest, WorldPlacementSeesEveryChangeAboveIt) {
+  Transform& top = make("top");
+  Transform& group = make("group", &top);
+  Transform& other = make("other");
+  other.setPosition({-3, 1, 7});
+  Transform& child = make("child", &group);
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } cases[] = {
+      {"nothing", [] {}},
+      {"top moves",
+       [&] {
+         top.setPosition({4, 0, -2});
+       }},
+      {"top turns",
+       [&] {
+         top.setEulerAngles({0, 90, 0});
+       }},
+      {"group scales",
+       [&] {
+         group.setLocalScale({2, 1, 0.5f});
+       }},
+      {"group changes parent", [&] { group.setParent(&other, false); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.apply();
+    // Placing twice between changes reads the kept inverse once.
+    for (const glm::vec3 target : {glm::vec3(1, 2, 3), glm::vec3(-5, 0, 8)}) {
+      child.setPosition(target);
+      expectNear(child.position(), target);
+      expectNear(group.inverseTransformPoint(target), child.localPosition());
+    }
+  }
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValues) {
