@@ -46,12 +46,13 @@ bool Footprint::overlaps(const Footprint& other) const {
   return true;
 }
 
-std::vector<glm::vec2> Footprint::outline() const {
-  std::vector<glm::vec2> points;
+std::array<glm::vec2, 9> Footprint::outline() const {
+  const glm::vec2 ax = axisX();
+  const glm::vec2 az = axisZ();
+  std::array<glm::vec2, 9> points;
+  std::size_t next = 0;
   for (const float x : {-1.0f, 0.0f, 1.0f}) {
-    for (const float z : {-1.0f, 0.0f, 1.0f}) {
-      points.push_back(centre + axisX() * (x * halfSize.x) + axisZ() * (z * halfSize.y));
-    }
+    for (const float z : {-1.0f, 0.0f, 1.0f}) points[next++] = centre + ax * (x * halfSize.x) + az * (z * halfSize.y);
   }
   return points;
 }
@@ -76,11 +77,10 @@ bool Placement::inGround(glm::vec2 p, float margin) const {
 }
 
 bool Placement::isFree(const Footprint& footprint, float roadClearance) const {
-  for (const glm::vec2& p : footprint.outline()) {
-    if (!inGround(p, 2.0f) || roads_.distanceToRoadEdge(p) < roadClearance || inWater(p, 1.0f) ||
-        roads_.distanceToJunction(p) < roadClearance) {
-      return false;
-    }
+  // Every test is pure, so they run cheapest first: most candidates fall on something already placed.
+  const std::array<glm::vec2, 9> outline = footprint.outline();
+  for (const glm::vec2& p : outline) {
+    if (!inGround(p, 2.0f)) return false;
   }
   for (const Footprint& area : areas_) {
     if (area.overlaps(footprint)) return false;
@@ -91,7 +91,12 @@ bool Placement::isFree(const Footprint& footprint, float roadClearance) const {
       if (free && taken_[i].overlaps(footprint)) free = false;
     }
   });
-  return free;
+  if (!free) return false;
+  for (const glm::vec2& p : outline) {
+    if (roads_.nearRoadEdge(p, roadClearance) || roads_.distanceToJunction(p) < roadClearance || inWater(p, 1.0f))
+      return false;
+  }
+  return true;
 }
 
 template <class Visit>

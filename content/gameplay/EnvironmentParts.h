@@ -2,6 +2,7 @@
 // Internal to the environment builders (EnvironmentBuilder.cpp, AreaBuilder.cpp): what they share while one chapter's
 // world is built. Not for use elsewhere.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -29,8 +30,8 @@ struct Footprint {
   glm::vec2 axisZ() const;
   bool contains(glm::vec2 p, float margin = 0.0f) const;
   bool overlaps(const Footprint& other) const;
-  // The corners and edge midpoints, for clearance tests.
-  std::vector<glm::vec2> outline() const;
+  // The corners, the edge midpoints and the centre, for clearance tests.
+  std::array<glm::vec2, 9> outline() const;
 };
 
 // Keeps track of what stands where, so nothing is placed on a road, in water, in a landmark or on something else.

@@ -205,6 +205,27 @@ float RoadNetwork::distanceToRoadEdge(glm::vec2 p, int except) const {
   return best;
 }
 
+bool RoadNetwork::nearRoadEdge(glm::vec2 p, float metres) const {
+  if (kNearMetres < metres) return true;
+  // A carriageway closer than `metres` touches a cell within that reach of p (a metre more for rounding), and the
+  // cells list every segment whose carriageway touches them.
+  const auto [cx, cz] = cellOf(p);
+  const glm::vec2 reach(std::max(metres, 0.0f) + 1.0f);
+  const auto [x0, z0] = cellOf(p - reach);
+  const auto [x1, z1] = cellOf(p + reach);
+  for (int x = std::max(x0, cx - 2); x <= std::min(x1, cx + 2); ++x) {
+    for (int z = std::max(z0, cz - 2); z <= std::min(z1, cz + 2); ++z) {
+      const std::vector<int>* inCell = cell(x, z);
+      if (inCell == nullptr) continue;
+      for (const int index : *inCell) {
+        const Segment& s = segments_[static_cast<std::size_t>(index)];
+        if (distanceToSegment(p, s.a, s.b, nullptr) - s.halfWidth < metres) return true;
+      }
+    }
+  }
+  return false;
+}
+
 float RoadNetwork::distanceToJunction(glm::vec2 p) const {
   float best = std::numeric_limits<float>::max();
   for (const Junction& j : junctions_) best = std::min(best, glm::length(p - j.centre) - j.radiusMetres);

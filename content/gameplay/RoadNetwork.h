@@ -30,6 +30,8 @@ class RoadNetwork {
   // Metres from p to the nearest road edge, negative on a carriageway, at most kNearMetres. `except` leaves one road
   // out.
   float distanceToRoadEdge(glm::vec2 p, int except = -1) const;
+  // distanceToRoadEdge(p) < metres, answered at the first road edge found that close.
+  bool nearRoadEdge(glm::vec2 p, float metres) const;
   // Metres from p to the nearest junction's rim; negative inside one.
   float distanceToJunction(glm::vec2 p) const;
   // The nearest road's index and the closest point on its centreline.

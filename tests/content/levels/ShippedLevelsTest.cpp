@@ -46,6 +46,11 @@ TEST(ShippedLevelsTest, RoadEdgeDistanceIsEveryRoadsNearest) {
           }
           ASSERT_NEAR(network.distanceToRoadEdge(p, except), nearest, 1e-3f) << x << ", " << z << " except " << except;
         }
+        // The placement's early answer agrees with the distance, at every clearance it asks for and beyond.
+        for (const float metres : {-2.0f, 0.3f, 2.5f, 4.0f, 10.0f, RoadNetwork::kNearMetres, 60.0f}) {
+          ASSERT_EQ(network.nearRoadEdge(p, metres), network.distanceToRoadEdge(p) < metres)
+              << x << ", " << z << " within " << metres;
+        }
       }
     }
   }
