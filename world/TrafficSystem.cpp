@@ -76,6 +76,8 @@ void TrafficSystem::onCreate() {
   states_.assign(vehicles.size(), {});
   walkers_.assign(pedestrians.size(), {});
   bodies_.assign(vehicles.size(), {});
+  byX_.reserve(vehicles.size());
+  crossers_.reserve(pedestrians.size());
   junctionUse_.assign(junctions.size(), {});
   crossingInUse_.assign(crossings.size(), 0);
   for (std::size_t i = 0; i < vehicles.size(); ++i) {
@@ -360,10 +362,19 @@ void TrafficSystem::onUpdate() {
     if (outOnCrossing(p))
       crossingInUse_[static_cast<std::size_t>(walkEdges[static_cast<std::size_t>(p.edge)].crossing)] = 1;
   }
+  byX_.clear();
+  byXFinite_ = true;
   for (std::size_t i = 0; i < vehicles.size(); ++i) {
     if (!states_[i].onRoad) continue;
     const Transform& t = vehicles[i].root->transform();
     bodies_[i] = {ground(t.position()), flatForward(t), vehicles[i].halfSize, states_[i].speed};
+    byX_.push_back({bodies_[i].centre.x, i});
+    byXFinite_ = byXFinite_ && std::isfinite(bodies_[i].centre.x);
+  }
+  if (byXFinite_) std::sort(byX_.begin(), byX_.end(), [](const ByX& a, const ByX& b) { return a.x < b.x; });
+  crossers_.clear();
+  for (std::size_t j = 0; j < pedestrians.size(); ++j) {
+    if (outOnCrossing(walkers_[j])) crossers_.push_back(pedestrianPosition(j));
   }
   for (std::size_t i = 0; i < vehicles.size(); ++i) {
     VehicleState& s = states_[i];
@@ -395,12 +406,11 @@ float TrafficSystem::nearestGap(std::size_t self, const Body& me, float range, c
   isPlayer = false;
   const VehicleState& mine = states_[self];
   const float leftOnLane = lanes[static_cast<std::size_t>(mine.lane)].lengthMetres - mine.travelled;
-  for (std::size_t j = 0; j < vehicles.size(); ++j) {
-    if (j == self || !states_[j].onRoad) continue;
+  const float reach = range + 15.0f;
+  auto consider = [&](std::size_t j) {
+    if (j == self || !states_[j].onRoad) return;
     const Body& other = bodies_[j];
-    if (std::abs(other.centre.x - me.centre.x) > range + 15.0f ||
-        std::abs(other.centre.y - me.centre.y) > range + 15.0f)
-      continue;
+    if (std::abs(other.centre.x - me.centre.x) > reach || std::abs(other.centre.y - me.centre.y) > reach) return;
     best = std::min(best, gapInWay(me.centre, me.forward, me.halfSize, other.centre, other.forward, other.halfSize));
     // Along the lane too, which sees round a bend: one ahead on this lane or on the next.
     const VehicleState& theirs = states_[j];
@@ -410,10 +420,17 @@ float TrafficSystem::nearestGap(std::size_t self, const Body& me, float range, c
     } else if (theirs.lane == mine.nextLane && mine.nextLane >= 0) {
       best = std::min(best, leftOnLane + theirs.travelled - bodies);
     }
+  };
+  // The nearest is a minimum, the same in whatever order the others are looked at. Those beyond reach in x (a
+  // metre more for rounding) are left out before they are looked at.
+  if (byXFinite_) {
+    auto it = std::lower_bound(byX_.begin(), byX_.end(), me.centre.x - reach - 1.0f,
+                               [](const ByX& e, float x) { return e.x < x; });
+    for (; it != byX_.end() && it->x <= me.centre.x + reach + 1.0f; ++it) consider(it->index);
+  } else {
+    for (std::size_t j = 0; j < vehicles.size(); ++j) consider(j);
   }
-  for (std::size_t j = 0; j < pedestrians.size(); ++j) {
-    if (!outOnCrossing(walkers_[j])) continue;
-    const glm::vec2 p = pedestrianPosition(j);
+  for (const glm::vec2 p : crossers_) {
     best = std::min(best, gapInWay(me.centre, me.forward, me.halfSize, p, me.forward, kPedestrianHalfSize));
   }
   if (player != nullptr) {

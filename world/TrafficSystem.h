@@ -241,6 +241,15 @@ class TrafficSystem : public Component {
   std::vector<VehicleState> states_;
   std::vector<PedestrianState> walkers_;
   std::vector<Body> bodies_;  // this frame's poses of the vehicles on the road
+  // This frame's vehicles on the road by their centre's x, so that each looks only at those beside it; and the
+  // places of the pedestrians out on a crossing. Neither changes while the vehicles drive.
+  struct ByX {
+    float x;
+    std::size_t index;
+  };
+  std::vector<ByX> byX_;
+  bool byXFinite_ = true;
+  std::vector<glm::vec2> crossers_;
   std::vector<JunctionUse> junctionUse_;
   std::vector<unsigned char> crossingInUse_;  // this frame: a pedestrian is out on it
   std::mt19937 random_;
