@@ -40,6 +40,11 @@ UiLayout Canvas::rootLayout() const {
           ui_detail::translation(0.5f * screen) * ui_detail::scaling(glm::vec2(scale))};
 }
 
+Rect Canvas::rootRect() const {
+  const glm::vec2 size = screenSize() / scaleFactor();
+  return Rect{-0.5f * size.x, -0.5f * size.y, size.x, size.y};
+}
+
 void Canvas::onEnable() {
   if (UiSystem* ui = system()) ui->registerCanvas(*this);
 }

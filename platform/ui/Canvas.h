@@ -34,6 +34,8 @@ class Canvas : public Component, public UiPart {
   glm::vec2 screenSize() const;
   // The canvas's own layout: the screen in UI units, centred, mapped to pixels.
   UiLayout rootLayout() const;
+  // rootLayout().rect alone.
+  Rect rootRect() const;
 
   void onEnable() override;
   void onDisable() override;

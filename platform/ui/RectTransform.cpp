@@ -19,6 +19,14 @@ UiLayout layoutOf(const Transform& node) {
   return {parent.rect, parent.toScreen * localMatrix(node)};
 }
 
+Rect rectOf(const Transform& node) {
+  const GameObject& object = node.gameObject();
+  if (const Canvas* canvas = object.getComponent<Canvas>()) return canvas->rootRect();
+  const Rect parent = node.parent() != nullptr ? rectOf(*node.parent()) : Rect{};
+  if (const RectTransform* rect = object.getComponent<RectTransform>()) return rect->rectUnder(parent);
+  return parent;
+}
+
 }  // namespace ui_detail
 
 void RectTransform::onCreate() {
@@ -28,7 +36,7 @@ void RectTransform::onCreate() {
 
 Rect RectTransform::parentRect() const {
   const Transform* parent = transform().parent();
-  return parent != nullptr ? ui_detail::layoutOf(*parent).rect : Rect{};
+  return parent != nullptr ? ui_detail::rectOf(*parent) : Rect{};
 }
 
 glm::vec2 RectTransform::referencePoint(const Rect& parent) const {
@@ -54,11 +62,15 @@ glm::vec2 RectTransform::syncReference(const Rect& parent) const {
 }
 
 UiLayout RectTransform::layoutUnder(const UiLayout& parent) const {
-  (void)syncReference(parent.rect);
-  const glm::vec2 span = (anchorMax_ - anchorMin_) * parent.rect.size();
-  const glm::vec2 size = span + sizeDelta_;
-  const Rect own{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  const Rect own = rectUnder(parent.rect);
   return {own, parent.toScreen * ui_detail::localMatrix(transform())};
+}
+
+Rect RectTransform::rectUnder(const Rect& parent) const {
+  (void)syncReference(parent);
+  const glm::vec2 span = (anchorMax_ - anchorMin_) * parent.size();
+  const glm::vec2 size = span + sizeDelta_;
+  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 UiLayout RectTransform::layout() const { return ui_detail::layoutOf(transform()); }

@@ -70,6 +70,8 @@ class RectTransform : public Component, public UiPart {
   UiLayout layout() const;
   // The layout under a parent laid out already: what the UI's per-frame walk uses.
   UiLayout layoutUnder(const UiLayout& parent) const;
+  // Its rectangle only, under a parent's rectangle (what layoutUnder gives as its rect, with the same side effects).
+  Rect rectUnder(const Rect& parent) const;
 
   void onCreate() override;
 
@@ -93,6 +95,8 @@ namespace ui_detail {
 // parent's mapped through the node's transform otherwise. Nodes outside every canvas lay out under a zero rectangle
 // at the screen's origin.
 UiLayout layoutOf(const Transform& node);
+// layoutOf(node).rect without the maps to the screen: what anchoring a child needs.
+Rect rectOf(const Transform& node);
 }  // namespace ui_detail
 
 }  // namespace bl

@@ -107,6 +107,36 @@ TEST_F(LayoutTest, ResizedParentKeepsAnchoredPositionsOfItsChildren) {
   engine.services().provide<OverlayTarget>(nullptr);
 }
 
+// Anchoring reads only rectangles (rectOf); drawing reads whole layouts (layoutOf): through stretched panels, a
+// group without a RectTransform and window resizes, both see the same rectangle of every node.
+TEST_F(LayoutTest, AnchoringSeesTheRectanglesTheLayoutHas) {
+  makeCanvas();
+  GameObject& panel = element("Panel", {30, -20}, {-100, -60});
+  panel.getComponent<RectTransform>()->setAnchors({0, 0}, {1, 1});
+  GameObject& group = engine.activeScene().createObject("Group", &panel.transform());
+  group.transform().setLocalScale({1.5f, 0.5f, 1.0f});
+  group.transform().setLocalEulerAngles({0, 0, 30});
+  GameObject& bar = element("Bar", {0, 12}, {-20, 40}, &group);
+  bar.getComponent<RectTransform>()->setAnchors({0, 1}, {1, 1});
+  GameObject& mark = element("Mark", {-6, 3}, {16, 16}, &bar);
+  mark.getComponent<RectTransform>()->setAnchors({0.25f, 0.5f}, {0.25f, 0.5f});
+  test::FakeOverlayTarget target;
+  for (const glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(1920, 1080), glm::ivec2(2400, 1080)}) {
+    target.size = screen;
+    useOverlay(target);
+    for (const GameObject* node : {canvas.get(), &panel, &group, &bar, &mark}) {
+      const Rect expected = ui_detail::layoutOf(node->transform()).rect;
+      const Rect seen = ui_detail::rectOf(node->transform());
+      EXPECT_EQ(seen.min(), expected.min()) << node->name() << " at " << screen.x << "x" << screen.y;
+      EXPECT_EQ(seen.size(), expected.size()) << node->name() << " at " << screen.x << "x" << screen.y;
+    }
+    // Placing by anchors after a resize lands where the whole layout puts it.
+    mark.getComponent<RectTransform>()->setAnchoredPosition({-6, 3});
+    EXPECT_EQ(mark.getComponent<RectTransform>()->anchoredPosition(), glm::vec2(-6, 3));
+  }
+  engine.services().provide<OverlayTarget>(nullptr);
+}
+
 TEST_F(LayoutTest, WorldCornersFollowRotationAndScaleInTheirOrder) {
   makeCanvas();
   GameObject& o = element("Wheel", {0, 0}, {200, 100});
