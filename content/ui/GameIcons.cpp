@@ -149,9 +149,11 @@ constexpr std::array<const char*, 17> kIconNames{
 std::shared_ptr<const Sprite> gameIcon(SpriteLibrary& sprites, Icon icon) {
   const auto index = static_cast<std::size_t>(icon);
   return sprites.drawn(std::string("icon/") + kIconNames[index], [icon] {
-    Raster r(kIconSize);
-    drawIcon(r, icon);
-    return r.sprite();
+    return std::make_shared<const Sprite>(kIconSize, kIconSize, [icon] {
+      Raster r(kIconSize);
+      drawIcon(r, icon);
+      return r.rgba();
+    });
   });
 }
 

@@ -14,6 +14,23 @@ Sprite::Sprite(int width, int height, std::vector<std::uint8_t> rgba, SpriteSett
   BL_ASSERT(settings_.pixelsPerUnit > 0.0f, "pixels per unit is positive");
 }
 
+Sprite::Sprite(int width, int height, Painter paint, SpriteSettings settings)
+    : width_(width), height_(height), paint_(std::move(paint)), settings_(settings) {
+  BL_ASSERT(width > 0 && height > 0, "a sprite has pixels");
+  BL_ASSERT(paint_ != nullptr, "a painted sprite has a painter");
+  BL_ASSERT(settings_.pixelsPerUnit > 0.0f, "pixels per unit is positive");
+}
+
+const std::vector<std::uint8_t>& Sprite::pixels() const {
+  if (paint_) {
+    pixels_ = paint_();
+    paint_ = nullptr;
+    BL_ASSERT(pixels_.size() == static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u,
+              "sprite pixels are RGBA, width * height * 4 bytes");
+  }
+  return pixels_;
+}
+
 Result<std::shared_ptr<const Sprite>> Sprite::loadPng(const std::filesystem::path& path, SpriteSettings settings) {
   int width = 0;
   int height = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,13 +28,17 @@ class Sprite {
  public:
   // rgba holds width * height * 4 bytes, rows top to bottom, straight alpha.
   Sprite(int width, int height, std::vector<std::uint8_t> rgba, SpriteSettings settings = {});
+  // The same pixels, painted when they are first read: a run that never draws (headless) never paints them.
+  using Painter = std::function<std::vector<std::uint8_t>()>;
+  Sprite(int width, int height, Painter paint, SpriteSettings settings = {});
 
   // Any PNG stb_image reads (grey, grey-alpha, RGB, RGBA); the error names the file.
   static Result<std::shared_ptr<const Sprite>> loadPng(const std::filesystem::path& path, SpriteSettings settings = {});
 
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // Main thread only (the first read may paint).
+  const std::vector<std::uint8_t>& pixels() const;
   const glm::vec4& border() const { return settings_.border; }
   float pixelsPerUnit() const { return settings_.pixelsPerUnit; }
   bool smooth() const { return settings_.smooth; }
@@ -44,7 +49,8 @@ class Sprite {
  private:
   int width_;
   int height_;
-  std::vector<std::uint8_t> pixels_;
+  mutable std::vector<std::uint8_t> pixels_;
+  mutable Painter paint_;
   SpriteSettings settings_;
 };
 

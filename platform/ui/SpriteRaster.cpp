@@ -52,7 +52,7 @@ void Raster::cut(const Sdf& sdf) {
   apply(sdf, [](float& c, float v) { c = std::min(c, 1.0f - v); });
 }
 
-std::shared_ptr<const Sprite> Raster::sprite(SpriteSettings settings) const {
+std::vector<std::uint8_t> Raster::rgba() const {
   std::vector<std::uint8_t> rgba(coverage_.size() * 4u);
   for (std::size_t i = 0; i < coverage_.size(); ++i) {
     rgba[i * 4 + 0] = 255;
@@ -60,7 +60,11 @@ std::shared_ptr<const Sprite> Raster::sprite(SpriteSettings settings) const {
     rgba[i * 4 + 2] = 255;
     rgba[i * 4 + 3] = static_cast<std::uint8_t>(std::lround(std::clamp(coverage_[i], 0.0f, 1.0f) * 255.0f));
   }
-  return std::make_shared<Sprite>(size_, size_, std::move(rgba), settings);
+  return rgba;
+}
+
+std::shared_ptr<const Sprite> Raster::sprite(SpriteSettings settings) const {
+  return std::make_shared<Sprite>(size_, size_, rgba(), settings);
 }
 
 template <class Op>

@@ -37,6 +37,8 @@ class Raster {
 
   // White pixels whose alpha is the coverage.
   std::shared_ptr<const Sprite> sprite(SpriteSettings settings = {}) const;
+  // The same pixels, RGBA, for a sprite painted when first read.
+  std::vector<std::uint8_t> rgba() const;
 
  private:
   template <class Op>

@@ -8,6 +8,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/RectMask.h"
+#include "platform/ui/SpriteRaster.h"
 #include "platform/ui/Text.h"
 #include "tests/platform/ui/UiFixture.h"
 
@@ -47,6 +48,29 @@ class DrawingTest : public test::UiFixture {
     return Rect::fromMinMax(lo, hi);
   }
 };
+
+// An icon is painted when the UI first needs its pixels (drawing it), once, and the same as one painted at once.
+TEST_F(DrawingTest, APaintedSpriteIsPaintedOnceWhenFirstDrawn) {
+  auto paintDisc = [] {
+    Raster r(32);
+    r.add([](glm::vec2 p) { return glm::length(p) - 0.8f; });
+    return r;
+  };
+  int paints = 0;
+  const auto painted = std::make_shared<const Sprite>(32, 32, [&] {
+    ++paints;
+    return paintDisc().rgba();
+  });
+  makeCanvas();
+  imageElement("Icon", {0, 0}, {64, 64}).setSprite(painted);
+  EXPECT_EQ(painted->nativeSize(), glm::vec2(32, 32));
+  EXPECT_EQ(paints, 0) << "laid out, not yet drawn";
+  drawFrame();
+  EXPECT_EQ(paints, 1);
+  drawFrame();
+  EXPECT_EQ(paints, 1);
+  EXPECT_EQ(painted->pixels(), paintDisc().sprite()->pixels());
+}
 
 TEST_F(DrawingTest, FillAmountIsClampedToZeroToOne) {
   makeCanvas();
