@@ -13,12 +13,17 @@ namespace bl::physics_detail {
 
 namespace {
 
-constexpr std::size_t kSmallest = 16;
-constexpr int kClasses = std::countr_zero(kLargestPooled) - std::countr_zero(kSmallest) + 1;
+// Classes: every 16 bytes up to 1 KB (most of Bullet's blocks: nodes, proxies, shapes, objects), then four to each
+// doubling up to kLargestPooled, so that a block wastes little beyond the C allocator's own rounding.
+constexpr std::size_t kFineLimit = 1024;
+constexpr std::size_t kFineStep = 16;
+constexpr int kFineClasses = static_cast<int>(kFineLimit / kFineStep);
+constexpr int kFirstCoarseShift = std::countr_zero(kFineLimit);
+constexpr int kClasses = kFineClasses + (std::countr_zero(kLargestPooled) - kFirstCoarseShift) * 4;
 constexpr std::uint32_t kLarge = 0xFFFFFFFFu;
 
-// In front of every block, keeping the block as aligned as malloc's own.
-struct alignas(std::max_align_t) Header {
+// In front of every block. Bullet aligns its own blocks inside what it is given, so 8 bytes do.
+struct Header {
   union {
     Header* next;  // while the block is in its class's free list
     std::uint32_t sizeClass;
@@ -37,22 +42,35 @@ Pool& pool() {
   return *instance;
 }
 
-int classOf(std::size_t size) {
-  const std::size_t rounded = std::bit_ceil(std::max(size, kSmallest));
-  return std::countr_zero(rounded) - std::countr_zero(kSmallest);
+// The class of a block of `total` bytes (header included), 0 < total <= kLargestPooled.
+int classOf(std::size_t total) {
+  if (total <= kFineLimit) return static_cast<int>((total + kFineStep - 1) / kFineStep) - 1;
+  const int shift = std::bit_width(total - 1) - 1;  // total is in (2^shift, 2^(shift + 1)]
+  const std::size_t base = std::size_t{1} << shift;
+  const std::size_t step = base / 4;
+  const auto quarter = static_cast<int>((total - base + step - 1) / step);  // 1 to 4
+  return kFineClasses + (shift - kFirstCoarseShift) * 4 + quarter - 1;
+}
+
+std::size_t bytesOf(int sizeClass) {
+  if (sizeClass < kFineClasses) return static_cast<std::size_t>(sizeClass + 1) * kFineStep;
+  const int coarse = sizeClass - kFineClasses;
+  const std::size_t base = std::size_t{1} << (kFirstCoarseShift + coarse / 4);
+  return base + static_cast<std::size_t>(coarse % 4 + 1) * (base / 4);
 }
 
 void* allocate(std::size_t size) {
   Pool& p = pool();
-  if (size > kLargestPooled) {
-    auto* header = static_cast<Header*>(std::malloc(sizeof(Header) + size));
+  const std::size_t total = sizeof(Header) + size;
+  if (total > kLargestPooled) {
+    auto* header = static_cast<Header*>(std::malloc(total));
     if (header == nullptr) return nullptr;
     header->sizeClass = kLarge;
     std::lock_guard guard(p.lock);
     ++p.stats.large;
     return header + 1;
   }
-  const int sizeClass = classOf(size);
+  const int sizeClass = classOf(total);
   Header* header = nullptr;
   {
     std::lock_guard guard(p.lock);
@@ -65,7 +83,7 @@ void* allocate(std::size_t size) {
     }
   }
   if (header == nullptr) {
-    header = static_cast<Header*>(std::malloc(sizeof(Header) + (kSmallest << sizeClass)));
+    header = static_cast<Header*>(std::malloc(bytesOf(sizeClass)));
     if (header == nullptr) return nullptr;
   }
   header->sizeClass = static_cast<std::uint32_t>(sizeClass);
@@ -94,6 +112,8 @@ const bool installed = [] {
 }();
 
 }  // namespace
+
+std::size_t pooledBlockBytes(std::size_t size) { return bytesOf(classOf(sizeof(Header) + size)); }
 
 bool bulletMemoryInstalled() { return installed; }
 

@@ -47,5 +47,20 @@ TEST_F(BulletMemoryTest, PairsThatComeAgainTakeNoNewMemory) {
   EXPECT_GT(later.reused, first.reused);
 }
 
+TEST(BulletMemoryClassesTest, EveryRequestFitsItsBlockWithLittleToSpare) {
+  std::size_t previous = 0;
+  for (std::size_t size = 1; size + 8 <= physics_detail::kLargestPooled; ++size) {
+    const std::size_t bytes = physics_detail::pooledBlockBytes(size);
+    ASSERT_GE(bytes, size + 8) << size;
+    ASSERT_GE(bytes, previous) << size;  // a bigger request never gets a smaller block
+    if (size + 8 <= 1024) {
+      ASSERT_LT(bytes - (size + 8), 16u) << size;
+    } else {
+      ASSERT_LE(bytes, (size + 8) + (size + 8) / 4) << size;
+    }
+    previous = bytes;
+  }
+}
+
 }  // namespace
 }  // namespace bl
