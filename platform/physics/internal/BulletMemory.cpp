@@ -2,7 +2,6 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
